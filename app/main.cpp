@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("tarnfell " TARNFELL_VERSION);
+    return 0;
+}
