@@ -1,0 +1,22 @@
+#pragma once
+// Where the game finds its assets and keeps its data.
+#include <filesystem>
+#include <string_view>
+
+namespace Engine {
+
+class Paths {
+public:
+    // Assets root: --assets, else $TARNFELL_ASSETS, else the nearest "assets" folder above the
+    // working directory or the executable.
+    static std::filesystem::path Assets();
+    static void SetAssets(std::filesystem::path dir);
+    // A file under assets/resources/, by its resource-relative path.
+    static std::filesystem::path Resource(std::string_view relative);
+
+    // Data directory: --data-dir, else $XDG_DATA_HOME/tarnfell, else ~/.local/share/tarnfell.
+    static std::filesystem::path DataDir();
+    static void SetDataDir(std::filesystem::path dir);
+};
+
+}  // namespace Engine
