@@ -14,9 +14,12 @@ namespace {
 
 const char* LevelTag(LogType type) {
     switch (type) {
-        case LogType::Info: return "info";
-        case LogType::Warning: return "warning";
-        case LogType::Error: return "error";
+        case LogType::Info:
+            return "info";
+        case LogType::Warning:
+            return "warning";
+        case LogType::Error:
+            return "error";
     }
     return "?";
 }
@@ -31,7 +34,7 @@ std::string Present(const LogEntry& e) {
 }
 
 class StderrSink : public LogSink {
-public:
+  public:
     void Write(const LogEntry& e) override {
         if (!enabled || e.type < minimum) return;
         std::fprintf(stderr, "%s\n", Present(e).c_str());
@@ -41,7 +44,7 @@ public:
 };
 
 class FileSink : public LogSink {
-public:
+  public:
     explicit FileSink(const std::string& path) : out(path, std::ios::app) {}
     void Write(const LogEntry& e) override { out << Present(e) << '\n' << std::flush; }
     std::ofstream out;
@@ -58,7 +61,9 @@ Channels& State() {
     return channels;
 }
 
-std::string ContextName(const Object* context) { return context ? context->GetName() : ""; }
+std::string ContextName(const Object* context) {
+    return context ? context->GetName() : "";
+}
 
 }  // namespace
 
@@ -66,16 +71,25 @@ void Debug::Write(LogType type, std::string_view message, std::string_view conte
     LogEntry entry{type, std::string(message), std::string(context)};
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    for (auto& sink : s.sinks) sink->Write(entry);
+    for (auto& sink : s.sinks)
+        sink->Write(entry);
 }
 
-void Debug::Log(std::string_view m) { Write(LogType::Info, m); }
-void Debug::Log(std::string_view m, const Object* c) { Write(LogType::Info, m, ContextName(c)); }
-void Debug::LogWarning(std::string_view m) { Write(LogType::Warning, m); }
+void Debug::Log(std::string_view m) {
+    Write(LogType::Info, m);
+}
+void Debug::Log(std::string_view m, const Object* c) {
+    Write(LogType::Info, m, ContextName(c));
+}
+void Debug::LogWarning(std::string_view m) {
+    Write(LogType::Warning, m);
+}
 void Debug::LogWarning(std::string_view m, const Object* c) {
     Write(LogType::Warning, m, ContextName(c));
 }
-void Debug::LogError(std::string_view m) { Write(LogType::Error, m); }
+void Debug::LogError(std::string_view m) {
+    Write(LogType::Error, m);
+}
 void Debug::LogError(std::string_view m, const Object* c) {
     Write(LogType::Error, m, ContextName(c));
 }
@@ -135,8 +149,12 @@ struct LogCapture::Sink : LogSink {
     std::vector<LogEntry> entries;
 };
 
-LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) { Debug::AddSink(sink_); }
-LogCapture::~LogCapture() { Debug::RemoveSink(sink_); }
+LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
+    Debug::AddSink(sink_);
+}
+LogCapture::~LogCapture() {
+    Debug::RemoveSink(sink_);
+}
 
 std::vector<LogEntry> LogCapture::Entries() const {
     std::lock_guard lock(sink_->mutex);
@@ -152,7 +170,8 @@ std::vector<std::string> LogCapture::Messages(LogType type) const {
 
 int LogCapture::Count(std::string_view message) const {
     int n = 0;
-    for (const auto& e : Entries()) n += e.message == message;
+    for (const auto& e : Entries())
+        n += e.message == message;
     return n;
 }
 

@@ -20,13 +20,13 @@ struct LogEntry {
 };
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(const LogEntry& entry) = 0;
 };
 
 class Debug {
-public:
+  public:
     static void Log(std::string_view message);
     static void Log(std::string_view message, const Object* context);
     static void LogWarning(std::string_view message);
@@ -50,7 +50,7 @@ public:
 
 // Collects messages while it lives; for tests.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -62,7 +62,7 @@ public:
     bool Contains(std::string_view fragment) const;
     void Clear();
 
-private:
+  private:
     struct Sink;
     std::shared_ptr<Sink> sink_;
 };

@@ -47,18 +47,25 @@ fs::path Paths::Assets() {
     return "assets";
 }
 
-void Paths::SetAssets(fs::path dir) { AssetsOverride() = std::move(dir); }
+void Paths::SetAssets(fs::path dir) {
+    AssetsOverride() = std::move(dir);
+}
 
-fs::path Paths::Resource(std::string_view relative) { return Assets() / "resources" / relative; }
+fs::path Paths::Resource(std::string_view relative) {
+    return Assets() / "resources" / relative;
+}
 
 fs::path Paths::DataDir() {
     if (DataOverride()) return *DataOverride();
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "tarnfell";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "tarnfell";
     if (const char* home = std::getenv("HOME"); home && *home)
         return fs::path(home) / ".local" / "share" / "tarnfell";
     return fs::path(".tarnfell");
 }
 
-void Paths::SetDataDir(fs::path dir) { DataOverride() = std::move(dir); }
+void Paths::SetDataDir(fs::path dir) {
+    DataOverride() = std::move(dir);
+}
 
 }  // namespace Engine

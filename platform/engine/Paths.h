@@ -6,7 +6,7 @@
 namespace Engine {
 
 class Paths {
-public:
+  public:
     // Assets root: --assets, else $TARNFELL_ASSETS, else the nearest "assets" folder above the
     // working directory or the executable.
     static std::filesystem::path Assets();

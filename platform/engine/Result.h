@@ -13,7 +13,7 @@ struct Failure {
 
 template <class T>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : value_(std::move(value)) {}
     Result(Failure failure) : error_(std::move(failure.message)) {}
 
@@ -25,14 +25,14 @@ public:
     T ValueOr(T fallback) const { return Ok() ? *value_ : std::move(fallback); }
     const std::string& Error() const { return error_; }
 
-private:
+  private:
     std::optional<T> value_;
     std::string error_;
 };
 
 template <>
 class [[nodiscard]] Result<void> {
-public:
+  public:
     Result() = default;
     Result(Failure failure) : failed_(true), error_(std::move(failure.message)) {}
 
@@ -40,7 +40,7 @@ public:
     explicit operator bool() const { return Ok(); }
     const std::string& Error() const { return error_; }
 
-private:
+  private:
     bool failed_ = false;
     std::string error_;
 };

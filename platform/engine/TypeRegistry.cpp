@@ -1,0 +1,56 @@
+#include "platform/engine/TypeRegistry.h"
+
+namespace Engine {
+
+std::map<std::string, const TypeInfo*, std::less<>>& TypeRegistry::ByName() {
+    static std::map<std::string, const TypeInfo*, std::less<>> byName;
+    return byName;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) {
+    auto& m = ByName();
+    auto it = m.find(name);
+    return it == m.end() ? nullptr : it->second;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+    // Later registrations (a derived type's) win over earlier ones of the same name.
+    for (auto it = fields.rbegin(); it != fields.rend(); ++it)
+        if (it->name == n) return &*it;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
+    for (auto& m : methods)
+        if (m.name == n) return &m;
+    return nullptr;
+}
+
+void TypeInfo::ReadFields(void* holder, const Json& json, LoadContext& ctx) const {
+    if (!json.is_object()) throw Json::type_error::create(302, "fields must be an object", &json);
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const FieldInfo* f = FindField(it.key());
+        if (!f) {
+            Debug::LogWarning("Unknown field '" + it.key() + "' of " + name + " ignored.");
+            continue;
+        }
+        try {
+            f->read(holder, it.value(), ctx);
+        } catch (const std::exception& e) {
+            Debug::LogWarning("Field '" + it.key() + "' of " + name +
+                              " has a bad value and was left as it was: " + e.what());
+        }
+    }
+}
+
+Json TypeInfo::WriteFields(const void* holder, SaveContext& ctx) const {
+    Json out = Json::object();
+    for (auto& f : fields) {
+        Json value;
+        f.write(holder, value, ctx);
+        out[f.name] = std::move(value);
+    }
+    return out;
+}
+
+}  // namespace Engine

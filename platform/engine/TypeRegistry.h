@@ -1,0 +1,245 @@
+#pragma once
+// The type registry: each component or record type lists its editor fields and callable methods
+// once, in a static Reflect(TypeBuilder&) function. That one table drives loading from scenes and
+// templates, copying on instantiate, reference resolution and calls by method name.
+//
+//   static void Reflect(Engine::TypeBuilder& t) {
+//       Base::Reflect(t);
+//       t.Field("moveSpeed", &Runner::moveSpeed);
+//       t.Method("SwitchCam", &Runner::SwitchCam);
+//   }
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/JsonMath.h"
+#include "platform/engine/Ref.h"
+
+namespace Engine {
+
+class Object;
+class Component;
+class GameObject;
+
+// Resolves references while a document (scene, template, copied subtree) is read.
+class LoadContext {
+  public:
+    virtual ~LoadContext() = default;
+    // A scene object or component named by a reference value, or null. `want` checks the type.
+    virtual Object* Resolve(const Json& ref, const std::function<Object*(GameObject*)>& pick) = 0;
+};
+
+// Writes references while a subtree is saved: inside the subtree by path, outside by identity.
+class SaveContext {
+  public:
+    virtual ~SaveContext() = default;
+    virtual Json Reference(const Object* target) = 0;
+};
+
+using MethodArg = std::variant<std::monostate, int, float, bool, std::string>;
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(void* holder, const Json& value, LoadContext& ctx)> read;
+    std::function<void(const void* holder, Json& out, SaveContext& ctx)> write;
+};
+
+struct MethodInfo {
+    std::string name;
+    std::function<void(void* holder, const MethodArg& arg)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    std::function<std::unique_ptr<Component>()> create;  // components only
+
+    const FieldInfo* FindField(std::string_view n) const;
+    const MethodInfo* FindMethod(std::string_view n) const;
+    // Reads the members of `fields` present in `json`; unknown members are reported.
+    void ReadFields(void* holder, const Json& json, LoadContext& ctx) const;
+    Json WriteFields(const void* holder, SaveContext& ctx) const;
+};
+
+template <class F, class = void>
+struct FieldCodec {
+    static void Read(F& f, const Json& j, LoadContext&) { f = j.get<F>(); }
+    static void Write(const F& f, Json& j, SaveContext&) { j = f; }
+};
+
+class TypeBuilder {
+  public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class C, class F>
+    void Field(std::string name, F C::*member) {
+        info_.fields.push_back(FieldInfo{std::move(name),
+                                         [member](void* h, const Json& j, LoadContext& ctx) {
+                                             FieldCodec<F>::Read(As<C>(h)->*member, j, ctx);
+                                         },
+                                         [member](const void* h, Json& out, SaveContext& ctx) {
+                                             FieldCodec<F>::Write(
+                                                 As<C>(const_cast<void*>(h))->*member, out, ctx);
+                                         }});
+    }
+
+    template <class C>
+    void Method(std::string name, void (C::*method)()) {
+        AddMethod(std::move(name), [method](void* h, const MethodArg&) { (As<C>(h)->*method)(); });
+    }
+    template <class C, class A>
+    void Method(std::string name, void (C::*method)(A)) {
+        using Arg = std::decay_t<A>;
+        AddMethod(std::move(name), [method](void* h, const MethodArg& arg) {
+            if (auto* v = std::get_if<Arg>(&arg))
+                (As<C>(h)->*method)(*v);
+            else
+                (As<C>(h)->*method)(Arg{});
+        });
+    }
+
+    // A holder is an engine object passed as HolderOf(object), or a plain record's own address.
+    template <class C>
+    static C* As(void* h) {
+        if constexpr (std::is_base_of_v<Object, C>)
+            return static_cast<C*>(static_cast<Object*>(h));
+        else
+            return static_cast<C*>(h);
+    }
+
+  private:
+    void AddMethod(std::string name, std::function<void(void*, const MethodArg&)> fn) {
+        for (auto& m : info_.methods)
+            if (m.name == name) {
+                m.call = std::move(fn);
+                return;
+            }
+        info_.methods.push_back(MethodInfo{std::move(name), std::move(fn)});
+    }
+    TypeInfo& info_;
+};
+
+template <class T, class = void>
+struct HasReflect : std::false_type {};
+template <class T>
+struct HasReflect<T, std::void_t<decltype(T::Reflect(std::declval<TypeBuilder&>()))>>
+    : std::true_type {};
+
+class TypeRegistry {
+  public:
+    // The table of T, built on first use from T::Reflect (empty when T has none).
+    template <class T>
+    static const TypeInfo* Of() {
+        static const TypeInfo* info = Build<T>();
+        return info;
+    }
+
+    // Makes a component type loadable by name from scenes and templates.
+    template <class T>
+    static void Register(std::string name) {
+        auto* info = const_cast<TypeInfo*>(Of<T>());
+        info->name = name;
+        ByName()[std::move(name)] = info;
+    }
+    static const TypeInfo* Find(std::string_view name);
+
+    // The holder pointer that field and method tables expect for an engine object.
+    static void* HolderOf(Object* object) { return static_cast<void*>(object); }
+
+  private:
+    template <class T>
+    static const TypeInfo* Build() {
+        auto* info = new TypeInfo();  // lives for the program
+        if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> &&
+                      !std::is_abstract_v<T>)
+            info->create = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (HasReflect<T>::value) {
+            TypeBuilder b(*info);
+            T::Reflect(b);
+        }
+        return info;
+    }
+    static std::map<std::string, const TypeInfo*, std::less<>>& ByName();
+};
+
+// ---- codecs for the kinds of fields designers set ----
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void Read(std::vector<T>& v, const Json& j, LoadContext& ctx) {
+        if (!j.is_array()) throw Json::type_error::create(302, "expected an array", &j);
+        std::vector<T> out(j.size());
+        for (size_t i = 0; i < j.size(); ++i)
+            FieldCodec<T>::Read(out[i], j[i], ctx);
+        v = std::move(out);
+    }
+    static void Write(const std::vector<T>& v, Json& j, SaveContext& ctx) {
+        j = Json::array();
+        for (const auto& e : v) {
+            Json item;
+            FieldCodec<T>::Write(e, item, ctx);
+            j.push_back(std::move(item));
+        }
+    }
+};
+
+// References to scene objects and components: {"ref": "Root/Child", "component": "Type"}.
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static void Read(Ref<T>& r, const Json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            r.Reset();
+            return;
+        }
+        Object* o = ctx.Resolve(j, [](GameObject* go) -> Object* { return Pick(go); });
+        r.Reset(o ? dynamic_cast<T*>(o) : nullptr);
+    }
+    static void Write(const Ref<T>& r, Json& j, SaveContext& ctx) {
+        T* t = r.Get();
+        const Object* o = nullptr;
+        if constexpr (std::is_base_of_v<Object, T>)
+            o = t;
+        else
+            o = dynamic_cast<const Object*>(t);
+        j = o ? ctx.Reference(o) : Json(nullptr);
+    }
+    static Object* Pick(GameObject* go);
+};
+
+// Plain records with their own Reflect (and no engine identity): nested objects.
+template <class R>
+struct FieldCodec<R, std::enable_if_t<HasReflect<R>::value && !std::is_base_of_v<Object, R>>> {
+    static void Read(R& r, const Json& j, LoadContext& ctx) {
+        TypeRegistry::Of<R>()->ReadFields(&r, j, ctx);
+    }
+    static void Write(const R& r, Json& j, SaveContext& ctx) {
+        j = TypeRegistry::Of<R>()->WriteFields(&r, ctx);
+    }
+};
+
+}  // namespace Engine
+
+#include "platform/engine/GameObject.h"
+
+namespace Engine {
+
+template <class T>
+Object* FieldCodec<Ref<T>>::Pick(GameObject* go) {
+    if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Object>)
+        return go;
+    else if constexpr (std::is_base_of_v<Component, T>)
+        return go->GetComponent<T>();
+    else {
+        auto* c = go->GetComponent<T>();
+        return c ? dynamic_cast<Object*>(c) : nullptr;
+    }
+}
+
+}  // namespace Engine

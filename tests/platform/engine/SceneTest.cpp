@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/engine/Paths.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
+#include "tests/platform/engine/Probe.h"
+
+using namespace Engine;
+using EngineTest::Journal;
+using EngineTest::Probe;
+
+namespace {
+
+class Scenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Probe::Register();
+        Paths::SetAssets(std::string(TARNFELL_SOURCE_DIR) + "/tests/platform/engine/fixtures/assets");
+        Journal().clear();
+    }
+    void TearDown() override { Paths::SetAssets(std::string(TARNFELL_SOURCE_DIR) + "/assets"); }
+    Runtime rt;
+};
+
+TEST_F(Scenes, LoadsObjectsFieldsReferencesAndTemplates) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("GameScene").Ok());
+    Scene* scene = SceneManager::GetActiveScene();
+    EXPECT_EQ(scene->name(), "GameScene");
+    EXPECT_EQ(scene->buildIndex(), 2);
+    GameObject* enemy = GameObject::FindWithTag("Enemy");
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->transform()->position(), Vector3(1, 2, 3));
+    auto* probe = enemy->GetComponent<Probe>();
+    EXPECT_EQ(probe->label, "enemy");
+    EXPECT_EQ(probe->target.Get(), GameObject::Find("Target"));
+
+    GameObject* guard = GameObject::Find("Spawned");  // the template's root, renamed
+    ASSERT_NE(guard, nullptr);
+    auto* gp = guard->GetComponent<Probe>();
+    EXPECT_EQ(gp->speed, 2.5f);
+    EXPECT_EQ(gp->target.Get(), guard->transform()->Find("Eyes")->gameObject());
+}
+
+TEST_F(Scenes, InstantiateDeepCopiesAndRemapsReferencesInsideTheCopy) {
+    auto prefab = Resources::Load<Prefab>("Templates/Guard");
+    ASSERT_TRUE(prefab);
+    GameObject* a = Instantiate(*prefab);
+    GameObject* outside = GameObject::Create("Outside");
+    auto* pa = a->GetComponent<Probe>();
+    pa->label = "changed";
+    GameObject* b = Instantiate(*a);
+    auto* pb = b->GetComponent<Probe>();
+    EXPECT_NE(pb, pa);
+    EXPECT_EQ(pb->label, "changed");
+    EXPECT_EQ(pb->target.Get(), b->transform()->Find("Eyes")->gameObject());
+    EXPECT_NE(pb->target.Get(), pa->target.Get());
+
+    // A reference to an object outside the copied subtree keeps pointing at it.
+    pa->target = outside;
+    Probe* pc = Instantiate(*pa);
+    EXPECT_EQ(pc->target.Get(), outside);
+    EXPECT_NE(pc->gameObject(), a);
+}
+
+TEST_F(Scenes, ReloadDestroysEverythingButKeptObjects) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu").Ok());
+    GameObject* kept = GameObject::Create("Kept");
+    SceneManager::DontDestroyOnLoad(kept);
+    Ref<GameObject> menu(GameObject::Find("Menu"));
+    Ref<GameObject> keptRef(kept);
+    int loadedEvents = 0;
+    SceneManager::sceneLoaded().Add([&](Scene* s, LoadSceneMode) {
+        ++loadedEvents;
+        EXPECT_EQ(s->name(), "MainMenu");
+    });
+    SceneManager::LoadScene(SceneManager::GetActiveScene()->name());
+    EXPECT_TRUE(menu);  // the switch happens at the end of the frame
+    rt.Step(0.016f);
+    EXPECT_FALSE(menu);
+    EXPECT_TRUE(keptRef);
+    EXPECT_NE(GameObject::Find("Menu"), nullptr);
+    EXPECT_EQ(loadedEvents, 1);
+}
+
+TEST_F(Scenes, InactiveObjectsInAFileAreNotCreatedUntilActivated) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu").Ok());
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "probe:created"), 0);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "menu:created"), 1);
+}
+
+TEST_F(Scenes, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
+    auto op = SceneManager::LoadSceneAsync(1);
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    for (int i = 0; i < 200 && op->progress() < 0.9f; ++i) {
+        rt.Step(0.016f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    rt.StepFrames(5);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(GameObject::Find("Menu"), nullptr);
+    op->allowSceneActivation = true;
+    rt.Step(0.016f);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "MainMenu");
+}
+
+TEST_F(Scenes, UnknownAndBrokenScenesAreReportedAndChangeNothing) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Splash").Ok());
+    LogCapture log;
+    SceneManager::LoadScene("Nowhere");
+    SceneManager::LoadScene(7);
+    rt.Step(0.016f);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Splash");
+    EXPECT_EQ(log.Messages(LogType::Error).size(), 2u);
+    EXPECT_FALSE(SceneManager::LoadSceneNow("../secrets").Ok());
+    EXPECT_EQ(Resources::Load<Prefab>("../scenes/Splash"), nullptr);
+}
+
+}  // namespace
