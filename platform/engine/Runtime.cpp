@@ -32,7 +32,16 @@ Runtime::~Runtime() {
     routines_.clear();
     objects_.clear();
     resources_->Clear();
+    for (auto& hook : teardownHooks)
+        hook();
     current = previous_;
+}
+
+bool Runtime::InstallOnce(const void* facility, const std::function<void(Runtime&)>& install) {
+    if (std::find(installed_.begin(), installed_.end(), facility) != installed_.end()) return false;
+    installed_.push_back(facility);
+    install(*this);
+    return true;
 }
 
 Runtime& Runtime::Current() {

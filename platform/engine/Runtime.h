@@ -62,6 +62,10 @@ class Runtime {
     std::function<void(float)> fixedStepHook;
     std::vector<std::function<void(float scaled, float unscaled)>> tweenHooks;
     std::function<void()> renderHook;
+    // Run when the runtime ends, after every object is gone (facilities drop their state).
+    std::vector<std::function<void()>> teardownHooks;
+    // Lets a facility hook itself into this runtime once, the first time it is used.
+    bool InstallOnce(const void* facility, const std::function<void(Runtime&)>& install);
 
     SceneManagerState& Scenes() { return *scenes_; }
     ResourceCache& Resources() { return *resources_; }
@@ -122,6 +126,7 @@ class Runtime {
     std::vector<PendingDestroy> destroyQueue_;
     std::unique_ptr<SceneManagerState> scenes_;
     std::unique_ptr<ResourceCache> resources_;
+    std::vector<const void*> installed_;
     std::mt19937 rng_{12345};
     bool inFrame_ = false;
     bool tearingDown_ = false;

@@ -1,5 +1,7 @@
 #include "platform/tween/Tween.h"
 
+#include "platform/engine/Runtime.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -278,7 +280,19 @@ void KillCore(Core& c, bool complete) {
     if (!c.Finished()) c.killed = true;
 }
 
+// Inside a running game the tweens advance in the frame's tween phase and end with the runtime.
+void JoinRuntime() {
+    if (!Runtime::HasCurrent()) return;
+    static const int facility = 0;
+    Runtime::Current().InstallOnce(&facility, [](Runtime& rt) {
+        rt.tweenHooks.push_back(
+            [](float scaled, float unscaled) { TweenManager::Update(scaled, unscaled); });
+        rt.teardownHooks.push_back([] { TweenManager::Reset(); });
+    });
+}
+
 std::shared_ptr<Core> MakeCore(bool isSequence) {
+    JoinRuntime();
     auto c = std::make_shared<Core>();
     auto& s = S();
     c->isSequence = isSequence;
