@@ -1,0 +1,71 @@
+#pragma once
+// The persistent key-value preferences store: int, float and string values by key, kept in one
+// SQLite table. Every write is its own committed transaction (WAL journal, synchronous FULL), so a
+// value is on disk when its setter returns. A file that is not a usable database of ours is
+// reported and never modified; while the store is unusable, getters answer their defaults and
+// setters report an error and store nothing.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/Result.h"
+
+namespace Engine {
+
+enum class PrefType { Int, Float, String };
+
+// "int", "float" or "string": the names stored in the table's type column.
+std::string_view ToString(PrefType type);
+
+struct PrefEntry {
+    std::string Key;
+    PrefType Type = PrefType::Int;
+    std::variant<std::int32_t, float, std::string> Value;
+};
+
+class PlayerPrefs {
+  public:
+    PlayerPrefs() = delete;
+
+    // Opens or creates the database file, creating missing parent folders. Closes the store that
+    // was open before. Without a call, the first use opens Paths::DataDir() / "prefs.sqlite".
+    static Result<void> Open(const std::filesystem::path& path);
+    // Back to the state at start: the next use opens the default location.
+    static void Close();
+    // The file given to Open since the last Close, else the default location.
+    static std::filesystem::path Path();
+    // Whether the store opens and can be used, with the reason when it cannot.
+    static Result<void> Status();
+
+    // Setters report failures on the error log channel. A key stored with another type is
+    // replaced.
+    static void SetInt(std::string_view key, std::int32_t value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+
+    // A key that is absent, stored with another type, or unreadable answers the default.
+    static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Kept for callers: every write is already durable.
+    static void Save() {}
+
+    // Every key with its type and value, sorted by key (byte order of the UTF-8 text).
+    static Result<std::vector<PrefEntry>> Entries();
+
+    // The same operations with the failure returned instead of logged, for tools.
+    static Result<void> TrySetInt(std::string_view key, std::int32_t value);
+    static Result<void> TrySetFloat(std::string_view key, float value);
+    static Result<void> TrySetString(std::string_view key, std::string_view value);
+    static Result<void> TryDeleteKey(std::string_view key);
+    static Result<void> TryDeleteAll();
+};
+
+}  // namespace Engine
