@@ -84,6 +84,10 @@ void GameObject::SetScene(Scene* scene) {
     });
 }
 
+void GameObject::Reflect(TypeBuilder& t) {
+    t.Method("SetActive", &GameObject::SetActive);
+}
+
 GameObject* GameObject::Parent() const {
     Transform* p = transform_->parent();
     return p ? p->gameObject() : nullptr;

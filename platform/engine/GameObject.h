@@ -15,6 +15,7 @@ namespace Engine {
 class Component;
 class Transform;
 class Scene;
+class TypeBuilder;
 struct TypeInfo;
 
 class GameObject final : public Object {
@@ -68,6 +69,9 @@ class GameObject final : public Object {
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    // Methods that bound events in scene data may call on an object.
+    static void Reflect(TypeBuilder& t);
+
     static GameObject* Find(std::string_view name);
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
@@ -104,10 +108,20 @@ class GameObject final : public Object {
 
 }  // namespace Engine
 
+#include "platform/engine/Runtime.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace Engine {
+
+// The first live component of type T in the loaded scenes (active objects only unless asked).
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    for (auto& o : Runtime::Current().Objects())
+        if (o && (includeInactive || o->ActiveInHierarchy()))
+            if (T* c = o->GetComponent<T>()) return c;
+    return nullptr;
+}
 
 template <class T>
 const TypeInfo* GameObject::TypeInfoOf() {

@@ -21,6 +21,8 @@ Runtime::Runtime()
     : scenes_(std::make_unique<SceneManagerState>()),
       resources_(std::make_unique<ResourceCache>()),
       previous_(current) {
+    static uint64_t nextId = 0;
+    id_ = ++nextId;
     current = this;
 }
 

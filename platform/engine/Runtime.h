@@ -40,6 +40,8 @@ class Runtime {
 
     static Runtime& Current();
     static bool HasCurrent();
+    // Distinguishes runtimes made one after another (state kept per runtime compares it).
+    uint64_t Id() const { return id_; }
 
     // Runs one frame that lasted `unscaledDelta` seconds of real time.
     void Step(float unscaledDelta);
@@ -132,6 +134,7 @@ class Runtime {
     bool tearingDown_ = false;
     bool needsCompact_ = false;
     Runtime* previous_ = nullptr;
+    uint64_t id_;
 };
 
 }  // namespace Engine

@@ -98,11 +98,20 @@ class TypeBuilder {
     void Method(std::string name, void (C::*method)(A)) {
         using Arg = std::decay_t<A>;
         AddMethod(std::move(name), [method](void* h, const MethodArg& arg) {
-            if (auto* v = std::get_if<Arg>(&arg))
-                (As<C>(h)->*method)(*v);
-            else
-                (As<C>(h)->*method)(Arg{});
+            (As<C>(h)->*method)(ConvertArg<Arg>(arg));
         });
+    }
+
+    // An argument as the method takes it: numbers convert, anything else gives the default.
+    template <class Arg>
+    static Arg ConvertArg(const MethodArg& arg) {
+        if (auto* v = std::get_if<Arg>(&arg)) return *v;
+        if constexpr (std::is_arithmetic_v<Arg>) {
+            if (auto* i = std::get_if<int>(&arg)) return static_cast<Arg>(*i);
+            if (auto* f = std::get_if<float>(&arg)) return static_cast<Arg>(*f);
+            if (auto* b = std::get_if<bool>(&arg)) return static_cast<Arg>(*b);
+        }
+        return Arg{};
     }
 
     // A holder is an engine object passed as HolderOf(object), or a plain record's own address.

@@ -1,0 +1,70 @@
+#include "platform/camera/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Transform.h"
+
+namespace Engine {
+
+namespace {
+Vector2 screenSize{540, 960};
+}
+
+void Camera::Reflect(TypeBuilder& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("nearClipPlane", &Camera::nearClipPlane);
+    t.Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("backgroundColor", &Camera::backgroundColor);
+    t.Field("depth", &Camera::depth);
+}
+
+Camera* Camera::main() {
+    for (auto& o : Runtime::Current().Objects())
+        if (o && o->ActiveInHierarchy() && o->CompareTag("MainCamera"))
+            if (auto* c = o->GetComponent<Camera>(); c && c->Enabled()) return c;
+    return nullptr;
+}
+
+Vector2 Camera::ScreenSize() {
+    return screenSize;
+}
+void Camera::SetScreenSize(Vector2 pixels) {
+    screenSize = glm::max(pixels, Vector2(1));
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    // Our world is left-handed with +z forward; GL's view looks down -z, so z is mirrored.
+    glm::mat4 world = glm::translate(glm::mat4(1), transform()->position()) *
+                      glm::mat4_cast(transform()->rotation());
+    return glm::scale(glm::mat4(1), Vector3(1, 1, -1)) * glm::inverse(world);
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    Vector2 s = ScreenSize();
+    return glm::perspective(glm::radians(fieldOfView), s.x / s.y, nearClipPlane, farClipPlane);
+}
+
+Ray Camera::ScreenPointToRay(Vector2 screen) const {
+    Vector2 s = ScreenSize();
+    float tanHalf = std::tan(glm::radians(fieldOfView) / 2);
+    Vector2 ndc = screen / s * 2.f - 1.f;
+    Vector3 local(ndc.x * tanHalf * (s.x / s.y), ndc.y * tanHalf, 1);
+    Quaternion rot = transform()->rotation();
+    Ray ray;
+    ray.direction = glm::normalize(rot * local);
+    ray.origin = transform()->position() + rot * (local * nearClipPlane);
+    return ray;
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    Vector2 s = ScreenSize();
+    float tanHalf = std::tan(glm::radians(fieldOfView) / 2);
+    Vector3 local = glm::inverse(transform()->rotation()) * (world - transform()->position());
+    if (std::abs(local.z) < 1e-6f) local.z = 1e-6f;
+    Vector2 ndc(local.x / local.z / (tanHalf * s.x / s.y), local.y / local.z / tanHalf);
+    Vector2 p = (ndc + 1.f) * 0.5f * s;
+    return {p.x, p.y, local.z};
+}
+
+}  // namespace Engine

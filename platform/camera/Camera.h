@@ -1,0 +1,39 @@
+#pragma once
+// The camera component: perspective projection of the scene as seen from its transform
+// (+z forward, y up), and the ray through a screen point. The camera tagged "MainCamera" is the
+// main one.
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace Engine {
+
+struct Ray {
+    Vector3 origin{0, 0, 0};
+    Vector3 direction{0, 0, 1};  // unit length
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+class Camera : public Behaviour {
+  public:
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    int depth = 0;
+
+    static void Reflect(TypeBuilder& t);
+
+    // The enabled camera tagged "MainCamera", or none.
+    static Camera* main();
+    // Size of the screen the camera draws to, in pixels (the window or the headless screen).
+    static Vector2 ScreenSize();
+    static void SetScreenSize(Vector2 pixels);
+
+    glm::mat4 ViewMatrix() const;  // world to camera (right-handed GL view, looking down -z)
+    glm::mat4 ProjectionMatrix() const;
+    // Screen pixels (origin bottom-left) to a world ray from the camera's position.
+    Ray ScreenPointToRay(Vector2 screen) const;
+    Vector3 WorldToScreenPoint(const Vector3& world) const;  // z = distance along forward
+};
+
+}  // namespace Engine
