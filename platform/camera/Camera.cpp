@@ -3,13 +3,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Transform.h"
 
 namespace Engine {
-
-namespace {
-Vector2 screenSize{540, 960};
-}
 
 void Camera::Reflect(TypeBuilder& t) {
     t.Field("fieldOfView", &Camera::fieldOfView);
@@ -26,7 +23,7 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-Vector2 Camera::ScreenSize() {
+Vector2 Camera::Screen::size() {
     return screenSize;
 }
 void Camera::SetScreenSize(Vector2 pixels) {
@@ -41,12 +38,12 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-    Vector2 s = ScreenSize();
+    Vector2 s = Screen::size();
     return glm::perspective(glm::radians(fieldOfView), s.x / s.y, nearClipPlane, farClipPlane);
 }
 
 Ray Camera::ScreenPointToRay(Vector2 screen) const {
-    Vector2 s = ScreenSize();
+    Vector2 s = Screen::size();
     float tanHalf = std::tan(glm::radians(fieldOfView) / 2);
     Vector2 ndc = screen / s * 2.f - 1.f;
     Vector3 local(ndc.x * tanHalf * (s.x / s.y), ndc.y * tanHalf, 1);
@@ -58,7 +55,7 @@ Ray Camera::ScreenPointToRay(Vector2 screen) const {
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-    Vector2 s = ScreenSize();
+    Vector2 s = Screen::size();
     float tanHalf = std::tan(glm::radians(fieldOfView) / 2);
     Vector3 local = glm::inverse(transform()->rotation()) * (world - transform()->position());
     if (std::abs(local.z) < 1e-6f) local.z = 1e-6f;

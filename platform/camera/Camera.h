@@ -25,9 +25,6 @@ class Camera : public Behaviour {
 
     // The enabled camera tagged "MainCamera", or none.
     static Camera* main();
-    // Size of the screen the camera draws to, in pixels (the window or the headless screen).
-    static Vector2 ScreenSize();
-    static void SetScreenSize(Vector2 pixels);
 
     glm::mat4 ViewMatrix() const;  // world to camera (right-handed GL view, looking down -z)
     glm::mat4 ProjectionMatrix() const;

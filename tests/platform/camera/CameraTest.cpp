@@ -2,6 +2,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Screen.h"
 
 using namespace Engine;
 
@@ -12,7 +13,7 @@ TEST(Camera, ScreenPointRayAndWorldToScreenAgree) {
     GameObject* go = GameObject::Create("Main Camera");
     go->tag = "MainCamera";
     auto* cam = go->AddComponent<Camera>();
-    Camera::SetScreenSize({540, 960});
+    Screen::SetSize(540, 960);
     go->transform()->localPosition = {0, 2, -10};
     go->transform()->SetLocalEulerAngles({10, 30, 0});
     EXPECT_EQ(Camera::main(), cam);
