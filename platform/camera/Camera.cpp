@@ -23,13 +23,6 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-Vector2 Camera::Screen::size() {
-    return screenSize;
-}
-void Camera::SetScreenSize(Vector2 pixels) {
-    screenSize = glm::max(pixels, Vector2(1));
-}
-
 glm::mat4 Camera::ViewMatrix() const {
     // Our world is left-handed with +z forward; GL's view looks down -z, so z is mirrored.
     glm::mat4 world = glm::translate(glm::mat4(1), transform()->position()) *
