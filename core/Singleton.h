@@ -1,0 +1,112 @@
+#pragma once
+// Single-instance holders for components that exist once.
+//  - Singleton<T>: a service that always exists; created on first access when no scene carries
+//    one, and kept across scene loads. A second holder destroys itself (the component only).
+//  - Instancer<T>: placed in one scene and gone with it; the most recently created one wins.
+// After the app's quit moment both answer none. Holder state belongs to the running engine, so a
+// new runtime (a test) starts with none.
+#include <string>
+#include <typeinfo>
+
+#include "core/TypeName.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
+
+namespace Kelvo::Generics {
+
+namespace detail {
+
+template <class T>
+struct HolderState {
+    Engine::Ref<T> instance;
+    bool applicationIsQuitting = false;
+    uint64_t runtime = 0;
+
+    static HolderState& Get() {
+        static HolderState state;
+        uint64_t id = Engine::Runtime::HasCurrent() ? Engine::Runtime::Current().Id() : 0;
+        if (state.runtime != id) state = HolderState{{}, false, id};
+        return state;
+    }
+};
+
+}  // namespace detail
+
+template <class T>
+class Singleton : public Engine::Behaviour {
+  public:
+    static T* Instance() {
+        auto& s = State();
+        if (s.applicationIsQuitting) {
+            Engine::Debug::Log("[" + FullTypeName(typeid(T)) +
+                               "] is already destroyed. Returning null. Please check HasInstance "
+                               "first before accessing instance in destructor.");
+            return nullptr;
+        }
+        if (!s.instance) s.instance = Engine::FindObjectOfType<T>();
+        if (!s.instance) {
+            const std::string name = ShortTypeName(typeid(T));
+            Engine::GameObject* go = Engine::GameObject::Create();
+            go->AddComponent<T>();  // its created moment registers it
+            go->SetName("[" + name + "]");
+            Engine::Debug::Log("A New Instance of [" + name + "] Created.");
+        }
+        return s.instance.Get();
+    }
+    static bool IsDestroyed() { return !State().instance; }
+    static bool HasInstance() { return !IsDestroyed(); }
+
+    void Awake() override {
+        auto& s = State();
+        if (!s.instance) {
+            s.instance = static_cast<T*>(this);
+            Engine::SceneManager::DontDestroyOnLoad(gameObject());
+        } else if (s.instance.Get() != static_cast<T*>(this)) {
+            Engine::Object::Destroy(this);
+        }
+    }
+    void OnDestroy() override { State().instance.Reset(); }
+    void OnApplicationQuit() override {
+        auto& s = State();
+        s.instance.Reset();
+        s.applicationIsQuitting = true;
+    }
+
+  private:
+    static detail::HolderState<T>& State() { return detail::HolderState<T>::Get(); }
+};
+
+template <class T>
+class Instancer : public Engine::Behaviour {
+  public:
+    static T* Instance() {
+        auto& s = State();
+        if (s.applicationIsQuitting) return nullptr;
+        if (!s.instance) s.instance = Engine::FindObjectOfType<T>();
+        return s.instance.Get();
+    }
+    static bool IsDestroyed() { return !State().instance; }
+    static bool HasInstance() { return !IsDestroyed(); }
+
+    void Awake() override {
+        auto& s = State();
+        if (s.instance && s.instance.Get() != static_cast<T*>(this))
+            Engine::Debug::Log("[Kelvo][Instancer] Multiple instances of " +
+                               FullTypeName(typeid(T)) + " found!");
+        s.instance = static_cast<T*>(this);
+    }
+    void OnDestroy() override { State().instance.Reset(); }
+    void OnApplicationQuit() override {
+        auto& s = State();
+        s.instance.Reset();
+        s.applicationIsQuitting = true;
+    }
+
+  private:
+    static detail::HolderState<T>& State() { return detail::HolderState<T>::Get(); }
+};
+
+}  // namespace Kelvo::Generics
