@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "platform/engine/Random.h"
 #include "platform/engine/Runtime.h"
 
 using namespace Engine;
@@ -42,6 +43,26 @@ TEST(Dispatcher, ActionsPostedWhileDrainingWaitForTheNextFrame) {
     EXPECT_EQ(second, 0);
     rt.Step(0.016f);
     EXPECT_EQ(second, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Random, SameSeedSameSequence) {
+    auto draw = [](uint32_t seed) {
+        Runtime rt;
+        Random::InitState(seed);
+        std::vector<int> v;
+        for (int i = 0; i < 20; ++i) v.push_back(Random::Range(3, 9));
+        return v;
+    };
+    auto a = draw(7);
+    EXPECT_EQ(a, draw(7));
+    EXPECT_NE(a, draw(8));
+    for (int x : a) EXPECT_TRUE(x >= 3 && x < 9);
+    Runtime rt;
+    EXPECT_EQ(Random::Range(5, 5), 5);
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+#include "app/Cli.h"
+
+namespace App {
+
+Command PlayCommand();
+Command PrefsCommand();
+Command RecordCommand();
+Command CipherCommand();
+Command TextCommand();
+
+// Starts the game (the run with no command).
+int RunGame(std::vector<std::string>& args);
+
+}  // namespace App

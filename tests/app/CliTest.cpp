@@ -1,0 +1,108 @@
+// The command line as a player or a tester uses it: the real binary, a fresh data directory.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out;
+};
+
+class Cli : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tarnfell-cli-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Arguments are quoted for the shell; our test inputs hold no single quotes.
+    Outcome Run(const std::string& args) {
+        std::string cmd = std::string("'") + TARNFELL_BINARY + "' --data-dir '" + dir.string() +
+                          "' " + args + " 2>/dev/null </dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        std::string out;
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+            out.append(buf.data(), n);
+        int status = pclose(p);
+        if (!out.empty() && out.back() == '\n') out.pop_back();
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    }
+    fs::path dir;
+};
+
+TEST_F(Cli, ExitCodesForHelpVersionAndBadUsage) {
+    struct {
+        const char* args;
+        int code;
+    } cases[] = {{"--help", 0},
+                 {"--version", 0},
+                 {"prefs --help", 0},
+                 {"bogus", 2},
+                 {"--bogus", 2},
+                 {"prefs", 2},
+                 {"prefs set k int nine", 2},
+                 {"prefs set k double 1", 2},
+                 {"--seed -3", 2},
+                 {"cipher", 2},
+                 {"record show extra", 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Run(c.args).code, c.code) << c.args;
+}
+
+TEST_F(Cli, RecordShowOnAnEmptyDataDirectoryCreatesTheFirstRunRecord) {
+    auto shown = Run("record show");
+    EXPECT_EQ(shown.code, 0);
+    EXPECT_EQ(
+        shown.out,
+        R"({"Cash":100,"SelectedCharacterSkin":0,"OwnedCharacterSkins":[0],"CurrentLevel":0,"LevelsPlayed":[]})");
+    EXPECT_EQ(Run("prefs get PdP").code, 0);
+    EXPECT_EQ(Run("record reset").code, 1);  // no confirmation on a closed input
+    EXPECT_EQ(Run("record reset --yes").code, 0);
+}
+
+TEST_F(Cli, PrefsSetGetListDelete) {
+    EXPECT_EQ(Run("prefs set Language int 1").code, 0);
+    EXPECT_EQ(Run("prefs set Music float -12.5").code, 0);
+    EXPECT_EQ(Run("prefs set Name string 'نور'").code, 0);
+    EXPECT_EQ(Run("prefs get Language").out, "1");
+    EXPECT_EQ(Run("prefs get Music").out, "-12.5");
+    EXPECT_EQ(Run("prefs list").out, "Language\tint\t1\nMusic\tfloat\t-12.5\nName\tstring\tنور");
+    EXPECT_EQ(Run("prefs delete Language").code, 0);
+    EXPECT_EQ(Run("prefs get Language").code, 1);
+    EXPECT_EQ(Run("prefs delete Language").code, 1);
+}
+
+TEST_F(Cli, CipherRoundTripsAndRejectsMalformedInput) {
+    auto enc = Run("cipher encrypt 'héllo wörld'");
+    ASSERT_EQ(enc.code, 0);
+    EXPECT_EQ(Run("cipher decrypt '" + enc.out + "'").out, "héllo wörld");
+    EXPECT_EQ(Run("cipher decrypt 'not base64!'").code, 1);
+    EXPECT_EQ(Run("cipher decrypt QUJD").code, 1);
+    EXPECT_EQ(Run("cipher hash ''").out, "1B2M2Y8AsgTpgAmY7PhCfg==");
+}
+
+TEST_F(Cli, UnreadableStoreIsReportedAndLeftAlone) {
+    fs::create_directories(dir);
+    {
+        std::FILE* f = std::fopen((dir / "prefs.sqlite").c_str(), "wb");
+        std::fputs("garbage", f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(Run("record show").code, 1);
+    EXPECT_EQ(fs::file_size(dir / "prefs.sqlite"), 7u);
+}
+
+}  // namespace
