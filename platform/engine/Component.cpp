@@ -68,7 +68,10 @@ void Behaviour::Deactivate(bool stopRoutines) {
 }
 
 void Behaviour::RefreshUpdatable() {
-    updatable_ = started_ && live_;
+    bool runs = started_ && live_;
+    if (runs == updatable_) return;
+    updatable_ = runs;
+    Runtime::Current().SetRuns(this, runs);
 }
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine, std::string name) {

@@ -90,7 +90,7 @@ class Behaviour : public Component {
     bool started_ = false;
     bool startQueued_ = false;
     bool updatable_ = false;  // started, enabled and active: runs each frame
-    size_t slot_ = 0;         // index in the runtime's behaviour list
+    size_t slots_[4] = {};    // index in each of the runtime's behaviour lists
     friend class GameObject;
     friend class Runtime;
 };

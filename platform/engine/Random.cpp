@@ -6,7 +6,9 @@
 
 namespace Engine {
 
-void Random::InitState(uint32_t seed) { Runtime::Current().Seed(seed); }
+void Random::InitState(uint32_t seed) {
+    Runtime::Current().Seed(seed);
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
@@ -17,10 +19,13 @@ int Random::Range(int min, int maxExclusive) {
     return static_cast<int>(min + static_cast<int64_t>(draw));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 float Random::value() {
-    return static_cast<float>(Runtime::Current().Rng()() / static_cast<double>(std::mt19937::max()));
+    return static_cast<float>(Runtime::Current().Rng()() /
+                              static_cast<double>(std::mt19937::max()));
 }
 
 }  // namespace Engine

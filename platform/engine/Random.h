@@ -5,7 +5,7 @@
 namespace Engine {
 
 class Random {
-public:
+  public:
     static void InitState(uint32_t seed);
     // Integers in [min, maxExclusive); min when the range is empty.
     static int Range(int min, int maxExclusive);

@@ -78,10 +78,41 @@ GameObject* Runtime::NewObject(std::string name, bool rect, Scene* scene) {
 }
 
 void Runtime::Register(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        b->slot_ = behaviours_.size();
-        behaviours_.push_back(b);
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b) return;
+    const TypeInfo* t = c->Type();
+    const bool in[kLists] = {true, !t || t->callsUpdate, !t || t->callsLateUpdate,
+                             !t || t->callsFixedUpdate};
+    for (int l = 0; l < kLists; ++l) {
+        b->slots_[l] = SIZE_MAX;
+        if (!in[l]) continue;
+        b->slots_[l] = lists_[l].size();
+        lists_[l].push_back(b);
+        runs_[l].push_back(b->updatable_);
     }
+}
+
+void Runtime::SetRuns(Behaviour* b, bool runs) {
+    for (int l = 0; l < kLists; ++l)
+        if (b->slots_[l] != SIZE_MAX) runs_[l][b->slots_[l]] = runs;
+}
+
+void Runtime::Unlist(Behaviour* b) {
+    for (int l = 0; l < kLists; ++l)
+        if (b->slots_[l] != SIZE_MAX) {
+            lists_[l][b->slots_[l]] = nullptr;
+            runs_[l][b->slots_[l]] = 0;
+        }
+    needsCompact_ = true;
+}
+
+void Runtime::CallEach(List list, void (Behaviour::*moment)()) {
+    // Behaviours added meanwhile wait for the next frame; the list may grow, so index it.
+    auto& v = lists_[list];
+    auto& runs = runs_[list];
+    const size_t n = v.size();
+    for (size_t i = 0; i < n; ++i)
+        if (runs[i]) (v[i]->*moment)();
 }
 
 void Runtime::AwakenObject(GameObject* go) {
@@ -142,11 +173,7 @@ void Runtime::DestroyObjectNow(GameObject* go) {
     for (GameObject* g : tree) {
         for (auto& c : g->components_) {
             c->ClearHandle();
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                behaviours_[b->slot_] = nullptr;
-                std::replace(startQueue_.begin(), startQueue_.end(), b,
-                             static_cast<Behaviour*>(nullptr));
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unlist(b);
         }
         g->ClearHandle();
         byId_.erase(g->GetInstanceID());
@@ -171,9 +198,7 @@ void Runtime::DestroyComponentNow(Component* c) {
         StopRoutines(b, nullptr);
         CancelInvokes(b, nullptr);
         if (b->awakened_) b->OnDestroy();
-        behaviours_[b->slot_] = nullptr;
-        std::replace(startQueue_.begin(), startQueue_.end(), b, static_cast<Behaviour*>(nullptr));
-        needsCompact_ = true;
+        Unlist(b);
     }
     c->ClearHandle();
     auto& list = go->components_;
@@ -199,16 +224,12 @@ void Runtime::Step(float unscaledDelta) {
     // first-frame calls of what the fixed steps created, posted main-thread work, each-frame calls
     RunStarts();
     dispatcher.Drain();
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->updatable_) b->Update();
+    CallEach(kUpdate, &Behaviour::Update);
     // stepped routines and delayed calls
     RunRoutines(false);
     RunInvokes();
     // late calls
-    n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->updatable_) b->LateUpdate();
+    CallEach(kLate, &Behaviour::LateUpdate);
     // tweens
     for (auto& hook : tweenHooks)
         hook(time.deltaTime, time.unscaledDeltaTime);
@@ -231,9 +252,7 @@ void Runtime::RunFixedSteps() {
     while (time.fixedTime + time.fixedDeltaTime <= time.time + kTimeEpsilon) {
         time.fixedTime += time.fixedDeltaTime;
         time.inFixedStep = true;
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Behaviour* b = behaviours_[i]; b && b->updatable_) b->FixedUpdate();
+        CallEach(kFixed, &Behaviour::FixedUpdate);
         if (fixedStepHook) fixedStepHook(time.fixedDeltaTime);
         time.inFixedStep = false;
     }
@@ -242,13 +261,13 @@ void Runtime::RunFixedSteps() {
 void Runtime::QueueStart(Behaviour* b) {
     if (b->startQueued_ || b->started_) return;
     b->startQueued_ = true;
-    startQueue_.push_back(b);
+    startQueue_.emplace_back(b);
 }
 
 void Runtime::RunStarts() {
     // Objects created by a first-frame call get theirs in the same pass.
     for (size_t i = 0; i < startQueue_.size(); ++i) {
-        Behaviour* b = startQueue_[i];
+        Behaviour* b = startQueue_[i].Get();  // null when destroyed meanwhile
         if (!b) continue;
         b->startQueued_ = false;
         if (b->started_ || !b->live_) continue;
@@ -257,10 +276,6 @@ void Runtime::RunStarts() {
         b->RefreshUpdatable();
     }
     startQueue_.clear();
-}
-
-void Runtime::BehaviourChanged(Behaviour* b) {
-    b->RefreshUpdatable();
 }
 
 // ---- routines ----
@@ -365,6 +380,7 @@ bool Runtime::HasInvoke(const Behaviour* owner, const std::string_view* method) 
 }
 
 void Runtime::RunInvokes() {
+    if (invokes_.empty()) return;
     std::vector<size_t> due;
     for (size_t i = 0; i < invokes_.size(); ++i)
         if (!invokes_[i].cancelled && invokes_[i].due <= time.time + kTimeEpsilon) due.push_back(i);
@@ -412,30 +428,36 @@ void Runtime::Compact() {
     needsCompact_ = false;
     std::erase_if(objects_, [](const auto& o) { return !o; });
     std::erase_if(routines_, [](const auto& t) { return t->finished; });
-    size_t w = 0;
-    for (size_t r = 0; r < behaviours_.size(); ++r)
-        if (Behaviour* b = behaviours_[r]) {
-            b->slot_ = w;
-            behaviours_[w++] = b;
-        }
-    behaviours_.resize(w);
+    for (int l = 0; l < kLists; ++l) {
+        auto& v = lists_[l];
+        auto& runs = runs_[l];
+        size_t w = 0;
+        for (size_t r = 0; r < v.size(); ++r)
+            if (Behaviour* b = v[r]) {
+                b->slots_[l] = w;
+                runs[w] = runs[r];
+                v[w++] = b;
+            }
+        v.resize(w);
+        runs.resize(w);
+    }
 }
 
 // ---- application moments ----
 
 void Runtime::Quit() {
-    for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->awakened_) b->OnApplicationQuit();
+    for (size_t i = 0; i < lists_[kAll].size(); ++i)
+        if (Behaviour* b = lists_[kAll][i]; b && b->awakened_) b->OnApplicationQuit();
 }
 
 void Runtime::SetPaused(bool paused) {
-    for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->live_) b->OnApplicationPause(paused);
+    for (size_t i = 0; i < lists_[kAll].size(); ++i)
+        if (Behaviour* b = lists_[kAll][i]; b && b->live_) b->OnApplicationPause(paused);
 }
 
 void Runtime::SetFocused(bool focused) {
-    for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->live_) b->OnApplicationFocus(focused);
+    for (size_t i = 0; i < lists_[kAll].size(); ++i)
+        if (Behaviour* b = lists_[kAll][i]; b && b->live_) b->OnApplicationFocus(focused);
 }
 
 }  // namespace Engine

@@ -18,6 +18,7 @@
 
 #include "platform/engine/Dispatcher.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
 
@@ -93,7 +94,7 @@ class Runtime {
     bool HasInvoke(const Behaviour* owner, const std::string_view* method) const;
 
     void QueueStart(Behaviour* b);
-    void BehaviourChanged(Behaviour* b);
+    void SetRuns(Behaviour* b, bool runs);
 
   private:
     struct Invocation {
@@ -120,8 +121,16 @@ class Runtime {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::unordered_map<uint64_t, GameObject*> byId_;
-    std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
-    std::vector<Behaviour*> startQueue_;
+    // Behaviours in creation order (null once destroyed): all of them, and those that define
+    // each per-frame moment.
+    enum List { kAll, kUpdate, kLate, kFixed, kLists };
+    std::vector<Behaviour*> lists_[kLists];
+    // Beside each list, whether the entry runs its per-frame moments (started, enabled, active);
+    // kept dense so a frame reads one byte per behaviour that does not run.
+    std::vector<uint8_t> runs_[kLists];
+    void Unlist(Behaviour* b);
+    void CallEach(List list, void (Behaviour::*moment)());
+    std::vector<Ref<Behaviour>> startQueue_;
     std::vector<std::shared_ptr<RoutineTask>> routines_;
     std::vector<Invocation> invokes_;
     uint64_t invokeOrder_ = 0;

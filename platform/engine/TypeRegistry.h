@@ -25,6 +25,7 @@ namespace Engine {
 
 class Object;
 class Component;
+class Behaviour;
 class GameObject;
 
 // Resolves references while a document (scene, template, copied subtree) is read.
@@ -60,6 +61,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::function<std::unique_ptr<Component>()> create;  // components only
+    // Which per-frame moments the type defines; the engine calls only those.
+    bool callsUpdate = true, callsLateUpdate = true, callsFixedUpdate = true;
 
     const FieldInfo* FindField(std::string_view n) const;
     const MethodInfo* FindMethod(std::string_view n) const;
@@ -169,6 +172,15 @@ class TypeRegistry {
         if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> &&
                       !std::is_abstract_v<T>)
             info->create = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            // &T::Update names the class that declares it: Behaviour itself when T does not
+            // override it.
+            info->callsUpdate = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+            info->callsLateUpdate =
+                !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+            info->callsFixedUpdate =
+                !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
+        }
         if constexpr (HasReflect<T>::value) {
             TypeBuilder b(*info);
             T::Reflect(b);

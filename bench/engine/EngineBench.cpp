@@ -1,0 +1,69 @@
+// Per-frame cost of the engine itself: components that do nothing, and waiting routines.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/engine/Baseline.h"
+#include "platform/engine/Engine.h"
+
+using namespace Engine;
+
+namespace {
+
+// The baseline: a plain loop of virtual calls over the same number of objects.
+struct Base {
+    virtual ~Base() = default;
+    virtual void Update() = 0;
+};
+struct Idle : Base {
+    void Update() override { benchmark::ClobberMemory(); }
+};
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<Base>> objects;
+    for (int i = 0; i < state.range(0); ++i)
+        objects.push_back(std::make_unique<Idle>());
+    for (auto _ : state)
+        for (auto& o : objects)
+            o->Update();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000);
+
+struct IdleBehaviour : Behaviour {
+    void Update() override { benchmark::ClobberMemory(); }
+};
+
+void BM_EngineFrame(benchmark::State& state) {
+    Runtime rt;
+    for (int i = 0; i < state.range(0); ++i)
+        GameObject::Create("idle")->AddComponent<IdleBehaviour>();
+    rt.Step(1.f / 60);
+    for (auto _ : state)
+        rt.Step(1.f / 60);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EngineFrame)->Arg(0)->Arg(1000)->Arg(10000);
+
+struct Waiter : Behaviour {
+    Routine Loop() {
+        for (;;)
+            co_await NextFrame{};
+    }
+};
+
+void BM_ResumeWaitingRoutines(benchmark::State& state) {
+    Runtime rt;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* w = GameObject::Create("waiter")->AddComponent<Waiter>();
+        w->StartCoroutine(w->Loop());
+    }
+    rt.Step(1.f / 60);
+    for (auto _ : state)
+        rt.Step(1.f / 60);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ResumeWaitingRoutines)->Arg(1000);
+
+}  // namespace
