@@ -1,0 +1,18 @@
+#pragma once
+// The player's three switches — sound effects, music, vibration — kept in the preferences store
+// and read again at every use. The panel on the settings screen edits them; the rest of the game
+// reads the static properties.
+#include "core/Callbacks.h"
+
+class SettingsPanel {
+  public:
+    static bool SoundOn();
+    static void SetSoundOn(bool on);
+    static bool MusicOn();
+    static void SetMusicOn(bool on);
+    static bool VibrationOn();
+    static void SetVibrationOn(bool on);
+
+    // Raised after any of the three switches is stored.
+    static inline Kelvo::VoidCallback OnSettingsUpdate;
+};
