@@ -1,0 +1,140 @@
+#include "platform/haptics/Haptics.h"
+
+#include <SDL.h>
+
+#include <deque>
+#include <string>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Time.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr size_t kMaxRecords = 10000;
+
+struct Rumble {
+    uint16_t low, high;  // motor strengths, 0..65535
+    uint32_t ms;
+};
+
+// Impacts are short knocks; the outcomes last a little longer so they read as events.
+Rumble RumbleOf(HapticTypes type) {
+    switch (type) {
+        case HapticTypes::LightImpact:
+            return {0, 20000, 40};
+        case HapticTypes::HeavyImpact:
+            return {60000, 40000, 120};
+        case HapticTypes::Warning:
+            return {30000, 30000, 180};
+        case HapticTypes::Success:
+            return {15000, 40000, 160};
+        case HapticTypes::Failure:
+            return {50000, 25000, 300};
+    }
+    return {0, 0, 0};
+}
+
+struct State {
+    std::deque<HapticRecord> played;
+    bool rumble = false;
+    SDL_GameController* controller = nullptr;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+void Join() {
+    if (!Runtime::HasCurrent()) return;
+    static const int facility = 0;
+    Runtime::Current().InstallOnce(
+        &facility, [](Runtime& rt) { rt.teardownHooks.push_back([] { S().played.clear(); }); });
+}
+
+SDL_GameController* Controller() {
+    auto& s = S();
+    if (s.controller && SDL_GameControllerGetAttached(s.controller)) return s.controller;
+    if (s.controller) SDL_GameControllerClose(s.controller);
+    s.controller = nullptr;
+    for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        SDL_GameController* c = SDL_GameControllerOpen(i);
+        if (!c) continue;
+        if (SDL_GameControllerHasRumble(c)) {
+            s.controller = c;
+            break;
+        }
+        SDL_GameControllerClose(c);
+    }
+    return s.controller;
+}
+
+}  // namespace
+
+std::string_view ToString(HapticTypes type) {
+    switch (type) {
+        case HapticTypes::Success:
+            return "Success";
+        case HapticTypes::Failure:
+            return "Failure";
+        case HapticTypes::Warning:
+            return "Warning";
+        case HapticTypes::LightImpact:
+            return "LightImpact";
+        case HapticTypes::HeavyImpact:
+            return "HeavyImpact";
+    }
+    return "?";
+}
+
+void Haptics::Play(HapticTypes type) {
+    Join();
+    auto& s = S();
+    HapticRecord r{type};
+    if (Runtime::HasCurrent()) {
+        r.time = Time::time();
+        r.frame = Time::frameCount();
+    }
+    s.played.push_back(r);
+    if (s.played.size() > kMaxRecords) s.played.pop_front();
+    if (!s.rumble) return;
+    if (SDL_GameController* c = Controller()) {
+        const Rumble rumble = RumbleOf(type);
+        SDL_GameControllerRumble(c, rumble.low, rumble.high, rumble.ms);
+    }
+}
+
+bool Haptics::UseGamepadRumble() {
+    auto& s = S();
+    if (s.rumble) return true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Debug::LogWarning(std::string("Haptics: no game controller support (") + SDL_GetError() +
+                          "); haptics are recorded only.");
+        return false;
+    }
+    s.rumble = true;
+    return true;
+}
+
+void Haptics::StopGamepadRumble() {
+    auto& s = S();
+    if (!s.rumble) return;
+    if (s.controller) SDL_GameControllerClose(s.controller);
+    s.controller = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    s.rumble = false;
+}
+
+std::vector<HapticRecord> Haptics::Played() {
+    return {S().played.begin(), S().played.end()};
+}
+
+void Haptics::ClearPlayed() {
+    S().played.clear();
+}
+
+}  // namespace Engine

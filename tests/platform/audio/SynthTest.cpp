@@ -1,0 +1,70 @@
+// The generated sounds: all there, audible, in range, the same every time; the music loops.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/Synth.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Runtime.h"
+
+using namespace Engine;
+
+namespace {
+
+TEST(Synth, EveryGameSoundLoadsAudibleAndWithinRange) {
+    RegisterAudioTypes();
+    Runtime rt;
+    for (auto name : SynthClips::All) {
+        SCOPED_TRACE(std::string(name));
+        auto clip = Resources::Load<AudioClip>(name);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->frequency(), 44100);
+        EXPECT_EQ(clip->ResourcePath(), name);
+        EXPECT_GT(clip->length(), 0.03f);
+        EXPECT_LT(clip->length(), 10.f);
+        double energy = 0;
+        float peak = 0;
+        for (float s : clip->Data()) {
+            energy += double(s) * s;
+            peak = std::max(peak, std::abs(s));
+        }
+        EXPECT_LE(peak, 1.f);
+        EXPECT_GT(peak, 0.3f);
+        EXPECT_GT(std::sqrt(energy / double(clip->Data().size())), 0.01);
+    }
+    EXPECT_FALSE(Resources::Load<AudioClip>("Audio/Nothing"));
+}
+
+TEST(Synth, SameSamplesEveryTime) {
+    for (auto name : {SynthClips::Shot, SynthClips::Explosion, SynthClips::Music}) {
+        const auto a = Synth::Generate(name);
+        const auto b = Synth::Generate(name);
+        ASSERT_FALSE(a.empty());
+        EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << name;
+        EXPECT_EQ(Synth::Make(name)->Data(), a) << name;
+    }
+}
+
+TEST(Synth, MusicIsFourBarsThatLoopWithoutASeamAndOneShotsEndInSilence) {
+    auto music = Synth::Make(SynthClips::Music);
+    ASSERT_EQ(music->channels(), 2);
+    EXPECT_NEAR(music->length(), 8.f, 1e-3f);  // four bars at 120 beats a minute
+    const auto& d = music->Data();
+    const size_t frames = d.size() / 2;
+    // The step from the last frame back to the first is no larger than steps inside the clip.
+    float largest = 0;
+    for (size_t i = 1; i < frames; ++i)
+        for (size_t c = 0; c < 2; ++c)
+            largest = std::max(largest, std::abs(d[i * 2 + c] - d[(i - 1) * 2 + c]));
+    for (size_t c = 0; c < 2; ++c)
+        EXPECT_LE(std::abs(d[c] - d[(frames - 1) * 2 + c]), largest);
+    // The start is not silent: the last bar's tails run on into it.
+    EXPECT_NE(d[0], 0.f);
+
+    for (auto name : {SynthClips::Shot, SynthClips::GameOver, SynthClips::ButtonClick})
+        EXPECT_EQ(Synth::Make(name)->Data().back(), 0.f) << name;
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Runtime.h"
+#include "platform/haptics/Haptics.h"
+
+using namespace Engine;
+
+namespace {
+
+TEST(Haptics, PlaysAreRecordedInOrderWithTheirTimeAndEndWithTheRuntime) {
+    {
+        Runtime rt;
+        Haptics::Play(HapticTypes::LightImpact);
+        rt.StepFrames(30, 1.f / 60.f);
+        Haptics::Play(HapticTypes::Success);
+        const auto played = Haptics::Played();
+        ASSERT_EQ(played.size(), 2u);
+        EXPECT_EQ(played[0].type, HapticTypes::LightImpact);
+        EXPECT_EQ(played[1].type, HapticTypes::Success);
+        EXPECT_NEAR(played[1].time - played[0].time, 0.5, 1e-3);
+        EXPECT_EQ(played[1].frame - played[0].frame, 30);
+        Haptics::ClearPlayed();
+        EXPECT_TRUE(Haptics::Played().empty());
+        Haptics::Play(HapticTypes::Failure);
+    }
+    EXPECT_TRUE(Haptics::Played().empty());
+}
+
+TEST(Haptics, RumbleIsOptionalAndNeverStopsTheRecord) {
+    Runtime rt;
+    Haptics::UseGamepadRumble();  // with or without a controller (or controller support)
+    for (auto type : {HapticTypes::Success, HapticTypes::Failure, HapticTypes::Warning,
+                      HapticTypes::LightImpact, HapticTypes::HeavyImpact})
+        Haptics::Play(type);
+    Haptics::StopGamepadRumble();
+    const auto played = Haptics::Played();
+    ASSERT_EQ(played.size(), 5u);
+    EXPECT_EQ(ToString(played[0].type), "Success");
+    EXPECT_EQ(ToString(played[4].type), "HeavyImpact");
+}
+
+}  // namespace
