@@ -1,0 +1,52 @@
+#include "platform/render/MeshRenderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace Engine {
+
+glm::mat4 MeshRenderer::ModelMatrix() const {
+    return glm::translate(transform()->localToWorldMatrix(), offset);
+}
+
+void MeshRenderer::Reflect(TypeBuilder& t) {
+    t.Field("kind", &MeshRenderer::kind);
+    t.Field("size", &MeshRenderer::size);
+    t.Field("radius", &MeshRenderer::radius);
+    t.Field("height", &MeshRenderer::height);
+    t.Field("segments", &MeshRenderer::segments);
+    t.Field("color", &MeshRenderer::color);
+    t.Field("offset", &MeshRenderer::offset);
+}
+
+RenderSettings RenderSettingsComponent::Values() const {
+    return {lightDirection, lightColor, ambientColor, fog, fogColor, fogStart, fogEnd};
+}
+
+const RenderSettingsComponent* RenderSettingsComponent::Active() {
+    for (auto& o : Runtime::Current().Objects())
+        if (o && o->ActiveInHierarchy())
+            for (auto* c : o->GetComponents<RenderSettingsComponent>())
+                if (c->Enabled()) return c;
+    return nullptr;
+}
+
+void RenderSettingsComponent::Reflect(TypeBuilder& t) {
+    t.Field("lightDirection", &RenderSettingsComponent::lightDirection);
+    t.Field("lightColor", &RenderSettingsComponent::lightColor);
+    t.Field("ambientColor", &RenderSettingsComponent::ambientColor);
+    t.Field("fog", &RenderSettingsComponent::fog);
+    t.Field("fogColor", &RenderSettingsComponent::fogColor);
+    t.Field("fogStart", &RenderSettingsComponent::fogStart);
+    t.Field("fogEnd", &RenderSettingsComponent::fogEnd);
+}
+
+void RegisterRenderTypes() {
+    TypeRegistry::Register<MeshRenderer>("MeshRenderer");
+    TypeRegistry::Register<RenderSettingsComponent>("RenderSettings");
+}
+
+}  // namespace Engine

@@ -1,0 +1,61 @@
+#pragma once
+// Components of the 3D scene the renderer draws: a generated low-poly mesh with a flat colour,
+// and the scene's lighting and fog.
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/render/Mesh.h"
+
+namespace Engine {
+
+// Draws a generated mesh at its object's transform, moved by `offset` in the object's own space
+// (a character whose pivot is at its feet sets its capsule's offset to half its height).
+class MeshRenderer : public Behaviour {
+  public:
+    MeshKind kind = MeshKind::Box;
+    Vector3 size{1, 1, 1};  // Box, Ramp
+    float radius = 0.5f;    // Cylinder, Capsule, Sphere
+    float height = 2;       // Cylinder, Capsule (end to end)
+    int segments = 12;      // around the axis (Cylinder, Capsule, Sphere)
+    Color color{1, 1, 1, 1};
+    Vector3 offset{0, 0, 0};
+
+    MeshShape Shape() const { return {kind, size, radius, height, segments}; }
+    // Object space to world: the transform, then the offset.
+    glm::mat4 ModelMatrix() const;
+
+    static void Reflect(TypeBuilder& t);
+};
+
+// Light and fog of the 3D scene.
+struct RenderSettings {
+    Vector3 lightDirection{-0.35f, -1.f, 0.45f};  // the way the light travels
+    Color lightColor{1.f, 0.96f, 0.88f, 1};
+    Color ambientColor{0.45f, 0.48f, 0.56f, 1};
+    bool fog = true;
+    Color fogColor{0.19f, 0.3f, 0.47f, 1};
+    float fogStart = 40;  // distance from the camera where fog begins
+    float fogEnd = 160;   // distance where only fog is seen
+};
+
+// Scene component "RenderSettings": while an active one is in the scene the renderer uses its
+// values instead of its own defaults.
+class RenderSettingsComponent : public Behaviour {
+  public:
+    Vector3 lightDirection = RenderSettings{}.lightDirection;
+    Color lightColor = RenderSettings{}.lightColor;
+    Color ambientColor = RenderSettings{}.ambientColor;
+    bool fog = RenderSettings{}.fog;
+    Color fogColor = RenderSettings{}.fogColor;
+    float fogStart = RenderSettings{}.fogStart;
+    float fogEnd = RenderSettings{}.fogEnd;
+
+    RenderSettings Values() const;
+    // The first active, enabled component in the loaded scenes, or null.
+    static const RenderSettingsComponent* Active();
+    static void Reflect(TypeBuilder& t);
+};
+
+// Makes "MeshRenderer" and "RenderSettings" loadable from scenes and templates.
+void RegisterRenderTypes();
+
+}  // namespace Engine

@@ -1,0 +1,704 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/camera/Camera.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
+#include "platform/render/GlFunctions.h"
+#include "platform/render/Texture.h"
+#include "platform/render/Window.h"
+
+namespace Engine {
+
+namespace {
+
+// GPU copies unused for this many frames are freed (shapes that were tweened, atlases dropped).
+constexpr uint64_t kEvictAfterFrames = 300;
+
+const char* kMeshVertex = R"(
+in vec3 aPosition;
+in vec3 aNormal;
+// Per instance: object to world, its normal matrix, and the colour.
+in mat4 aModel;
+in mat3 aNormalMatrix;
+in vec3 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+flat out vec3 vColor;
+out float vDistance;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    // Flat shading: the normal is the same at all three corners, so light once per vertex.
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vColor = aColor * (uAmbient + uLightColor * max(dot(n, uToLight), 0.0));
+    vDistance = distance(world.xyz, uCameraPos);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(
+flat in vec3 vColor;
+in float vDistance;
+uniform vec3 uFogColor;
+uniform vec2 uFog;  // start, 1 / (end - start); (0, 0) without fog
+out vec4 fragColor;
+void main() {
+    float f = clamp((vDistance - uFog.x) * uFog.y, 0.0, 1.0);
+    fragColor = vec4(mix(vColor, uFogColor, f), 1.0);
+}
+)";
+
+const char* kUiVertex = R"(
+in vec2 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uAlphaOnly;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    fragColor = uAlphaOnly != 0 ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
+}
+)";
+
+struct MeshKey {
+    uint32_t kind, sx, sy, sz, radius, height, segments;
+    bool operator==(const MeshKey&) const = default;
+};
+
+// Bit patterns, so that every shape (even one with a NaN) finds its own entry again.
+uint32_t Bits(float f) {
+    return f == 0 ? 0u : std::bit_cast<uint32_t>(f);
+}
+
+MeshKey KeyOf(const MeshShape& s) {
+    MeshKey k{uint32_t(s.kind), 0, 0, 0, 0, 0, 0};
+    if (s.kind == MeshKind::Box || s.kind == MeshKind::Ramp) {
+        k.sx = Bits(s.size.x), k.sy = Bits(s.size.y), k.sz = Bits(s.size.z);
+    } else {
+        k.radius = Bits(s.radius);
+        if (s.kind != MeshKind::Sphere) k.height = Bits(s.height);
+        k.segments = uint32_t(
+            std::clamp(s.segments, MeshGenerator::kMinSegments, MeshGenerator::kMaxSegments));
+    }
+    return k;
+}
+
+struct MeshKeyHash {
+    size_t operator()(const MeshKey& k) const {
+        uint64_t h = 1469598103934665603ull;
+        for (uint32_t v : {k.kind, k.sx, k.sy, k.sz, k.radius, k.height, k.segments})
+            h = (h ^ v) * 1099511628211ull;
+        return size_t(h);
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0;
+    GLsizei count = 0;
+    float radius = 0;
+    uint64_t serial = 0;  // creation order: a stable drawing order
+    uint64_t lastUsed = 0;
+    bool valid = false;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint64_t instanceId = 0, version = 0;
+    int width = 0, height = 0;
+    uint64_t lastUsed = 0;
+    bool seen = false, usable = false, linear = true;
+};
+
+struct DrawItem {
+    const GpuMesh* mesh;
+    bool mirrored;
+    uint32_t index;  // into the frame's instance data
+};
+
+// One drawn mesh as the vertex shader reads it (attributes 2 to 9).
+struct Instance {
+    glm::mat4 model;
+    glm::mat3 normal;
+    Vector3 color;
+};
+constexpr GLuint kInstanceAttribute = 2;
+
+struct UiVertex {
+    float x, y, u, v, r, g, b, a;
+};
+
+struct Batch {
+    GLuint texture;
+    bool alphaOnly;
+    Rect clip;
+    int firstQuad, quadCount;
+};
+
+double MillisecondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    Window& window;
+    const GlFunctions& gl;
+    std::string header;  // GLSL version line (and precision for ES)
+
+    GLuint meshProgram = 0;
+    GLint uViewProj = -1, uCameraPos = -1, uToLight = -1, uLightColor = -1, uAmbient = -1,
+          uFogColor = -1, uFog = -1;
+    GLuint uiProgram = 0;
+    GLint uScreen = -1, uTexture = -1, uAlphaOnly = -1;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    size_t uiVboBytes = 0;
+    int uiIndexQuads = 0;
+    GLuint white = 0;
+    GLint maxTextureSize = 0;
+
+    std::unordered_map<MeshKey, GpuMesh, MeshKeyHash> meshes;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    uint64_t frame = 0, meshSerial = 0;
+    std::vector<DrawItem> items;
+    std::vector<Instance> instances, sorted;
+    GLuint instanceVbo = 0;
+    size_t instanceVboBytes = 0;
+    std::vector<UiVertex> uiVertices;
+    std::vector<Batch> batches;
+    bool reportedGlError = false;
+
+    Impl(Window& w) : window(w), gl(w.Gl()) {}
+
+    ~Impl() {
+        for (auto& [k, m] : meshes)
+            Release(m);
+        for (auto& [k, t] : textures)
+            gl.DeleteTextures(1, &t.id);
+        if (white) gl.DeleteTextures(1, &white);
+        if (uiVao) gl.DeleteVertexArrays(1, &uiVao);
+        if (uiVbo) gl.DeleteBuffers(1, &uiVbo);
+        if (uiIbo) gl.DeleteBuffers(1, &uiIbo);
+        if (instanceVbo) gl.DeleteBuffers(1, &instanceVbo);
+        if (meshProgram) gl.DeleteProgram(meshProgram);
+        if (uiProgram) gl.DeleteProgram(uiProgram);
+    }
+
+    void Release(GpuMesh& m) {
+        if (m.vao) gl.DeleteVertexArrays(1, &m.vao);
+        if (m.vbo) gl.DeleteBuffers(1, &m.vbo);
+        m.vao = m.vbo = 0;
+    }
+
+    Result<GLuint> Compile(GLenum type, const char* body, const char* what) {
+        GLuint s = gl.CreateShader(type);
+        std::string source = header + body;
+        const char* text = source.c_str();
+        gl.ShaderSource(s, 1, &text, nullptr);
+        gl.CompileShader(s);
+        GLint ok = 0;
+        gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (ok) return s;
+        char log[1024] = {};
+        gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
+        gl.DeleteShader(s);
+        return Failure{std::string("the ") + what + " shader does not compile: " + log};
+    }
+
+    Result<GLuint> Link(const char* vs, const char* fs, const char* what,
+                        std::initializer_list<const char*> attributes) {
+        auto v = Compile(GL_VERTEX_SHADER, vs, what);
+        if (!v) return Failure{v.Error()};
+        auto f = Compile(GL_FRAGMENT_SHADER, fs, what);
+        if (!f) {
+            gl.DeleteShader(v.Value());
+            return Failure{f.Error()};
+        }
+        GLuint p = gl.CreateProgram();
+        gl.AttachShader(p, v.Value());
+        gl.AttachShader(p, f.Value());
+        GLuint location = 0;
+        for (const char* a : attributes) {
+            if (*a) gl.BindAttribLocation(p, location, a);
+            ++location;
+        }
+        gl.LinkProgram(p);
+        gl.DeleteShader(v.Value());
+        gl.DeleteShader(f.Value());
+        GLint ok = 0;
+        gl.GetProgramiv(p, GL_LINK_STATUS, &ok);
+        if (ok) return p;
+        char log[1024] = {};
+        gl.GetProgramInfoLog(p, sizeof log, nullptr, log);
+        gl.DeleteProgram(p);
+        return Failure{std::string("the ") + what + " shaders do not link: " + log};
+    }
+
+    Result<void> Init() {
+        header = window.Api() == GraphicsApi::OpenGLES3
+                     ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                     : "#version 330 core\n";
+        // A mat4 takes locations 2 to 5 and a mat3 6 to 8.
+        auto mesh =
+            Link(kMeshVertex, kMeshFragment, "mesh",
+                 {"aPosition", "aNormal", "aModel", "", "", "", "aNormalMatrix", "", "", "aColor"});
+        if (!mesh) return Failure{mesh.Error()};
+        meshProgram = mesh.Value();
+        auto ui = Link(kUiVertex, kUiFragment, "quad", {"aPosition", "aUv", "aColor"});
+        if (!ui) return Failure{ui.Error()};
+        uiProgram = ui.Value();
+
+        auto u = [&](GLuint p, const char* n) { return gl.GetUniformLocation(p, n); };
+        uViewProj = u(meshProgram, "uViewProj");
+        uCameraPos = u(meshProgram, "uCameraPos");
+        uToLight = u(meshProgram, "uToLight");
+        uLightColor = u(meshProgram, "uLightColor");
+        uAmbient = u(meshProgram, "uAmbient");
+        uFogColor = u(meshProgram, "uFogColor");
+        uFog = u(meshProgram, "uFog");
+        uScreen = u(uiProgram, "uScreen");
+        uTexture = u(uiProgram, "uTexture");
+        uAlphaOnly = u(uiProgram, "uAlphaOnly");
+
+        gl.GenBuffers(1, &instanceVbo);
+        gl.GenVertexArrays(1, &uiVao);
+        gl.GenBuffers(1, &uiVbo);
+        gl.GenBuffers(1, &uiIbo);
+        gl.BindVertexArray(uiVao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);  // kept by the vertex array
+        const GLsizei stride = sizeof(UiVertex);
+        gl.EnableVertexAttribArray(0);
+        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+        gl.EnableVertexAttribArray(1);
+        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<void*>(offsetof(UiVertex, u)));
+        gl.EnableVertexAttribArray(2);
+        gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<void*>(offsetof(UiVertex, r)));
+        gl.BindVertexArray(0);
+
+        const uint8_t px[4] = {255, 255, 255, 255};
+        gl.GenTextures(1, &white);
+        gl.BindTexture(GL_TEXTURE_2D, white);
+        SetSampling(false);
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+
+        if (GLenum e = gl.GetError(); e != GL_NO_ERROR) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "GL error 0x%04x while setting up", e);
+            return Failure{buf};
+        }
+        return {};
+    }
+
+    void SetSampling(bool linear) {
+        GLint f = linear ? GL_LINEAR : GL_NEAREST;
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
+    const GpuMesh& MeshFor(const MeshRenderer& r) {
+        MeshShape shape = r.Shape();
+        auto [it, inserted] = meshes.try_emplace(KeyOf(shape));
+        GpuMesh& m = it->second;
+        m.lastUsed = frame;
+        if (!inserted) return m;
+        m.serial = meshSerial++;
+        auto data = MeshGenerator::Generate(shape);
+        if (!data || data.Value().vertices.empty()) {
+            // Kept as an empty entry, so the message comes once per shape, not every frame.
+            Debug::LogWarning(
+                "[MeshRenderer] " + r.GetName() + " draws nothing: " +
+                    (data ? std::string("the shape has no visible faces") : data.Error()),
+                &r);
+            return m;
+        }
+        const auto& v = data.Value().vertices;
+        gl.GenVertexArrays(1, &m.vao);
+        gl.GenBuffers(1, &m.vbo);
+        gl.BindVertexArray(m.vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(MeshVertex)), v.data(),
+                      GL_STATIC_DRAW);
+        gl.EnableVertexAttribArray(0);
+        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        gl.EnableVertexAttribArray(1);
+        gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                               reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + 8; ++a) {
+            gl.EnableVertexAttribArray(a);
+            gl.VertexAttribDivisor(a, 1);
+        }
+        gl.BindVertexArray(0);
+        m.count = GLsizei(v.size());
+        m.radius = data.Value().boundingRadius;
+        m.valid = true;
+        return m;
+    }
+
+    // The GL texture for a quad's texture, uploaded if it changed; 0 when it cannot be used.
+    GLuint TextureFor(const Texture* t, RenderStats& stats) {
+        if (!t) return white;
+        GpuTexture& e = textures[t];
+        e.lastUsed = frame;
+        if (e.seen && e.instanceId == t->GetInstanceID() && e.version == t->Version()) {
+            if (e.usable && e.linear != t->filterLinear) {  // sampling needs no new pixels
+                gl.BindTexture(GL_TEXTURE_2D, e.id);
+                SetSampling(e.linear = t->filterLinear);
+            }
+            return e.usable ? e.id : 0;
+        }
+        bool fresh = !e.seen || e.instanceId != t->GetInstanceID();
+        e.seen = true;
+        e.instanceId = t->GetInstanceID();
+        e.version = t->Version();
+        int w = t->width(), h = t->height();
+        const auto& px = t->Pixels();
+        if (w <= 0 || h <= 0 || w > maxTextureSize || h > maxTextureSize ||
+            px.size() != size_t(w) * size_t(h) * 4) {
+            if (e.usable || fresh)
+                Debug::LogError("[Renderer] texture " + t->GetName() + " (" + std::to_string(w) +
+                                " x " + std::to_string(h) + ", " + std::to_string(px.size()) +
+                                " bytes) cannot be drawn; its quads are skipped");
+            e.usable = false;
+            return 0;
+        }
+        if (!e.id) gl.GenTextures(1, &e.id);
+        gl.BindTexture(GL_TEXTURE_2D, e.id);
+        SetSampling(e.linear = t->filterLinear);
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (e.width == w && e.height == h && e.usable)
+            gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        else
+            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                          px.data());
+        e.width = w, e.height = h;
+        e.usable = true;
+        ++stats.textureUploads;
+        return e.id;
+    }
+
+    void Evict() {
+        if (frame % 64 != 0) return;
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (frame - it->second.lastUsed > kEvictAfterFrames) {
+                Release(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (frame - it->second.lastUsed > kEvictAfterFrames) {
+                if (it->second.id) gl.DeleteTextures(1, &it->second.id);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void CheckErrors() {
+        GLenum e = gl.GetError();
+        if (e == GL_NO_ERROR || reportedGlError) return;
+        reportedGlError = true;  // once: a broken driver would otherwise flood the log
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "[Renderer] GL error 0x%04x", e);
+        Debug::LogError(buf);
+    }
+};
+
+Result<std::unique_ptr<Renderer>> Renderer::Create(Window& window) {
+    auto impl = std::make_unique<Impl>(window);
+    if (auto r = impl->Init(); !r) return Failure{"cannot start the renderer: " + r.Error()};
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+void Renderer::Render() {
+    static const DrawList none;
+    Render(none);
+}
+
+void Renderer::Render(const DrawList& ui) {
+    auto start = std::chrono::steady_clock::now();
+    Impl& I = *impl_;
+    const GlFunctions& gl = I.gl;
+    ++I.frame;
+    stats_ = RenderStats{};
+
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Viewport(0, 0, I.window.DrawableWidth(), I.window.DrawableHeight());
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.DepthMask(GL_TRUE);
+    Camera* cam = Runtime::HasCurrent() ? Camera::main() : nullptr;
+    Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
+    gl.ClearColor(bg.r, bg.g, bg.b, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (cam) DrawScene(*cam);
+    if (!ui.quads.empty()) DrawUi(ui);
+
+    I.Evict();
+    I.CheckErrors();
+    stats_.cpuMilliseconds = MillisecondsSince(start);
+}
+
+void Renderer::DrawScene(const Camera& camera) {
+    Impl& I = *impl_;
+    const GlFunctions& gl = I.gl;
+    const Camera* cam = &camera;
+    const RenderSettingsComponent* sc = RenderSettingsComponent::Active();
+    RenderSettings rs = sc ? sc->Values() : settings;
+
+    glm::mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
+    // Frustum planes of the clip volume (-w..w on every axis), for culling by bounding sphere.
+    glm::vec4 planes[6];
+    for (int i = 0; i < 3; ++i) {
+        glm::vec4 row(viewProj[0][i], viewProj[1][i], viewProj[2][i], viewProj[3][i]);
+        glm::vec4 w(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+        planes[2 * i] = w + row;
+        planes[2 * i + 1] = w - row;
+    }
+
+    I.items.clear();
+    I.instances.clear();
+    for (auto& o : Runtime::Current().Objects()) {
+        if (!o || !o->ActiveInHierarchy()) continue;
+        for (auto& c : o->Components()) {
+            auto* r = dynamic_cast<MeshRenderer*>(c.get());
+            if (!r || !r->Enabled()) continue;
+            const GpuMesh& mesh = I.MeshFor(*r);
+            if (!mesh.valid) {
+                ++stats_.meshesInvalid;
+                continue;
+            }
+            glm::mat4 model = r->ModelMatrix();
+            glm::mat3 linear(model);
+            float det = glm::determinant(linear);
+            if (!(std::abs(det) > 1e-12f) || !std::isfinite(det)) continue;  // flattened
+            float scale =
+                std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+            glm::vec3 centre(model[3]);
+            float radius = mesh.radius * scale;
+            bool visible = true;
+            for (const auto& p : planes)
+                if (glm::dot(glm::vec3(p), centre) + p.w < -radius * glm::length(glm::vec3(p))) {
+                    visible = false;
+                    break;
+                }
+            if (!visible) {
+                ++stats_.meshesCulled;
+                continue;
+            }
+            I.items.push_back({&mesh, det < 0, uint32_t(I.instances.size())});
+            I.instances.push_back({model, glm::transpose(glm::inverse(linear)),
+                                   Vector3(r->color.r, r->color.g, r->color.b)});
+        }
+    }
+    // Grouped by shape (and mirroring), each group one instanced draw.
+    std::stable_sort(I.items.begin(), I.items.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.mesh->serial != b.mesh->serial ? a.mesh->serial < b.mesh->serial
+                                                : a.mirrored < b.mirrored;
+    });
+    stats_.meshesDrawn = int(I.items.size());
+    if (I.items.empty()) return;
+    I.sorted.resize(I.items.size());
+    for (size_t i = 0; i < I.items.size(); ++i)
+        I.sorted[i] = I.instances[I.items[i].index];
+    gl.BindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
+    size_t bytes = I.sorted.size() * sizeof(Instance);
+    if (bytes > I.instanceVboBytes) {
+        I.instanceVboBytes = std::max(bytes, I.instanceVboBytes * 2);
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(I.instanceVboBytes), nullptr, GL_STREAM_DRAW);
+    }
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), I.sorted.data());
+
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LESS);
+    gl.Enable(GL_CULL_FACE);
+    gl.CullFace(GL_BACK);
+    gl.Disable(GL_BLEND);
+    gl.UseProgram(I.meshProgram);
+    gl.UniformMatrix4fv(I.uViewProj, 1, GL_FALSE, &viewProj[0][0]);
+    Vector3 camPos = cam->transform()->position();
+    gl.Uniform3f(I.uCameraPos, camPos.x, camPos.y, camPos.z);
+    Vector3 toLight(0);
+    if (float len = glm::length(rs.lightDirection); len > 1e-6f && std::isfinite(len))
+        toLight = -rs.lightDirection / len;
+    gl.Uniform3f(I.uToLight, toLight.x, toLight.y, toLight.z);
+    gl.Uniform3f(I.uLightColor, rs.lightColor.r, rs.lightColor.g, rs.lightColor.b);
+    gl.Uniform3f(I.uAmbient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
+    gl.Uniform3f(I.uFogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    if (rs.fog)
+        // Fog that ends where it starts is a wall at that distance.
+        gl.Uniform2f(I.uFog, rs.fogStart, 1.f / std::max(rs.fogEnd - rs.fogStart, 1e-4f));
+    else
+        gl.Uniform2f(I.uFog, 0, 0);
+
+    int frontFace = -1;
+    for (size_t first = 0; first < I.items.size();) {
+        const DrawItem& head = I.items[first];
+        size_t end = first + 1;
+        while (end < I.items.size() && I.items[end].mesh == head.mesh &&
+               I.items[end].mirrored == head.mirrored)
+            ++end;
+        gl.BindVertexArray(head.mesh->vao);
+        // The group's slice of the instance buffer.
+        const size_t base = first * sizeof(Instance);
+        auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+        const GLsizei stride = sizeof(Instance);
+        for (GLuint c = 0; c < 4; ++c)
+            gl.VertexAttribPointer(kInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                   at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+        for (GLuint c = 0; c < 3; ++c)
+            gl.VertexAttribPointer(kInstanceAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                   at(offsetof(Instance, normal) + c * sizeof(glm::vec3)));
+        gl.VertexAttribPointer(kInstanceAttribute + 7, 3, GL_FLOAT, GL_FALSE, stride,
+                               at(offsetof(Instance, color)));
+        // Our triangles turn clockwise on screen when seen from outside; a mirroring transform
+        // turns them the other way.
+        if (int f = head.mirrored ? 1 : 0; f != frontFace) {
+            gl.FrontFace(f ? GL_CCW : GL_CW);
+            frontFace = f;
+        }
+        gl.DrawArraysInstanced(GL_TRIANGLES, 0, head.mesh->count, GLsizei(end - first));
+        ++stats_.meshBatches;
+        first = end;
+    }
+    gl.BindVertexArray(0);
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_DEPTH_TEST);
+}
+
+void Renderer::DrawUi(const DrawList& ui) {
+    Impl& I = *impl_;
+    const GlFunctions& gl = I.gl;
+
+    I.uiVertices.clear();
+    I.batches.clear();
+    const Texture* lastTexture = nullptr;
+    GLuint lastId = I.white;
+    bool haveLast = false;
+    for (const auto& q : ui.quads) {
+        GLuint id;
+        if (haveLast && q.texture == lastTexture) {
+            id = lastId;
+        } else {
+            id = I.TextureFor(q.texture, stats_);
+            lastTexture = q.texture, lastId = id, haveLast = true;
+        }
+        if (!id) continue;
+        Rect clip = q.clip.width == 0 ? Rect{} : q.clip;
+        if (I.batches.empty() || I.batches.back().texture != id ||
+            I.batches.back().alphaOnly != q.alphaOnly || !(I.batches.back().clip == clip))
+            I.batches.push_back({id, q.alphaOnly, clip, int(I.uiVertices.size() / 4), 0});
+        ++I.batches.back().quadCount;
+        for (int k = 0; k < 4; ++k)
+            I.uiVertices.push_back({q.corners[k].x, q.corners[k].y, q.uv[k].x, q.uv[k].y, q.color.r,
+                                    q.color.g, q.color.b, q.color.a});
+    }
+    int quads = int(I.uiVertices.size() / 4);
+    stats_.quads = quads;
+    stats_.batches = int(I.batches.size());
+    if (quads == 0) return;
+
+    gl.BindVertexArray(I.uiVao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, I.uiVbo);
+    size_t bytes = I.uiVertices.size() * sizeof(UiVertex);
+    if (bytes > I.uiVboBytes) {
+        I.uiVboBytes = std::max(bytes, I.uiVboBytes * 2);
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(I.uiVboBytes), nullptr, GL_STREAM_DRAW);
+    }
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), I.uiVertices.data());
+    if (quads > I.uiIndexQuads) {
+        int capacity = std::max(quads, I.uiIndexQuads * 2);
+        std::vector<uint32_t> idx;
+        idx.reserve(size_t(capacity) * 6);
+        for (uint32_t q = 0; q < uint32_t(capacity); ++q)
+            for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+                idx.push_back(q * 4 + k);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)),
+                      idx.data(), GL_STATIC_DRAW);
+        I.uiIndexQuads = capacity;
+    }
+
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.UseProgram(I.uiProgram);
+    gl.Uniform2f(I.uScreen, float(I.window.DrawableWidth()), float(I.window.DrawableHeight()));
+    gl.Uniform1i(I.uTexture, 0);
+    gl.ActiveTexture(GL_TEXTURE0);
+    int alphaOnly = -1;
+    bool scissor = false;
+    for (const auto& b : I.batches) {
+        gl.BindTexture(GL_TEXTURE_2D, b.texture);
+        if (int a = b.alphaOnly ? 1 : 0; a != alphaOnly) {
+            gl.Uniform1i(I.uAlphaOnly, a);
+            alphaOnly = a;
+        }
+        if (b.clip.width == 0) {
+            if (scissor) gl.Disable(GL_SCISSOR_TEST), scissor = false;
+        } else {
+            if (!scissor) gl.Enable(GL_SCISSOR_TEST), scissor = true;
+            float x0 = std::floor(b.clip.x), y0 = std::floor(b.clip.y);
+            float x1 = std::ceil(b.clip.x + b.clip.width), y1 = std::ceil(b.clip.y + b.clip.height);
+            gl.Scissor(GLint(x0), GLint(y0), GLsizei(std::max(x1 - x0, 0.f)),
+                       GLsizei(std::max(y1 - y0, 0.f)));
+        }
+        gl.DrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT,
+                        reinterpret_cast<void*>(size_t(b.firstQuad) * 6 * sizeof(uint32_t)));
+    }
+    if (scissor) gl.Disable(GL_SCISSOR_TEST);
+    gl.Disable(GL_BLEND);
+    gl.BindVertexArray(0);
+}
+
+Image Renderer::ReadPixels() const {
+    const GlFunctions& gl = impl_->gl;
+    Image image(impl_->window.DrawableWidth(), impl_->window.DrawableHeight());
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.ReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    for (size_t i = 3; i < image.pixels.size(); i += 4)
+        image.pixels[i] = 255;
+    return image;
+}
+
+void Renderer::Finish() {
+    impl_->gl.Finish();
+}
+
+}  // namespace Engine

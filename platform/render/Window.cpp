@@ -1,0 +1,347 @@
+#include "platform/render/Window.h"
+
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Screen.h"
+#include "platform/render/GlFunctions.h"
+
+namespace Engine {
+
+namespace {
+
+bool windowOpen = false;
+
+KeyCode MapKey(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // the phone's back key
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        default:
+            return KeyCode::Other;
+    }
+}
+
+struct ContextRequest {
+    GraphicsApi api;
+    int profile, major, minor;
+    const char* name;
+};
+
+void SetContextAttributes(const ContextRequest& r) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, r.profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, r.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, r.minor);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+std::vector<std::string> LoadedModules() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// SDL unloads the GL driver with the video subsystem, and Mesa's one-time allocations then look
+// leaked to leak checkers. Keeping what the driver brought in loaded avoids that, and makes
+// opening the next window cheap.
+void KeepModulesLoadedSince(const std::vector<std::string>& before) {
+    for (const auto& name : LoadedModules())
+        if (!std::binary_search(before.begin(), before.end(), name))
+            dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+std::string GlString(const GlFunctions& gl, GLenum name) {
+    const GLubyte* s = gl.GetString(name);
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
+    if (windowOpen) return Failure{"cannot open a window: one is already open"};
+    if (options.width <= 0 || options.height <= 0)
+        return Failure{"cannot open a window of " + std::to_string(options.width) + " x " +
+                       std::to_string(options.height) + " points"};
+
+    std::string driver = options.offscreen ? "offscreen" : options.videoDriver;
+    // An explicit choice must win over $SDL_VIDEODRIVER; otherwise SDL reads the environment.
+    if (!driver.empty())
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    // One primary pointer: touches and mouse stay apart instead of echoing each other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+
+    std::vector<std::string> modules = LoadedModules();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::string reason = SDL_GetError();
+        return Failure{"cannot open a window: no video device" +
+                       (driver.empty() ? std::string() : " with driver \"" + driver + "\"") + " (" +
+                       reason +
+                       "); without a display use the offscreen driver (SDL_VIDEODRIVER=offscreen)"
+                       " or Xvfb"};
+    }
+
+    std::unique_ptr<Window> w(new Window());  // from here its destructor cleans up
+    w->ownsVideo_ = true;
+    w->modulesBefore_ = std::move(modules);
+    windowOpen = true;
+    w->offscreen_ = options.offscreen;
+    w->videoDriver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    // Without a display SDL quietly falls back to drivers that show nothing; a player asking
+    // for a window must hear that there is none.
+    const char* env = SDL_getenv("SDL_VIDEODRIVER");
+    bool asked = !driver.empty() || (env && *env);
+    if (!asked && (w->videoDriver_ == "offscreen" || w->videoDriver_ == "dummy"))
+        return Failure{"cannot open a window: no display found (SDL could only offer its \"" +
+                       w->videoDriver_ +
+                       "\" driver); run under X11 or Wayland, or render offscreen"};
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+
+    // The window is made again for the fallback: some drivers pick the surface format from the
+    // context attributes set when the window is created.
+    const ContextRequest requests[] = {
+        {GraphicsApi::OpenGLES3, SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"},
+        {GraphicsApi::OpenGL33, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"},
+    };
+    std::string tried;
+    for (const auto& r : requests) {
+        SetContextAttributes(r);
+        w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+        if (!w->window_) {
+            std::string reason = SDL_GetError();
+            return Failure{"cannot open a window with driver \"" + w->videoDriver_ +
+                           "\": " + reason};
+        }
+        w->context_ = SDL_GL_CreateContext(w->window_);
+        if (w->context_) {
+            w->api_ = r.api;
+            break;
+        }
+        tried += std::string(tried.empty() ? "" : "; ") + r.name + ": " + SDL_GetError();
+        KeepModulesLoadedSince(w->modulesBefore_);
+        SDL_DestroyWindow(w->window_);
+        w->window_ = nullptr;
+    }
+    if (!w->context_)
+        return Failure{"cannot open a window: no OpenGL context could be made with driver \"" +
+                       w->videoDriver_ + "\" (" + tried + ")"};
+
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    w->gl_ = std::make_unique<GlFunctions>();
+    std::string missing = w->gl_->Load(&SDL_GL_GetProcAddress);
+    if (!missing.empty()) return Failure{"cannot use the OpenGL context: it has no " + missing};
+    w->glVersion_ = GlString(*w->gl_, GL_VERSION);
+    w->glRenderer_ = GlString(*w->gl_, GL_RENDERER);
+    w->SetVsync(options.vsync && !options.offscreen);
+    w->RefreshSize();
+    float ddpi = 0;
+    if (!options.offscreen && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        Screen::SetDpi(ddpi);
+    return w;
+}
+
+Window::~Window() {
+    // Before the last GL window goes, which is when SDL unloads the driver.
+    if (ownsVideo_) KeepModulesLoadedSince(modulesBefore_);
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsVideo_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        windowOpen = false;
+    }
+}
+
+bool Window::SetVsync(bool on) {
+    return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
+
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
+
+void Window::RefreshSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    drawableWidth_ = std::max(w, 1);
+    drawableHeight_ = std::max(h, 1);
+    Screen::SetSize(drawableWidth_, drawableHeight_);
+}
+
+Vector2 Window::FromWindowPoint(float x, float y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float sx = ww > 0 ? float(drawableWidth_) / float(ww) : 1.f;
+    float sy = wh > 0 ? float(drawableHeight_) / float(wh) : 1.f;
+    // The centre of the window pixel, flipped so y grows upwards.
+    return {(x + 0.5f) * sx, float(drawableHeight_) - (y + 0.5f) * sy};
+}
+
+void Window::SetPaused(Runtime& rt, bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    rt.SetPaused(paused);
+}
+
+// A window that loses focus gets no release events, so presses end here instead of sticking.
+void Window::ReleaseAll(Runtime& rt) {
+    if (pointer_ != Pointer::None) rt.inputSource.PointerUp(pointerPosition_);
+    pointer_ = Pointer::None;
+    for (KeyCode k : keysHeld_)
+        rt.inputSource.KeyUp(k);
+    keysHeld_.clear();
+}
+
+bool Window::PumpEvents(Runtime& rt) {
+    bool keepRunning = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        Translate(e, rt, keepRunning);
+    return keepRunning;
+}
+
+void Window::Translate(const SDL_Event& e, Runtime& rt, bool& keepRunning) {
+    InputSource& in = rt.inputSource;
+    switch (e.type) {
+        case SDL_QUIT:
+            keepRunning = false;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(rt, true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(rt, false);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    rt.SetFocused(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    ReleaseAll(rt);
+                    rt.SetFocused(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    SetPaused(rt, true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (minimised_) {
+                        minimised_ = false;
+                        SetPaused(rt, false);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    RefreshSize();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    keepRunning = false;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                pointer_ != Pointer::None)
+                break;
+            pointer_ = Pointer::Mouse;
+            pointerPosition_ = FromWindowPoint(float(e.button.x), float(e.button.y));
+            in.PointerDown(pointerPosition_);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || pointer_ != Pointer::Mouse) break;
+            pointer_ = Pointer::None;
+            pointerPosition_ = FromWindowPoint(float(e.button.x), float(e.button.y));
+            in.PointerUp(pointerPosition_);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || pointer_ == Pointer::Finger) break;
+            pointerPosition_ = FromWindowPoint(float(e.motion.x), float(e.motion.y));
+            in.PointerMove(pointerPosition_);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const auto& f = e.tfinger;
+            // Touch points are fractions of the window; only the first finger down counts.
+            Vector2 p{f.x * float(drawableWidth_), (1.f - f.y) * float(drawableHeight_)};
+            if (e.type == SDL_FINGERDOWN) {
+                if (pointer_ != Pointer::None) break;
+                pointer_ = Pointer::Finger;
+                fingerId_ = f.fingerId;
+                pointerPosition_ = p;
+                in.PointerDown(p);
+            } else if (pointer_ == Pointer::Finger && f.fingerId == fingerId_) {
+                pointerPosition_ = p;
+                if (e.type == SDL_FINGERMOTION) {
+                    in.PointerMove(p);
+                } else {
+                    pointer_ = Pointer::None;
+                    in.PointerUp(p);
+                }
+            }
+            break;
+        }
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) break;  // a held key is one press, as game code expects
+            KeyCode k = MapKey(e.key.keysym.sym);
+            keysHeld_.push_back(k);
+            in.KeyDown(k);
+            break;
+        }
+        case SDL_KEYUP: {
+            KeyCode k = MapKey(e.key.keysym.sym);
+            auto it = std::find(keysHeld_.begin(), keysHeld_.end(), k);
+            if (it != keysHeld_.end()) keysHeld_.erase(it);
+            in.KeyUp(k);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            in.Text(e.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace Engine

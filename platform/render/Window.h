@@ -1,0 +1,113 @@
+#pragma once
+// The game's window: an SDL2 window with an OpenGL ES 3.0 context (desktop OpenGL 3.3 core when
+// ES is not offered), and the event pump that turns SDL events into engine input.
+//
+// The app's frame loop:
+//
+//   Engine::Runtime rt;
+//   Engine::RegisterRenderTypes();                  // "MeshRenderer", "RenderSettings"
+//   auto window = Engine::Window::Open({});         // {.offscreen = true}: no display needed
+//   if (!window) return Fail(window.Error());
+//   auto renderer = Engine::Renderer::Create(*window.Value());
+//   if (!renderer) return Fail(renderer.Error());
+//   Engine::DrawList ui;                            // the widget system fills it each frame
+//   rt.renderHook = [&] { renderer.Value()->Render(ui); };
+//   while (window.Value()->PumpEvents(rt)) {        // false once the player closes the window
+//       rt.Step(secondsSinceLastFrame);             // runs the frame; the render hook draws it
+//       window.Value()->SwapBuffers();
+//   }
+//   rt.renderHook = nullptr;                        // the renderer goes before the window
+//
+// A screenshot: open with {.offscreen = true} (SDL's offscreen driver: a real GL context through
+// Mesa's EGL, no X server), step the frames wanted with a fixed delta, then, after the last Step
+// and before SwapBuffers, `SavePng(path, renderer->ReadPixels())`.
+//
+// One window at a time; everything here runs on the main thread.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Input.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Result.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace Engine {
+
+class Runtime;
+struct GlFunctions;
+
+enum class GraphicsApi { OpenGLES3, OpenGL33 };
+
+struct WindowOptions {
+    int width = 540;  // in screen points; high-DPI screens give more drawable pixels
+    int height = 960;
+    std::string title = "Tarnfell";
+    bool resizable = true;
+    bool vsync = true;
+    // SDL's "offscreen" video driver: no display needed; pictures come from ReadPixels.
+    bool offscreen = false;
+    // An SDL video driver by name ("x11", "wayland", ...); empty: $SDL_VIDEODRIVER or SDL's
+    // choice. Ignored when `offscreen` is set.
+    std::string videoDriver{};
+};
+
+class Window {
+  public:
+    // Opens the window and makes its GL context current, and sets the engine's screen size to
+    // the drawable size. Fails with the reason (no display, no GL context, ...).
+    static Result<std::unique_ptr<Window>> Open(const WindowOptions& options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Feeds everything that happened since the last call into `rt`: the primary pointer (left
+    // mouse button or the first touch, in drawable pixels with the origin bottom-left), keys,
+    // typed text, focus, pause (minimised or sent to the background) and the drawable size.
+    // Answers false once the player asked to quit.
+    bool PumpEvents(Runtime& rt);
+    void SwapBuffers();
+    // False when the driver refused (vsync is then whatever it was).
+    bool SetVsync(bool on);
+
+    int DrawableWidth() const { return drawableWidth_; }
+    int DrawableHeight() const { return drawableHeight_; }
+    bool Minimised() const { return minimised_; }
+    bool Offscreen() const { return offscreen_; }
+    GraphicsApi Api() const { return api_; }
+    // GL_VERSION and GL_RENDERER of the context, for logs ("OpenGL ES 3.2 Mesa ...", "llvmpipe").
+    const std::string& GlVersion() const { return glVersion_; }
+    const std::string& GlRenderer() const { return glRenderer_; }
+    const std::string& VideoDriver() const { return videoDriver_; }
+    SDL_Window* Handle() const { return window_; }
+
+    // Internal: the entry points of this window's context, for the renderer.
+    const GlFunctions& Gl() const { return *gl_; }
+
+  private:
+    Window() = default;
+    enum class Pointer { None, Mouse, Finger };
+    void Translate(const SDL_Event& e, Runtime& rt, bool& keepRunning);
+    void RefreshSize();
+    void SetPaused(Runtime& rt, bool paused);
+    void ReleaseAll(Runtime& rt);
+    Vector2 FromWindowPoint(float x, float y) const;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<GlFunctions> gl_;
+    GraphicsApi api_ = GraphicsApi::OpenGLES3;
+    std::string glVersion_, glRenderer_, videoDriver_;
+    bool ownsVideo_ = false, offscreen_ = false;
+    int drawableWidth_ = 0, drawableHeight_ = 0;
+    bool minimised_ = false, paused_ = false;
+    Pointer pointer_ = Pointer::None;
+    long long fingerId_ = 0;
+    Vector2 pointerPosition_{0, 0};
+    std::vector<KeyCode> keysHeld_;
+    std::vector<std::string> modulesBefore_;  // shared objects loaded before SDL's video
+};
+
+}  // namespace Engine
