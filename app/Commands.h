@@ -4,6 +4,7 @@
 namespace App {
 
 Command PlayCommand();
+Command ScreenshotCommand();
 Command PrefsCommand();
 Command RecordCommand();
 Command CipherCommand();

@@ -12,7 +12,8 @@
 namespace App {
 
 const std::vector<Command>& Commands() {
-    static const std::vector<Command> commands = {PlayCommand(), PrefsCommand(), RecordCommand(),
+    static const std::vector<Command> commands = {PlayCommand(),   ScreenshotCommand(),
+                                                  PrefsCommand(),  RecordCommand(),
                                                   CipherCommand(), TextCommand()};
     return commands;
 }
