@@ -231,8 +231,8 @@ void Runtime::Step(float unscaledDelta) {
     // late calls
     CallEach(kLate, &Behaviour::LateUpdate);
     // tweens
-    for (auto& hook : tweenHooks)
-        hook(time.deltaTime, time.unscaledDeltaTime);
+    for (size_t h = 0; h < tweenHooks.size(); ++h)
+        tweenHooks[h](time.deltaTime, time.unscaledDeltaTime);
     // render
     if (renderHook) renderHook();
     // end of frame
@@ -253,7 +253,9 @@ void Runtime::RunFixedSteps() {
         time.fixedTime += time.fixedDeltaTime;
         time.inFixedStep = true;
         CallEach(kFixed, &Behaviour::FixedUpdate);
-        if (fixedStepHook) fixedStepHook(time.fixedDeltaTime);
+        // Indexed: a facility may install its hook during a step.
+        for (size_t h = 0; h < fixedStepHooks.size(); ++h)
+            fixedStepHooks[h](time.fixedDeltaTime);
         time.inFixedStep = false;
     }
 }

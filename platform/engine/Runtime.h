@@ -62,7 +62,7 @@ class Runtime {
 
     // Hooks of the facilities that live outside the engine core, called at their place in the
     // frame: physics steps, the tween manager, the renderer.
-    std::function<void(float)> fixedStepHook;
+    std::vector<std::function<void(float)>> fixedStepHooks;
     std::vector<std::function<void(float scaled, float unscaled)>> tweenHooks;
     std::function<void()> renderHook;
     // Run when the runtime ends, after every object is gone (facilities drop their state).

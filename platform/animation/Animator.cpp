@@ -1,0 +1,283 @@
+#include "platform/animation/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace Engine {
+
+using namespace Humanoid;
+
+namespace {
+
+constexpr float kTau = 6.28318530718f;
+constexpr float kRestHips = 0.95f;  // hips height of the reference skeleton
+constexpr float kEaseRate = 10;     // per second: most of a change shows within 0.3 s
+constexpr float kRecoil = 0.25f;    // seconds
+constexpr float kFall = 0.6f;       // seconds
+
+const char* KindName(int kind) {
+    static const char* names[] = {"float", "int", "bool", "trigger"};
+    return names[kind];
+}
+
+using Angles = std::array<Vector3, BoneCount>;
+
+void Legs(Angles& a, float x) {
+    a[LeftLeg].x += x;
+    a[RightLeg].x += x;
+}
+void Shins(Angles& a, float x) {
+    a[LeftShin].x += x;
+    a[RightShin].x += x;
+}
+void Arms(Angles& a, float x) {
+    a[LeftArm].x += x;
+    a[RightArm].x += x;
+}
+void Forearms(Angles& a, float x) {
+    a[LeftForearm].x += x;
+    a[RightForearm].x += x;
+}
+
+}  // namespace
+
+void Animator::Reflect(TypeBuilder& t) {
+    t.Field("applyRootMotion", &Animator::applyRootMotion);
+    t.Field("speed", &Animator::speed);
+}
+
+// ---- parameters ----
+
+Animator::Param* Animator::Write(std::string_view name, Kind kind) {
+    auto it = params_.find(name);
+    if (it == params_.end()) return &params_.emplace(std::string(name), Param{kind}).first->second;
+    if (it->second.kind != kind) {
+        Debug::LogWarning("[Animator] Parameter '" + std::string(name) + "' is a " +
+                              KindName(static_cast<int>(it->second.kind)) + ", not a " +
+                              KindName(static_cast<int>(kind)) + "; the value was ignored.",
+                          this);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+const Animator::Param* Animator::Read(std::string_view name) const {
+    auto it = params_.find(name);
+    return it == params_.end() ? nullptr : &it->second;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Param* p = Write(name, Kind::Float)) p->f = value;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    if (Param* p = Write(name, Kind::Int)) p->i = value;
+}
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Param* p = Write(name, Kind::Bool)) p->b = value;
+}
+void Animator::SetTrigger(std::string_view name) {
+    if (Param* p = Write(name, Kind::Trigger)) p->b = true;
+}
+void Animator::ResetTrigger(std::string_view name) {
+    if (Param* p = Write(name, Kind::Trigger)) p->b = false;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const Param* p = Read(name);
+    return p && p->kind == Kind::Float ? p->f : 0.f;
+}
+int Animator::GetInteger(std::string_view name) const {
+    const Param* p = Read(name);
+    return p && p->kind == Kind::Int ? p->i : 0;
+}
+bool Animator::GetBool(std::string_view name) const {
+    const Param* p = Read(name);
+    return p && (p->kind == Kind::Bool || p->kind == Kind::Trigger) && p->b;
+}
+bool Animator::HasParameter(std::string_view name) const {
+    return Read(name) != nullptr;
+}
+
+bool Animator::ConsumeTrigger(std::string_view name) {
+    auto it = params_.find(name);
+    if (it == params_.end() || it->second.kind != Kind::Trigger || !it->second.b) return false;
+    it->second.b = false;
+    return true;
+}
+
+// ---- pose ----
+
+void Animator::Rebind() {
+    bound_ = true;
+    for (auto& b : bones_)
+        b = BoneState{};
+    gameObject()->ForEachInTree(true, [&](GameObject& g) {
+        const std::string name = g.GetName();
+        for (int i = 0; i < BoneCount; ++i)
+            if (!bones_[i].t && kBoneNames[static_cast<size_t>(i)] == name) {
+                Transform* t = g.transform();
+                bones_[i] = {t, t->localPosition, t->localRotation};
+                break;
+            }
+        return true;
+    });
+    float hips = bones_[Hips].t ? bones_[Hips].restPosition.y : 0;
+    scale_ = hips > 0.1f ? hips / kRestHips : 1;
+}
+
+bool Animator::HasSkeleton() const {
+    for (const auto& b : bones_)
+        if (b.t) return true;
+    return false;
+}
+
+void Animator::LateUpdate() {
+    if (!bound_) Rebind();
+    if (!HasSkeleton()) return;
+    Pose(Time::deltaTime() * std::max(speed, 0.f));
+}
+
+void Animator::Pose(float dt) {
+    const float blend = 1 - std::exp(-kEaseRate * dt);
+    auto ease = [&](float& v, float target) { v += (target - v) * blend; };
+
+    // What the parameters ask for.
+    const float run = std::abs(GetFloat("speed"));
+    const bool grounded = !HasParameter("isGrounded") || GetBool("isGrounded");
+    const bool crouching = GetBool("isCrouching") || (HasParameter("stand") && !GetBool("stand"));
+    float side = 0;
+    if (HasParameter("isMovingRight") && run > 0) side = GetBool("isMovingRight") ? 1.f : -1.f;
+
+    if (deathType_ == 0) {
+        const int asked = GetInteger("deadType");
+        const int type = asked >= 1 && asked <= 3 ? asked : 1;
+        // Both checks run, so that a "die" trigger is taken even when "isDead" is already on.
+        const bool died = ConsumeTrigger("die");
+        if (died || GetBool("isDead") || (asked >= 1 && asked <= 3)) {
+            deathType_ = type;
+            death_ = 0;
+        }
+    }
+    if (ConsumeTrigger("shoot")) recoil_ = 1;
+    recoil_ = std::max(0.f, recoil_ - dt / kRecoil);
+
+    phase_ = std::fmod(phase_ + dt * kTau * (0.6f + 0.3f * std::min(run, 8.f)), kTau);
+    ease(stride_, grounded ? std::clamp(run / 5, 0.f, 1.f) : 0.f);
+    ease(crouch_, crouching ? 1.f : 0.f);
+    ease(prone_, GetBool("prone") ? 1.f : 0.f);
+    ease(slide_, GetBool("isSliding") ? 1.f : 0.f);
+    ease(air_, grounded ? 0.f : 1.f);
+    ease(look_, GetBool("looking") ? 1.f : 0.f);
+    ease(lean_, side);
+    if (deathType_ != 0) death_ = std::min(1.f, death_ + dt / kFall);
+
+    // Offsets from the rest pose: Euler degrees per bone, and the hips' travel. For bones that
+    // hang down, +x swings them back; for bones that point up, +x leans them forward.
+    Angles a{};
+    Vector3 hips(0);
+    const float upright = 1 - prone_;
+    const float stride = stride_ * upright * (1 - slide_);
+    const float s = std::sin(phase_);
+    const float armSwing = stride * (1 - look_);
+    a[LeftLeg].x += -45 * s * stride;
+    a[RightLeg].x += 45 * s * stride;
+    a[LeftShin].x += 60 * std::max(0.f, -s) * stride;
+    a[RightShin].x += 60 * std::max(0.f, s) * stride;
+    a[LeftArm].x += 35 * s * armSwing;
+    a[RightArm].x += -35 * s * armSwing;
+    Forearms(a, -40 * armSwing);
+    a[Spine].x += 8 * stride;
+    hips.y += -0.04f * std::abs(s) * stride * scale_;
+
+    const float crouch = crouch_ * upright * (1 - slide_);
+    hips.y += -0.38f * crouch * scale_;
+    Legs(a, -85 * crouch);
+    Shins(a, 110 * crouch);
+    a[Spine].x += 15 * crouch;
+    Arms(a, -50 * crouch);
+    Forearms(a, -30 * crouch);
+
+    hips.y += -(kRestHips - 0.2f) * prone_ * scale_;
+    a[Hips].x += 90 * prone_;
+    Arms(a, -160 * prone_);
+    a[Head].x += -60 * prone_;
+
+    const float slide = slide_ * upright;
+    hips.y += -0.5f * slide * scale_;
+    a[Hips].x += -50 * slide;
+    Legs(a, -40 * slide);
+    Shins(a, 15 * slide);
+    a[Spine].x += 10 * slide;
+    Arms(a, -45 * slide);
+
+    const float air = air_ * upright * (GetFloat("height speed") > 0 ? 1.f : 0.6f);
+    Legs(a, -40 * air);
+    Shins(a, 80 * air);
+    Arms(a, -35 * air);
+
+    a[Spine].y += -55 * look_;  // to the left; right-hand looks mirror the model
+    a[Head].y += -25 * look_;
+    a[RightArm].x += -80 * look_;
+    a[LeftArm].x += -70 * look_;
+    a[LeftArm].y += 25 * look_;
+    Forearms(a, -10 * look_);
+
+    a[Spine].z += -8 * lean_;
+    Arms(a, -12 * recoil_);
+    a[Spine].x += -6 * recoil_;
+    a[Head].x += -4 * recoil_;
+
+    if (deathType_ != 0) {
+        Angles d{};
+        Vector3 dh(0);
+        switch (deathType_) {
+            case 1:  // on the back
+                dh.y = -(kRestHips - 0.18f) * scale_;
+                d[Hips].x = -90;
+                d[Spine].x = -10;
+                d[Head].x = 10;
+                Arms(d, -170);
+                Legs(d, -10);
+                break;
+            case 2:  // face down
+                dh.y = -(kRestHips - 0.18f) * scale_;
+                d[Hips].x = 90;
+                d[Head].x = -40;
+                Arms(d, -150);
+                Legs(d, 5);
+                break;
+            default:  // onto the side
+                dh.y = -(kRestHips - 0.22f) * scale_;
+                d[Hips].z = 85;
+                d[Head].z = -20;
+                d[LeftLeg].x = -50;
+                d[LeftShin].x = 70;
+                d[RightArm].z = 60;
+                break;
+        }
+        const float f = 1 - (1 - death_) * (1 - death_);  // falls fast, settles slowly
+        for (int i = 0; i < BoneCount; ++i)
+            a[i] = glm::mix(a[i], d[i], f);
+        hips = glm::mix(hips, dh, f);
+    }
+
+    for (int i = 0; i < BoneCount; ++i) {
+        BoneState& b = bones_[i];
+        Transform* t = b.t.Get();
+        if (!t) continue;
+        t->localRotation = b.restRotation * Transform::FromEuler(a[i]);
+        if (i == Hips) t->localPosition = b.restPosition + hips;
+    }
+}
+
+void RegisterAnimationTypes() {
+    TypeRegistry::Register<Animator>("Animator");
+}
+
+}  // namespace Engine

@@ -1,0 +1,93 @@
+#pragma once
+// The animator: named float, int, bool and trigger parameters that game code writes, and a
+// procedural pose that shows them on our humanoid (see Humanoid.h). Every late call it poses
+// the bones from the parameters:
+//
+//   "speed" (float)            run or walk cycle; the stride grows with the speed (5 = full run)
+//   "isGrounded" (bool)        false tucks the legs for the air ("height speed" > 0: rising)
+//   "isSliding" (bool)         low slide, leaning back, legs forward
+//   "looking" (bool)           turns the upper body to the left, arms raised to aim
+//   "isCrouching" (bool)       crouch; so does "stand" false where "stand" is used (hostages)
+//   "prone" (bool)             lies face down, arms forward
+//   "isMovingRight" (bool)     leans into a sideways walk
+//   "shoot" (trigger)          a short recoil of the arms
+//   "die" (trigger), "isDead" (bool), "deadType" (int 1–3)
+//                              falls into one of three deaths (1 backward, 2 forward,
+//                              3 sideways; "die" alone falls backward) and stays down
+//
+// Parameters come into being when first set. Changes ease in over a fraction of a second, at
+// game time scaled by `speed`. A trigger stays set until the pose takes it or ResetTrigger;
+// without a skeleton nothing takes it.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/animation/Humanoid.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+
+namespace Engine {
+
+class Animator : public Behaviour {
+  public:
+    // Whether the animation moves the object itself. The procedural poses move only the bones
+    // (they carry no displacement of their own), so this records who drives the object.
+    bool applyRootMotion = false;
+    float speed = 1;  // playback rate of the pose
+
+    static void Reflect(TypeBuilder& t);
+
+    void SetFloat(std::string_view name, float value);
+    void SetInteger(std::string_view name, int value);
+    void SetBool(std::string_view name, bool value);
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    // Unknown parameters read as 0 / false. A trigger reads as a bool: set or not.
+    float GetFloat(std::string_view name) const;
+    int GetInteger(std::string_view name) const;
+    bool GetBool(std::string_view name) const;
+    bool HasParameter(std::string_view name) const;
+    // Takes a set trigger: true once per SetTrigger (for pose drivers).
+    bool ConsumeTrigger(std::string_view name);
+
+    // Finds the bones again and takes their current places as the rest pose.
+    void Rebind();
+    bool HasSkeleton() const;
+
+    void LateUpdate() override;
+
+  private:
+    enum class Kind { Float, Int, Bool, Trigger };
+    struct Param {
+        Kind kind;
+        float f = 0;
+        int i = 0;
+        bool b = false;
+    };
+    Param* Write(std::string_view name, Kind kind);
+    const Param* Read(std::string_view name) const;
+    void Pose(float dt);
+
+    std::map<std::string, Param, std::less<>> params_;
+
+    struct BoneState {
+        Ref<Transform> t;
+        Vector3 restPosition{0};
+        Quaternion restRotation{1, 0, 0, 0};
+    };
+    std::array<BoneState, Humanoid::BoneCount> bones_;
+    bool bound_ = false;
+    float scale_ = 1;  // hips height relative to the reference 0.95
+
+    // Pose state, eased toward what the parameters ask.
+    float phase_ = 0, stride_ = 0, crouch_ = 0, prone_ = 0, slide_ = 0, air_ = 0, look_ = 0;
+    float lean_ = 0, recoil_ = 0;
+    int deathType_ = 0;  // 0 alive
+    float death_ = 0;    // 0..1 through the fall
+};
+
+// Makes the animator loadable from scenes and templates.
+void RegisterAnimationTypes();
+
+}  // namespace Engine

@@ -1,0 +1,42 @@
+#pragma once
+// The camera rig ("brain") on the main camera. Each frame, in its late call, it makes the most
+// recently activated active virtual camera live and puts the camera where that one says. When
+// the live camera changes, it blends position, rotation and field of view from where the camera
+// was to the new one over the default blend time, easing in and out; the first camera is a cut.
+#include "platform/camera/VirtualCamera.h"
+#include "platform/engine/Component.h"
+
+namespace Engine {
+
+class CameraRig : public Behaviour {
+  public:
+    float defaultBlend = 2;  // seconds
+    // Blends count real seconds, so a slow-motion moment does not stretch its camera moves.
+    bool ignoreTimeScale = true;
+
+    static void Reflect(TypeBuilder& t);
+
+    // Sets the default blend time for every later change of camera.
+    void SetBlendTime(float seconds);
+    float BlendTime() const { return defaultBlend; }
+
+    VirtualCamera* LiveCamera() const { return live_.Get(); }
+    bool IsBlending() const { return blending_; }
+
+    void LateUpdate() override;
+
+  private:
+    CameraPose Current() const;
+    void Apply(const CameraPose& pose);
+
+    Ref<VirtualCamera> live_;
+    CameraPose from_;
+    float elapsed_ = 0;
+    float duration_ = 0;
+    bool blending_ = false;
+};
+
+// Makes the camera, virtual camera and rig components loadable from scenes and templates.
+void RegisterCameraTypes();
+
+}  // namespace Engine

@@ -1,0 +1,77 @@
+#pragma once
+// Collider components: the volumes that queries, trigger contacts and the character mover meet.
+// A collider belongs to its object's layer, follows its object's transform (scaled by it) and is
+// part of the physics world only while it is enabled and its object is active.
+#include <cstdint>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace Engine {
+
+namespace PhysicsDetail {
+struct Body;
+class World;
+}  // namespace PhysicsDetail
+
+class Collider : public Behaviour {
+  public:
+    // A trigger is met by queries (unless they ignore triggers) and reports contacts, but never
+    // blocks the character mover.
+    bool isTrigger = false;
+    Vector3 center{0, 0, 0};  // in the object's local space
+
+    // The volume in the object's local space, before its scale.
+    struct Shape {
+        enum class Kind : uint8_t { Box, Sphere, Capsule };
+        Kind kind = Kind::Box;
+        bool upright = false;  // the axis stays vertical whatever the object's rotation
+        int direction = 1;     // capsule axis: 0 x, 1 y, 2 z
+        Vector3 center{0, 0, 0};
+        Vector3 size{1, 1, 1};  // box
+        float radius = 0.5f;    // sphere, capsule
+        float height = 2;       // capsule, end to end
+        bool operator==(const Shape&) const = default;
+    };
+    virtual Shape Describe() const = 0;
+
+    ~Collider() override;
+    static void Reflect(TypeBuilder& t);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    PhysicsDetail::World* world_ = nullptr;
+    PhysicsDetail::Body* body_ = nullptr;
+    friend class PhysicsDetail::World;
+    friend class CharacterController;
+};
+
+class BoxCollider final : public Collider {
+  public:
+    Vector3 size{1, 1, 1};
+
+    Shape Describe() const override;
+    static void Reflect(TypeBuilder& t);
+};
+
+class SphereCollider final : public Collider {
+  public:
+    float radius = 0.5f;
+
+    Shape Describe() const override;
+    static void Reflect(TypeBuilder& t);
+};
+
+class CapsuleCollider final : public Collider {
+  public:
+    float radius = 0.5f;
+    float height = 2;   // end to end, at least 2 × radius
+    int direction = 1;  // 0 x, 1 y, 2 z
+
+    Shape Describe() const override;
+    static void Reflect(TypeBuilder& t);
+};
+
+}  // namespace Engine

@@ -1,0 +1,528 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
+#include "platform/physics/Layers.h"
+
+namespace Engine::PhysicsDetail {
+
+namespace {
+
+// Boxes are rounded by their collision margin; a small one keeps their edges sharp.
+constexpr btScalar kBoxMargin = 0.004f;
+constexpr float kMinExtent = 1e-4f;
+// Shapes this close count as touching.
+constexpr btScalar kTouch = 1e-4f;
+
+Body* BodyOf(const btBroadphaseProxy* proxy) {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return static_cast<Body*>(object->getUserPointer());
+}
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+btDefaultCollisionConstructionInfo SmallPools() {
+    // We run no narrow phase through the dispatcher, so its pools stay nearly unused.
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 32;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 32;
+    return info;
+}
+
+// Only pairs with a trigger in them are worth keeping in the broad phase's pair list: they are
+// the only contacts anyone hears about.
+struct TriggerPairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        return BodyOf(a)->trigger || BodyOf(b)->trigger;
+    }
+};
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    RayCallback(const Filter& f, Hit& h) : filter(f), hit(h) {
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.Accepts(*BodyOf(proxy));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        // A ray that starts inside a collider does not meet it.
+        if (r.m_hitFraction <= 0) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        hit.body = static_cast<Body*>(r.m_collisionObject->getUserPointer());
+        hit.fraction = static_cast<float>(r.m_hitFraction);
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() *
+                                          r.m_hitNormalLocal;
+        hit.normal = ToGlm(n);
+        return r.m_hitFraction;
+    }
+    const Filter& filter;
+    Hit& hit;
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    SweepCallback(const Filter& f, bool skip, Hit& h) : filter(f), skipStart(skip), hit(h) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        // A collider wholly behind the shape's start, seen along the motion, cannot be met; this
+        // spares the narrow phase for the ground under a capsule that rises or walks.
+        // (The world pads every box by the contact threshold; the true box is that much smaller.)
+        btVector3 centre = (proxy->m_aabbMax + proxy->m_aabbMin) * 0.5f;
+        btVector3 extent = (proxy->m_aabbMax - proxy->m_aabbMin) * 0.5f -
+                           btVector3(gContactBreakingThreshold, gContactBreakingThreshold,
+                                     gContactBreakingThreshold);
+        if (centre.dot(dir) + extent.dot(absDir) <= startCentre.dot(dir) - startExtent.dot(absDir))
+            return false;
+        return filter.Accepts(*BodyOf(proxy));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        if (skipStart && r.m_hitFraction <= 0) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        hit.body = static_cast<Body*>(r.m_hitCollisionObject->getUserPointer());
+        hit.fraction = static_cast<float>(r.m_hitFraction);
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                          r.m_hitNormalLocal;
+        hit.normal = ToGlm(n);
+        hit.point = ToGlm(r.m_hitPointLocal);
+        return r.m_hitFraction;
+    }
+    const Filter& filter;
+    bool skipStart;
+    Hit& hit;
+    btVector3 dir, absDir, startCentre, startExtent;
+};
+
+struct AabbCollector : btBroadphaseAabbCallback {
+    explicit AabbCollector(std::vector<Body*>& o) : out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(BodyOf(proxy));
+        return true;
+    }
+    std::vector<Body*>& out;
+};
+
+// Worlds by runtime; the last one asked for is remembered, as nearly every call asks for it.
+struct Worlds {
+    std::unordered_map<uint64_t, std::unique_ptr<World>> byRuntime;
+    uint64_t lastId = 0;
+    World* last = nullptr;
+};
+Worlds& AllWorlds() {
+    static Worlds w;
+    return w;
+}
+
+World* Find(uint64_t runtimeId) {
+    auto& all = AllWorlds();
+    auto it = all.byRuntime.find(runtimeId);
+    return it == all.byRuntime.end() ? nullptr : it->second.get();
+}
+
+}  // namespace
+
+bool Separate(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+              const btTransform& tb, Separation& out) {
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver epa;
+    btGjkPairDetector gjk(&a, &b, &simplex, &epa);
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = ta;
+    input.m_transformB = tb;
+    btPointCollector result;
+    gjk.getClosestPoints(input, result, nullptr);
+    if (!result.m_hasResult) return false;
+    out.distance = static_cast<float>(result.m_distance);
+    out.normal = ToGlm(result.m_normalOnBInWorld);
+    out.pointOnB = ToGlm(result.m_pointInWorld);
+    return true;
+}
+
+bool ShapesOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                   const btTransform& tb) {
+    // The distance between the margin-less cores decides: they are apart by more than the two
+    // margins, or they touch. Cores that intersect (GJK finds the origin inside) overlap.
+    btGjkEpaSolver2::sResults r;
+    btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (guess.length2() < 1e-12f) guess.setValue(1, 0, 0);
+    if (btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess, r))
+        return r.distance <= a.getMargin() + b.getMargin() + kTouch;
+    return true;
+}
+
+// ---- world ----
+
+World::World()
+    : config_(SmallPools()),
+      dispatcher_(&config_),
+      pairFilter_(std::make_unique<TriggerPairFilter>()),
+      world_(&dispatcher_, &broadphase_, &config_) {
+    broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    world_.setForceUpdateAllAabbs(false);
+    queriesHitTriggers = PhysicsSettings::Current().queriesHitTriggers;
+}
+
+World::~World() {
+    for (auto& b : bodies_) {
+        if (b->object.getBroadphaseHandle()) world_.removeCollisionObject(&b->object);
+        b->collider->world_ = nullptr;
+        b->collider->body_ = nullptr;
+    }
+    bodies_.clear();
+}
+
+World& World::Current() {
+    Runtime& rt = Runtime::Current();
+    auto& all = AllWorlds();
+    if (all.last && all.lastId == rt.Id()) return *all.last;
+    World* w = Find(rt.Id());
+    if (!w) {
+        const uint64_t id = rt.Id();
+        auto made = std::make_unique<World>();
+        w = made.get();
+        all.byRuntime[id] = std::move(made);
+        static const int facility = 0;
+        rt.InstallOnce(&facility, [id](Runtime& r) {
+            r.fixedStepHooks.push_back([id](float) {
+                if (World* world = Find(id)) world->FixedStep();
+            });
+            r.teardownHooks.push_back([id] {
+                auto& a = AllWorlds();
+                if (a.lastId == id) {
+                    a.last = nullptr;
+                    a.lastId = 0;
+                }
+                a.byRuntime.erase(id);
+            });
+        });
+    }
+    all.last = w;
+    all.lastId = rt.Id();
+    return *w;
+}
+
+void World::Add(Collider& c) {
+    if (c.body_) return;
+    auto owned = std::make_unique<Body>();
+    Body& b = *owned;
+    b.collider = &c;
+    b.transform = c.transform();
+    b.serial = c.GetInstanceID();
+    b.index = bodies_.size();
+    b.object.setUserPointer(&b);
+    c.world_ = this;
+    c.body_ = &b;
+    bodies_.push_back(std::move(owned));
+    watch_.emplace_back();
+    SyncBody(b);
+    Insert(b);
+}
+
+void World::Insert(Body& b) {
+    world_.addCollisionObject(&b.object);
+    if (b.trigger) ++triggers_;
+}
+
+void World::Remove(Collider& c) {
+    Body* b = c.body_;
+    if (!b) return;
+    if (b->object.getBroadphaseHandle()) {
+        world_.removeCollisionObject(&b->object);
+        if (b->trigger) --triggers_;
+    }
+    c.body_ = nullptr;
+    c.world_ = nullptr;
+    size_t i = b->index;
+    if (i + 1 != bodies_.size()) {
+        std::swap(bodies_[i], bodies_.back());
+        std::swap(watch_[i], watch_.back());
+        bodies_[i]->index = i;
+    }
+    bodies_.pop_back();
+    watch_.pop_back();
+}
+
+bool World::Unchanged(const Watch& w, const Body& b) const {
+    const Transform* t = w.transform;
+    if (t->parent() != w.parent || t->localPosition != w.p || t->localRotation != w.r ||
+        t->localScale != w.s || w.collider->isTrigger != w.trigger)
+        return false;
+    if (w.deep) {
+        // Every level above still has its recorded parent and local values.
+        const Transform* cur = w.parent;
+        int i = 1;
+        for (; i < b.links; ++i) {
+            const Link& l = b.chain[static_cast<size_t>(i)];
+            if (cur != l.t || cur->parent() != l.parent || cur->localPosition != l.p ||
+                cur->localRotation != l.r || cur->localScale != l.s)
+                return false;
+            cur = l.parent;
+        }
+        if (cur != nullptr) return false;  // deeper than we record: always re-read
+    }
+    return w.collider->Describe() == w.desc;
+}
+
+void World::Sync() {
+    const size_t n = bodies_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (!Unchanged(watch_[i], *bodies_[i])) SyncBody(*bodies_[i]);
+}
+
+void World::SyncBody(Body& b) {
+    const Transform* t = b.transform;
+    Watch& w = watch_[b.index];
+    if (b.links >= 0 && Unchanged(w, b)) return;
+    const bool moved = b.links < 0 || t->parent() != w.parent || t->localPosition != w.p ||
+                       t->localRotation != w.r || t->localScale != w.s || w.deep;
+    const Collider::Shape d = b.collider->Describe();
+    const bool trigger = b.collider->isTrigger;
+
+    bool rebuild = !b.built || !(d == b.desc);
+    if (moved) {
+        Vector3 position = t->position();
+        Quaternion rotation = t->rotation();
+        Vector3 scale = t->lossyScale();
+        if (!Finite(position) || !Finite(scale) || !std::isfinite(rotation.w) ||
+            !std::isfinite(rotation.x) || !std::isfinite(rotation.y) ||
+            !std::isfinite(rotation.z)) {
+            // A broken transform would poison the broad phase; the body keeps its last pose.
+            if (!b.reportedBadPose)
+                Debug::LogError("[Physics] The transform of '" + b.collider->GetName() +
+                                    "' is not finite; its collider stays where it was.",
+                                b.collider);
+            b.reportedBadPose = true;
+            if (b.built) return;
+            position = Vector3(0);
+            rotation = Quaternion(1, 0, 0, 0);
+            scale = Vector3(1);
+        }
+        int n = 0;
+        for (const Transform* cur = t; cur && n < kMaxLinks; cur = cur->parent(), ++n)
+            b.chain[static_cast<size_t>(n)] = {cur, cur->parent(), cur->localPosition,
+                                               cur->localRotation, cur->localScale};
+        b.links = n;
+        w.transform = t;
+        w.collider = b.collider;
+        w.parent = t->parent();
+        w.p = t->localPosition;
+        w.r = t->localRotation;
+        w.s = t->localScale;
+        w.deep = w.parent != nullptr;
+        b.position = position;
+        float len = glm::length(rotation);
+        b.rotation = len > 1e-6f ? rotation / len : Quaternion(1, 0, 0, 0);
+        if (scale != b.scale) rebuild = true;
+        b.scale = scale;
+    }
+    if (rebuild) Build(b, d);
+    w.desc = d;
+    w.trigger = trigger;
+    if (trigger != b.trigger) {
+        // The broad phase keeps pairs by the trigger flag, so the body goes back in afresh.
+        bool inWorld = b.object.getBroadphaseHandle() != nullptr;
+        if (inWorld) {
+            world_.removeCollisionObject(&b.object);
+            if (b.trigger) --triggers_;
+        }
+        b.trigger = trigger;
+        b.object.setWorldTransform(ShapeTransform(b));
+        if (inWorld) Insert(b);
+        return;
+    }
+    b.object.setWorldTransform(ShapeTransform(b));
+    if (b.object.getBroadphaseHandle()) world_.updateSingleAabb(&b.object);
+}
+
+void World::Build(Body& b, const Collider::Shape& d) {
+    const Vector3 s = glm::abs(b.scale);
+    std::unique_ptr<btConvexShape> shape;
+    switch (d.kind) {
+        case Collider::Shape::Kind::Box: {
+            Vector3 half = glm::max(glm::abs(d.size) * s * 0.5f, Vector3(kMinExtent));
+            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            box->setMargin(std::min(kBoxMargin, box->getMargin()));
+            shape = std::move(box);
+            break;
+        }
+        case Collider::Shape::Kind::Sphere: {
+            float r = std::max(std::abs(d.radius) * std::max({s.x, s.y, s.z}), kMinExtent);
+            shape = std::make_unique<btSphereShape>(r);
+            break;
+        }
+        case Collider::Shape::Kind::Capsule: {
+            int axis = d.upright ? 1 : std::clamp(d.direction, 0, 2);
+            float across = axis == 0   ? std::max(s.y, s.z)
+                           : axis == 1 ? std::max(s.x, s.z)
+                                       : std::max(s.x, s.y);
+            float r = std::max(std::abs(d.radius) * across, kMinExtent);
+            float h = std::abs(d.height) * s[axis];
+            float cylinder = std::max(h - 2 * r, 0.f);
+            if (cylinder < kMinExtent)
+                shape = std::make_unique<btSphereShape>(r);
+            else if (axis == 0)
+                shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            else if (axis == 1)
+                shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            else
+                shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            break;
+        }
+    }
+    b.object.setCollisionShape(shape.get());
+    b.shape = std::move(shape);  // the old shape goes only after the object lets go of it
+    b.desc = d;
+    b.built = true;
+}
+
+btTransform World::ShapeTransform(const Body& b) {
+    Vector3 origin = b.position + b.rotation * (b.desc.center * b.scale);
+    btTransform t;
+    t.setIdentity();
+    if (!b.desc.upright) t.setRotation(ToBt(b.rotation));
+    t.setOrigin(ToBt(origin));
+    return t;
+}
+
+// ---- queries ----
+
+bool World::Ray(const btVector3& from, const btVector3& to, const Filter& filter, Hit& hit) const {
+    hit = Hit{};
+    RayCallback cb(filter, hit);
+    world_.rayTest(from, to, cb);
+    if (!hit.body) return false;
+    hit.point = ToGlm(from.lerp(to, hit.fraction));
+    // The surface faces the ray.
+    if (glm::dot(hit.normal, ToGlm(to - from)) > 0) hit.normal = -hit.normal;
+    return true;
+}
+
+bool World::Sweep(const btConvexShape& shape, const btVector3& from, const btVector3& to,
+                  const Filter& filter, bool skipStartOverlap, Hit& hit) const {
+    hit = Hit{};
+    if ((to - from).length2() < 1e-14f) return false;
+    btTransform a, b;
+    a.setIdentity();
+    b.setIdentity();
+    a.setOrigin(from);
+    b.setOrigin(to);
+    SweepCallback cb(filter, skipStartOverlap, hit);
+    btVector3 min, max;
+    shape.getAabb(a, min, max);
+    cb.dir = (to - from).normalized();
+    cb.absDir = cb.dir.absolute();
+    cb.startCentre = (max + min) * 0.5f;
+    cb.startExtent = (max - min) * 0.5f;
+    world_.convexSweepTest(&shape, a, b, cb, 0);
+    return hit.body != nullptr;
+}
+
+void World::Candidates(const btVector3& min, const btVector3& max, std::vector<Body*>& out) const {
+    AabbCollector cb(out);
+    const_cast<btDbvtBroadphase&>(broadphase_).aabbTest(min, max, cb);
+}
+
+std::vector<Body*> World::Overlapping(const btConvexShape& shape, const btTransform& at,
+                                      const Filter& filter) const {
+    btVector3 min, max;
+    shape.getAabb(at, min, max);
+    std::vector<Body*> candidates;
+    Candidates(min, max, candidates);
+    std::vector<Body*> out;
+    for (Body* b : candidates)
+        if (filter.Accepts(*b) &&
+            ShapesOverlap(shape, at, *b->shape, b->object.getWorldTransform()))
+            out.push_back(b);
+    std::sort(out.begin(), out.end(), [](Body* x, Body* y) { return x->serial < y->serial; });
+    return out;
+}
+
+float World::Reach(const Vector3& origin) const {
+    btVector3 min, max;
+    broadphase_.getBroadphaseAabb(min, max);
+    float far = 0;
+    for (int i = 0; i < 8; ++i) {
+        btVector3 corner((i & 1) ? max.x() : min.x(), (i & 2) ? max.y() : min.y(),
+                         (i & 4) ? max.z() : min.z());
+        far = std::max(far, glm::length(ToGlm(corner) - origin));
+    }
+    return far + 1;
+}
+
+// ---- trigger contacts ----
+
+void World::FixedStep() {
+    // With no trigger anywhere there is nothing to report, and queries sync for themselves.
+    bool anyTrigger = triggers_ > 0;
+    for (size_t i = 0; i < bodies_.size() && !anyTrigger; ++i)
+        anyTrigger = bodies_[i]->collider->isTrigger;
+    if (!anyTrigger) {
+        touching_.clear();
+        return;
+    }
+    Sync();
+    broadphase_.calculateOverlappingPairs(&dispatcher_);
+
+    struct Contact {
+        std::pair<uint64_t, uint64_t> key;
+        Body* a;
+        Body* b;
+    };
+    std::vector<Contact> now;
+    btBroadphasePairArray& pairs = broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        Body* a = BodyOf(pairs[i].m_pProxy0);
+        Body* b = BodyOf(pairs[i].m_pProxy1);
+        if (!a->trigger && !b->trigger) continue;
+        if (!ShapesOverlap(*a->shape, a->object.getWorldTransform(), *b->shape,
+                           b->object.getWorldTransform()))
+            continue;
+        if (a->serial > b->serial) std::swap(a, b);
+        now.push_back({{a->serial, b->serial}, a, b});
+    }
+    std::sort(now.begin(), now.end(),
+              [](const Contact& x, const Contact& y) { return x.key < y.key; });
+
+    // Pairs that were not touching before are new contacts; both sides hear of them.
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered;
+    for (const Contact& c : now)
+        if (!std::binary_search(touching_.begin(), touching_.end(), c.key))
+            entered.emplace_back(c.a->collider, c.b->collider);
+    touching_.clear();
+    for (const Contact& c : now)
+        touching_.push_back(c.key);
+
+    // Handlers may destroy, disable or move anything, so everything is checked again per call.
+    auto tell = [](const Ref<Collider>& self, const Ref<Collider>& other) {
+        if (!self || !other) return;
+        std::vector<Ref<Behaviour>> listeners;
+        for (Behaviour* b : self->gameObject()->GetComponents<Behaviour>())
+            listeners.emplace_back(b);
+        for (auto& listener : listeners) {
+            if (!self || !other || !self->IsActiveAndEnabled() || !other->IsActiveAndEnabled())
+                return;
+            if (listener && listener->IsActiveAndEnabled()) listener->OnTriggerEnter(*other);
+        }
+    };
+    for (auto& [a, b] : entered) {
+        if (!a || !b || !a->IsActiveAndEnabled() || !b->IsActiveAndEnabled()) continue;
+        tell(a, b);
+        tell(b, a);
+    }
+}
+
+}  // namespace Engine::PhysicsDetail

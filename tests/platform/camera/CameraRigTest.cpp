@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraRig.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr float kDt = 1.f / 60;
+
+struct RigFixture {
+    Runtime rt;
+    CameraRig* rig = nullptr;
+    Camera* cam = nullptr;
+
+    RigFixture() {
+        GameObject* go = GameObject::Create("Main Camera");
+        go->tag = "MainCamera";
+        cam = go->AddComponent<Camera>();
+        rig = go->AddComponent<CameraRig>();
+        rig->defaultBlend = 1;
+    }
+    VirtualCamera* Vcam(const char* name, Vector3 position, bool active = true) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->localPosition = position;
+        auto* v = go->AddComponent<VirtualCamera>();
+        go->SetActive(active);
+        return v;
+    }
+    Vector3 Pos() const { return rig->transform()->position(); }
+};
+
+TEST(CameraRig, MostRecentlyActivatedCameraIsLive) {
+    RigFixture f;
+    f.rig->defaultBlend = 0;  // cuts, to read the choice alone
+    auto* run = f.Vcam("Run", {0, 2, -5});
+    auto* action = f.Vcam("Action", {3, 2, 0}, false);
+    auto* dead = f.Vcam("Dead", {0, 8, 0}, false);
+    f.rt.Step(kDt);
+    EXPECT_EQ(f.rig->LiveCamera(), run);
+    EXPECT_EQ(f.Pos(), Vector3(0, 2, -5));
+
+    action->gameObject()->SetActive(true);  // run stays active; the newer one wins
+    f.rt.Step(kDt);
+    EXPECT_EQ(f.rig->LiveCamera(), action);
+    dead->gameObject()->SetActive(true);
+    f.rt.Step(kDt);
+    EXPECT_EQ(f.rig->LiveCamera(), dead);
+    dead->gameObject()->SetActive(false);  // back to the newest of those still active
+    f.rt.Step(kDt);
+    EXPECT_EQ(f.rig->LiveCamera(), action);
+    run->gameObject()->SetActive(false);
+    run->gameObject()->SetActive(true);  // re-activating makes it the newest again
+    f.rt.Step(kDt);
+    EXPECT_EQ(f.rig->LiveCamera(), run);
+    run->SetEnabled(false);  // a disabled component does not count
+    f.rt.Step(kDt);
+    EXPECT_EQ(f.rig->LiveCamera(), action);
+
+    // With no camera left, the camera stays where it was.
+    action->gameObject()->SetActive(false);
+    f.rt.Step(kDt);
+    EXPECT_EQ(f.rig->LiveCamera(), nullptr);
+    EXPECT_EQ(f.Pos(), Vector3(3, 2, 0));
+}
+
+TEST(CameraRig, BlendsOverTheDefaultTimeEasingInAndOut) {
+    RigFixture f;
+    auto* a = f.Vcam("A", {0, 0, 0});
+    a->fieldOfView = 40;
+    f.rt.Step(kDt);  // the first camera is a cut
+    EXPECT_EQ(f.Pos(), Vector3(0, 0, 0));
+    EXPECT_FLOAT_EQ(f.cam->fieldOfView, 40);
+
+    auto* b = f.Vcam("B", {10, 0, 0});
+    b->gameObject()->transform()->SetLocalEulerAngles({0, 90, 0});
+    b->fieldOfView = 80;
+    std::vector<float> xs;
+    for (int i = 0; i <= 60; ++i) {
+        f.rt.Step(kDt);
+        xs.push_back(f.Pos().x);
+    }
+    // Frame 0 is where the camera was; 60 frames (1 s) later it has arrived.
+    EXPECT_FLOAT_EQ(xs[0], 0);
+    EXPECT_TRUE(f.rig->LiveCamera() == b && !f.rig->IsBlending());
+    EXPECT_NEAR(xs[60], 10, 1e-4f);
+    EXPECT_NEAR(xs[30], 5, 1e-3f);  // halfway in time is halfway in place
+    EXPECT_LT(xs[6], 1);            // slow at the start (linear would be 1)...
+    EXPECT_GT(xs[54], 9);           // ...and at the end
+    for (size_t i = 1; i < xs.size(); ++i)
+        EXPECT_GE(xs[i], xs[i - 1]);
+    EXPECT_NEAR(f.cam->fieldOfView, 80, 1e-3f);
+    EXPECT_NEAR(glm::dot(f.rig->transform()->forward(), Vector3(1, 0, 0)), 1, 1e-4f);
+}
+
+TEST(CameraRig, SetBlendTimeCountsRealTimeInSlowMotion) {
+    RigFixture f;
+    f.Vcam("A", {0, 0, 0});
+    f.rt.Step(kDt);
+    f.rig->SetBlendTime(0.2f);
+    EXPECT_FLOAT_EQ(f.rig->BlendTime(), 0.2f);
+    Time::SetTimeScale(0.05f);  // the enemy's fatal shot
+    f.Vcam("Back", {4, 0, 0});
+    f.rt.StepFrames(1 + 6, kDt);  // 0.1 s of real time
+    EXPECT_NEAR(f.Pos().x, 2, 1e-3f);
+    f.rt.StepFrames(6, kDt);
+    EXPECT_NEAR(f.Pos().x, 4, 1e-4f);
+
+    // In game time instead, the same blend is stretched by the slow motion.
+    f.rig->ignoreTimeScale = false;
+    f.Vcam("Next", {8, 0, 0});
+    f.rt.StepFrames(1 + 12, kDt);
+    EXPECT_LT(f.Pos().x, 4.1f);
+
+    LogCapture cap;
+    f.rig->SetBlendTime(-1);
+    EXPECT_FLOAT_EQ(f.rig->BlendTime(), 0.2f);
+    EXPECT_EQ(cap.Messages(LogType::Warning).size(), 1u);
+    f.rig->SetBlendTime(0);  // zero cuts
+    f.Vcam("Cut", {-3, 0, 0});
+    f.rt.Step(kDt);
+    EXPECT_EQ(f.Pos(), Vector3(-3, 0, 0));
+}
+
+TEST(CameraRig, AFollowingCameraTracksItsTargetDuringABlend) {
+    RigFixture f;
+    f.rig->defaultBlend = 0.5f;
+    GameObject* runner = GameObject::Create("Runner");
+    f.Vcam("Fixed", {0, 5, 0});
+    f.rt.Step(kDt);
+
+    auto* chase = f.Vcam("Chase", {0, 0, 0});
+    chase->follow = runner->transform();
+    chase->followOffset = {0, 2, -6};
+    chase->lookAt = runner->transform();
+    chase->lookAtOffset = {0, 1, 0};
+    for (int i = 0; i < 60; ++i) {
+        runner->transform()->localPosition.x += 0.1f;
+        f.rt.Step(kDt);
+    }
+    EXPECT_EQ(f.rig->LiveCamera(), chase);
+    Vector3 target = runner->transform()->position();
+    EXPECT_NEAR(glm::length(f.Pos() - (target + Vector3(0, 2, -6))), 0, 1e-4f);
+    Vector3 toTarget = glm::normalize(target + Vector3(0, 1, 0) - f.Pos());
+    EXPECT_NEAR(glm::dot(f.rig->transform()->forward(), toTarget), 1, 1e-4f);
+
+    // An offset in the target's space turns with it.
+    chase->offsetInTargetSpace = true;
+    runner->transform()->SetLocalEulerAngles({0, 90, 0});  // its back is now toward -x
+    f.rt.Step(kDt);
+    EXPECT_NEAR(glm::length(f.Pos() - (target + Vector3(-6, 2, 0))), 0, 1e-4f);
+}
+
+}  // namespace
