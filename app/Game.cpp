@@ -6,10 +6,13 @@
 #include "app/Commands.h"
 #include "app/Options.h"
 #include "core/CoreTypes.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/Audio.h"
+#include "platform/camera/CameraRig.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Image.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
@@ -28,6 +31,9 @@ void RegisterAllTypes() {
     Kelvo::RegisterCoreTypes();
     Engine::RegisterRenderTypes();
     Engine::RegisterAudioTypes();
+    Engine::RegisterPhysicsTypes();
+    Engine::RegisterCameraTypes();
+    Engine::RegisterAnimationTypes();
 }
 
 // The scene the game opens with: the first of the build.
