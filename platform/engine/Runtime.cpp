@@ -218,6 +218,8 @@ void Runtime::Step(float unscaledDelta) {
     ++time.frameCount;
     // input
     input.Apply(inputSource.Drain());
+    for (size_t h = 0; h < inputHooks.size(); ++h)
+        inputHooks[h]();
     // fixed steps; a component's first-frame call comes before its first fixed step
     RunStarts();
     RunFixedSteps();

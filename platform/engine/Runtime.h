@@ -62,6 +62,7 @@ class Runtime {
 
     // Hooks of the facilities that live outside the engine core, called at their place in the
     // frame: physics steps, the tween manager, the renderer.
+    std::vector<std::function<void()>> inputHooks;  // right after input is applied (UI events)
     std::vector<std::function<void(float)>> fixedStepHooks;
     std::vector<std::function<void(float scaled, float unscaled)>> tweenHooks;
     std::function<void()> renderHook;

@@ -1,0 +1,59 @@
+#pragma once
+// Glyph bitmaps rendered once per font, character and pixel size, packed in rows into 1024 x 1024
+// textures (a new page when one is full). Coverage is stored in every channel, so a renderer may
+// read red or alpha. Pages are uploaded again when their version changes (Texture::Apply).
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/render/Texture.h"
+
+namespace Engine {
+class Font;
+}
+
+namespace Engine::UI {
+
+class GlyphAtlas {
+  public:
+    struct Glyph {
+        const Texture* texture = nullptr;  // null for glyphs that draw nothing (spaces)
+        Vector2 uvMin{0, 0}, uvMax{0, 0};  // uvMin at the bitmap's bottom-left
+        int width = 0, height = 0;
+        int bearingX = 0, bearingY = 0;  // pixels, as Font::RenderGlyph gives them
+    };
+
+    static constexpr int kPageSize = 1024;
+
+    // Null when the glyph cannot be rendered (the reason is logged once).
+    const Glyph* Get(const Font& font, char32_t codePoint, int pixelSize);
+    // Applies pages that gained glyphs since the last call.
+    void ApplyChanges();
+    const std::vector<std::shared_ptr<Texture>>& Pages() const { return pages_; }
+    size_t GlyphCount() const { return glyphs_.size(); }
+
+  private:
+    struct Key {
+        const Font* font;
+        char32_t codePoint;
+        int pixelSize;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.font) ^ (size_t(k.codePoint) * 1000003u) ^
+                   (size_t(k.pixelSize) << 40);
+        }
+    };
+    bool Place(int w, int h, int& x, int& y);
+
+    std::unordered_map<Key, Glyph, KeyHash> glyphs_;
+    std::vector<std::shared_ptr<Texture>> pages_;
+    std::vector<bool> dirty_;
+    int penX_ = 0, penY_ = 0, rowHeight_ = 0;
+    bool warned_ = false;
+};
+
+}  // namespace Engine::UI
