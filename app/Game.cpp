@@ -11,6 +11,7 @@
 #include "platform/camera/CameraRig.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
+#include "platform/gui/Gui.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Image.h"
@@ -34,10 +35,11 @@ void RegisterAllTypes() {
     Engine::RegisterPhysicsTypes();
     Engine::RegisterCameraTypes();
     Engine::RegisterAnimationTypes();
+    Engine::RegisterGuiTypes();
 }
 
-// The scene the game opens with: the first of the build.
-constexpr int kStartScene = 0;
+// The scene the game opens with. Until the game's own scenes exist, the widget gallery.
+constexpr const char* kStartScene = "Gallery";
 
 const char* kNoDisplay =
     "tarnfell: no display to open the game window on.\n"
@@ -66,7 +68,10 @@ class WindowedGame {
         auto r = Engine::Renderer::Create(*window);
         if (!r) return Engine::Failure{r.Error()};
         renderer = std::move(r).Value();
-        rt.renderHook = [this] { renderer->Render(ui); };
+        rt.renderHook = [this] {
+            Engine::UI::UiSystem::Build(ui);
+            renderer->Render(ui);
+        };
         return {};
     }
 
@@ -153,7 +158,7 @@ Command PlayCommand() {
     c.summary = "start the game in a window (the same as no command)";
     c.help =
         "usage: tarnfell play\n\n"
-        "Opens the game window (540x960, resizable) at the first scene of the build. Left mouse\n"
+        "Opens the game window (540x960, resizable). Left mouse\n"
         "or touch is the finger; Escape is the back key. Without a display it exits with 2.\n";
     c.run = [](std::vector<std::string>& args) { return RunGame(args); };
     return c;
@@ -165,7 +170,7 @@ Command ScreenshotCommand() {
     c.summary = "render a scene off screen and save it as a PNG";
     c.help =
         "usage: tarnfell screenshot OUT.png [--scene NAME] [--frames N] [--size WxH]\n\n"
-        "Renders the scene NAME (default: the first of the build) after N frames of 1/60 s\n"
+        "Renders the scene NAME (default: the one the game opens with) after N frames of 1/60 s\n"
         "(default 30) at WxH pixels (default 540x960) and writes OUT.png. Needs no display:\n"
         "it draws through SDL's offscreen driver and Mesa.\n";
     c.run = [c](std::vector<std::string>& args) { return Screenshot(c, args); };

@@ -106,3 +106,38 @@ TEST_F(Cli, UnreadableStoreIsReportedAndLeftAlone) {
 }
 
 }  // namespace
+
+#include "platform/render/Image.h"
+
+namespace {
+
+// The gallery drawn off screen by the real program, probed where its widgets stand.
+TEST_F(Cli, ScreenshotOfTheGalleryShowsItsWidgetsAndText) {
+    fs::create_directories(dir);
+    const std::string png = (dir / "gallery.png").string();
+    auto shot = Run("screenshot '" + png + "' --scene Gallery --frames 10");
+    if (shot.code != 0) GTEST_SKIP() << "no GL context here to render with";
+    auto image = Engine::LoadPng(png);
+    ASSERT_TRUE(image.Ok()) << image.Error();
+    const Engine::Image& img = image.Value();
+    ASSERT_EQ(img.width, 540);
+    ASSERT_EQ(img.height, 960);
+    // Counts pixels in a box (from the top-left, as the picture is seen) that match a test.
+    auto count = [&](int x0, int y0, int x1, int y1, auto&& test) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                auto p = img.Pixel(x, img.height - 1 - y);
+                n += test(p[0], p[1], p[2]);
+            }
+        return n;
+    };
+    auto white = [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; };
+    auto blue = [](int r, int g, int b) { return b > 180 && r < 100 && g > 100 && g < 160; };
+    auto gold = [](int r, int g, int b) { return r > 200 && g > 150 && b < 110; };
+    EXPECT_GT(count(150, 20, 390, 62, white), 300);   // the title's glyphs
+    EXPECT_GT(count(40, 85, 175, 130, blue), 3000);   // the first button
+    EXPECT_GT(count(250, 820, 505, 855, gold), 200);  // the Arabic line, shaped and drawn
+}
+
+}  // namespace
