@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/render/FrameStats.h"
 #include "platform/camera/Camera.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
@@ -22,10 +23,9 @@ using namespace Engine;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Ms(Clock::time_point since) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
+using BenchFrames::Clock;
+using BenchFrames::Ms;
+using BenchFrames::Percentile;
 
 // Moves the camera down the course, as the runner's camera would.
 class RunForward : public Behaviour {
@@ -96,11 +96,6 @@ DrawList Hud(const Texture* atlas, int quads) {
         ui.quads.push_back(q);
     }
     return ui;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
 void BM_Frame(benchmark::State& state) {

@@ -1,0 +1,62 @@
+// Frame time of the widget gallery at 540 x 960 through SDL's offscreen driver (Mesa's software
+// renderer here): layout and draw list, then drawing, as the window build runs it each frame.
+#include <benchmark/benchmark.h>
+
+#include <numeric>
+
+#include "bench/render/FrameStats.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
+#include "platform/gui/Gui.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+using namespace Engine;
+using namespace BenchFrames;
+
+namespace {
+
+void BM_GalleryFrame(benchmark::State& state) {
+    Runtime rt;
+    RegisterGuiTypes();
+    auto w = Window::Open({.width = 540, .height = 960, .vsync = false, .offscreen = true});
+    if (!w) return state.SkipWithError(w.Error().c_str());
+    auto created = Renderer::Create(*w.Value());
+    if (!created) return state.SkipWithError(created.Error().c_str());
+    Window& window = *w.Value();
+    Renderer& renderer = *created.Value();
+    if (!SceneManager::LoadSceneNow("Gallery")) return state.SkipWithError("no Gallery scene");
+
+    DrawList ui;
+    double drawMs = 0;
+    rt.renderHook = [&] {
+        auto t = Clock::now();
+        UI::UiSystem::Build(ui);
+        renderer.Render(ui);
+        renderer.Finish();
+        drawMs = Ms(t);
+    };
+    for (int i = 0; i < 30; ++i)
+        rt.Step(1.f / 60);  // glyph atlas and uploads
+
+    std::vector<double> frames, draws;
+    for (auto _ : state) {
+        auto t = Clock::now();
+        window.PumpEvents(rt);
+        rt.Step(1.f / 60);
+        window.SwapBuffers();
+        frames.push_back(Ms(t));
+        draws.push_back(drawMs);
+    }
+    rt.renderHook = nullptr;
+    state.counters["median_ms"] = Percentile(frames, 0.5);
+    state.counters["p95_ms"] = Percentile(frames, 0.95);
+    state.counters["fps_median"] = 1000.0 / Percentile(frames, 0.5);
+    state.counters["render_share"] = std::accumulate(draws.begin(), draws.end(), 0.0) /
+                                     std::accumulate(frames.begin(), frames.end(), 0.0);
+    state.counters["quads"] = double(ui.quads.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
