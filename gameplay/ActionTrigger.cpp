@@ -1,0 +1,67 @@
+#include "gameplay/ActionTrigger.h"
+
+#include <cstdio>
+
+#include "gameplay/GameManager.h"
+#include "gameplay/PlayerController.h"
+#include "platform/camera/CameraRig.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Physics.h"
+
+using namespace Engine;
+
+void ActionTrigger::Reflect(TypeBuilder& t) {
+    t.Field("motionAction", &ActionTrigger::motionAction);
+    t.Field("activeDistance", &ActionTrigger::activeDistance);
+    t.Field("allowBullet", &ActionTrigger::allowBullet);
+    t.Field("JumpHeight", &ActionTrigger::JumpHeight);
+    t.Field("StartPos", &ActionTrigger::StartPos);
+    t.Method("SnapStartPosToGround", &ActionTrigger::SnapStartPosToGround);
+}
+
+void ActionTrigger::Awake() {
+    allowBullet += GameManager::ExtraBullets;
+}
+
+void ActionTrigger::OnTriggerEnter(Collider& other) {
+    if (!other.GetComponent<PlayerController>()) return;
+    if (PlayerController* p = GameManager::Player()) p->MotionAction(this);
+    if (GameManager* gm = GameManager::Instance())
+        gm->SetCheckPoint(transform()->position() + StartPos);
+}
+
+void ActionTrigger::SnapStartPosToGround() {
+    const Vector3 from = transform()->position() + StartPos;
+    RaycastHit hit;
+    if (Physics::Raycast(from, -transform()->up(), hit, 500.f, Physics::DefaultRaycastLayers)) {
+        char point[96];
+        std::snprintf(point, sizeof point, "(%.2f, %.2f, %.2f)", hit.point.x, hit.point.y,
+                      hit.point.z);
+        const std::string name = hit.collider ? hit.collider->gameObject()->GetName() : "";
+        Debug::Log(std::string("Hit: ") + point + ", name: " + name);
+        StartPos.y = transform()->InverseTransformPoint(hit.point).y + 0.02f;
+    } else {
+        Debug::Log("NO HIT");
+    }
+}
+
+// ---- CameraRigController ----
+
+void CameraRigController::Reflect(TypeBuilder& t) {
+    t.Method("SetBlendTime", &CameraRigController::SetBlendTime);
+}
+
+void CameraRigController::Start() {
+    instance_ = this;
+}
+
+CameraRig* CameraRigController::Rig() const {
+    if (auto* rig = GetComponent<CameraRig>()) return rig;
+    return GetComponentInChildren<CameraRig>();
+}
+
+void CameraRigController::SetBlendTime(float time) {
+    if (CameraRig* rig = Rig()) rig->SetBlendTime(time);
+}

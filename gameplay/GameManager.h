@@ -1,0 +1,86 @@
+#pragma once
+// One session of play in the game scene: the choice of level from the player record, the
+// four-state session (waiting for a touch, playing, game over, finished), touches turned into
+// shots, and the respawn at the last checkpoint after a continue.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "gameplay/EnumField.h"
+#include "gameplay/ObjectTemplate.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Resources.h"
+#include "progress/PlayerDataManager.h"
+
+class PlayerController;
+
+// The level templates in order (resource "Levels-List"); index 0 is the first level.
+class LevelsList : public Engine::DataAsset {
+  public:
+    std::vector<std::string> LevelsPaths;
+
+    // The loaded asset; none, after logging, when there is no "Levels-List".
+    static LevelsList* Instance();
+    static void SetInstance(std::shared_ptr<LevelsList> list);
+
+    static void Reflect(Engine::TypeBuilder& t);
+};
+
+// The fade and loading overlays belong to the screens; the session reaches them through these
+// slots, which stay empty (and are skipped) until the overlays are linked in.
+struct LevelOverlays {
+    // BlackFade.FadeOut(no callback, duration, InOutSine).
+    static inline std::function<void(float duration)> FadeOut;
+    // LoadingScreen.HideLoading(false).
+    static inline std::function<void()> HideLoading;
+};
+
+class GameManager : public Kelvo::Generics::Instancer<GameManager> {
+  public:
+    enum class GameState { Waiting = 0, Playing = 1, GameOver = 2, Finish = 3 };
+
+    ObjectTemplate PlayerTemplate;
+    GameState CurrentGameState = GameState::Waiting;
+    Engine::Ref<PlayerController> player;
+    // Bullets added to every action's allowance; outlives the scene.
+    static inline int ExtraBullets = 0;
+    Engine::Vector3 checkPoint{0, 0, 0};
+
+    // The current player character: the session's when alive, else the first one in the scene.
+    static PlayerController* Player();
+    static void SetPlayer(PlayerController* p);
+    // The session's state; Waiting when there is no session.
+    static GameState State();
+
+    void SetCheckPoint(Engine::Vector3 pos);
+    void PlayGame();
+    void GameOver();
+    void FinishGame();
+    // Resumes the music and respawns the player at the checkpoint 0.1 s later.
+    void Continue();
+    void SpawnPlayer();
+
+    // The level to play for this record and a list of `count` levels; past the end of the list
+    // it is drawn (LevelsPlayed may be emptied). -1 when there is no level at all.
+    static int ChooseLevelIndex(PlayerDataManager::PlayerData& data, int count);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    static void Reflect(Engine::TypeBuilder& t);
+
+  private:
+    void SetState(GameState state);
+    void CreateLevel();
+};
+
+std::string_view ToString(GameManager::GameState state);
+
+TARNFELL_ENUM_FIELD(GameManager::GameState, {GameManager::GameState::Waiting, "Waiting"},
+                    {GameManager::GameState::Playing, "Playing"},
+                    {GameManager::GameState::GameOver, "GameOver"},
+                    {GameManager::GameState::Finish, "Finish"})

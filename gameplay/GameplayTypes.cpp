@@ -1,0 +1,34 @@
+#include "gameplay/GameplayTypes.h"
+
+#include "gameplay/ActionTrigger.h"
+#include "gameplay/EffectComponents.h"
+#include "gameplay/EnemyController.h"
+#include "gameplay/ExplosionBarrel.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GameplayUI.h"
+#include "gameplay/Hostage.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/PlayerGun.h"
+#include "gameplay/SoundManager.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/TypeRegistry.h"
+
+void RegisterGameplayTypes() {
+    using Engine::TypeRegistry;
+    TypeRegistry::Register<GameManager>("GameManager");
+    TypeRegistry::Register<PlayerController>("PlayerController");
+    TypeRegistry::Register<ActionTrigger>("ActionTrigger");
+    TypeRegistry::Register<CameraRigController>("CameraRigController");
+    TypeRegistry::Register<PlayerGun>("PlayerGun");
+    TypeRegistry::Register<GunCursorUI>("GunCursorUI");
+    TypeRegistry::Register<UIBulletHolder>("UIBulletHolder");
+    TypeRegistry::Register<EnemyController>("EnemyController");
+    TypeRegistry::Register<Hostage>("Hostage");
+    TypeRegistry::Register<ExplosionBarrel>("ExplosionBarrel");
+    TypeRegistry::Register<GameplayUI>("GameplayUI");
+    TypeRegistry::Register<SoundManager>("SoundManager");
+    TypeRegistry::Register<FootStep>("FootStep");
+    TypeRegistry::Register<AutoDestroy>("AutoDestroy");
+    TypeRegistry::Register<Rotate>("Rotate");
+    Engine::Resources::RegisterDataAsset<LevelsList>();
+}

@@ -1,0 +1,216 @@
+#include "gameplay/PlayerGun.h"
+
+#include <algorithm>
+
+#include "gameplay/ActionTrigger.h"
+#include "gameplay/EnemyController.h"
+#include "gameplay/GameEvents.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/SoundManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/camera/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Transform.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/RectLayout.h"
+#include "platform/haptics/Haptics.h"
+#include "screens/SettingsPanel.h"
+
+using namespace Engine;
+
+ICanTakeDamage* DamageReceiverOn(GameObject* go) {
+    if (!go) return nullptr;
+    for (auto& c : go->Components())
+        if (auto* d = dynamic_cast<ICanTakeDamage*>(c.get())) return d;
+    return nullptr;
+}
+
+// ---- PlayerGun ----
+
+void PlayerGun::Reflect(TypeBuilder& t) {
+    t.Field("muzzleFX", &PlayerGun::muzzleFX);
+    t.Field("impactObjFx", &PlayerGun::impactObjFx);
+    t.Field("bulletsRemain", &PlayerGun::bulletsRemain);
+    t.Field("enemyLayer", &PlayerGun::enemyLayer);
+    t.Field("layerCanHit", &PlayerGun::layerCanHit);
+    t.Field("beginSound", &PlayerGun::beginSound);
+    t.Field("soundShot", &PlayerGun::soundShot);
+    t.Field("soundDropShell", &PlayerGun::soundDropShell);
+    t.Field("soundHitFlesh", &PlayerGun::soundHitFlesh);
+    t.Field("soundHitObject", &PlayerGun::soundHitObject);
+    t.Field("soundEmpty", &PlayerGun::soundEmpty);
+    t.Field("allowShooting", &PlayerGun::allowShooting);
+    t.Method("Init", &PlayerGun::Init);
+    t.Method("AllowShooting", &PlayerGun::AllowShooting);
+}
+
+bool PlayerGun::AimRay(Ray& ray) {
+    Camera* cam = Camera::main();
+    if (!cam) return false;
+    GunCursorUI* cursor = GunCursorUI::Instance();
+    const Vector2 point = cursor ? cursor->ScreenPosition() : Screen::size() * 0.5f;
+    ray = cam->ScreenPointToRay(point);
+    return true;
+}
+
+void PlayerGun::Init(int bullets) {
+    bulletsRemain = bullets;
+    SoundManager::PlaySfx(beginSound, 0.8f);
+}
+
+bool PlayerGun::Shot() {
+    if (!allowShooting) return false;
+    const bool vibrate = SettingsPanel::VibrationOn();
+    if (bulletsRemain <= 0) {
+        SoundManager::PlaySfx(soundEmpty);
+        if (vibrate) Haptics::Play(HapticTypes::Warning);
+        return false;
+    }
+    bulletsRemain -= 1;
+    if (UIBulletHolder* hud = UIBulletHolder::Instance()) hud->UpdateBulletRemain(bulletsRemain);
+    if (vibrate) Haptics::Play(HapticTypes::LightImpact);
+    SoundManager::PlaySfx(soundShot);
+    SoundManager::PlaySfx(soundDropShell);
+    if (GunCursorUI* cursor = GunCursorUI::Instance()) cursor->Action();
+    if (GameObject* fx = muzzleFX.Get()) {
+        fx->SetActive(false);
+        fx->SetActive(true);
+    }
+
+    Ray ray;
+    RaycastHit hit;
+    if (!AimRay(ray) || !Physics::Raycast(ray, hit, kAimDistance, layerCanHit) || !hit.collider) {
+        GameEvents::Report(GameEvent::Kind::Shot);
+        return true;
+    }
+    GameObject* target = hit.collider->gameObject();
+    GameEvents::Report(GameEvent::Kind::Shot, target->GetName(), {}, hit.point);
+    if (ICanTakeDamage* receiver = DamageReceiverOn(target)) {
+        SoundManager::PlaySfx(soundHitFlesh, 0.6f);
+        receiver->TakeDamage(1, Vector2(0, 0), gameObject(), hit.point);
+    } else {
+        SoundManager::PlaySfx(soundHitObject, 0.6f);
+        if (impactObjFx) impactObjFx.Instantiate(hit.point, impactObjFx.Rotation());
+    }
+    return true;
+}
+
+void PlayerGun::Update() {
+    if (allowShooting) TrackEnemy();
+}
+
+void PlayerGun::TrackEnemy() {
+    Ray ray;
+    if (!AimRay(ray)) return;
+    RaycastHit hit;
+    EnemyController* tracked = lastEnemyController.Get();
+    if (Physics::Raycast(ray, hit, kAimDistance, enemyLayer) && hit.collider) {
+        EnemyController* seen = hit.collider->GetComponent<EnemyController>();
+        if (!tracked || tracked->isDead || seen == tracked) {
+            if (seen && !seen->isDead) {
+                lastEnemyController = seen;
+                lastHitPosX = hit.point.x;
+            }
+            return;
+        }
+        // A live tracked enemy, and the cursor is now on another one: the first fires.
+    } else {
+        // Nothing under the cursor: only leaving a live enemy on its +x side lets it fire.
+        if (!tracked || tracked->isDead || !(lastHitPosX > tracked->transform()->position().x))
+            return;
+    }
+    if (GameManager::State() == GameManager::GameState::Playing) tracked->Shoot();
+    allowShooting = false;
+}
+
+// ---- GunCursorUI ----
+
+void GunCursorUI::Reflect(TypeBuilder& t) {
+    t.Field("cursorImage", &GunCursorUI::cursorImage);
+    t.Method("Action", &GunCursorUI::Action);
+}
+
+void GunCursorUI::Start() {
+    instance_ = this;
+    if (!anim) anim = GetComponent<Animator>();
+}
+
+void GunCursorUI::Update() {
+    PlayerController* p = GameManager::Player();
+    const bool aiming = p && p->playerGun && p->playerGun->allowShooting;
+    if (GameObject* cursor = cursorImage.Get())
+        if (cursor->ActiveSelf() != aiming) cursor->SetActive(aiming);
+}
+
+Vector2 GunCursorUI::ScreenPosition() const {
+    GameObject* cursor = cursorImage ? cursorImage.Get() : gameObject();
+    Transform* t = cursor->transform();
+    if (auto* rect = dynamic_cast<RectTransform*>(t)) {
+        // Computed from the rectangle data, so it is right before the next layout pass.
+        const glm::vec4 p =
+            UI::RectTransformUtility::LocalToScreenMatrix(rect) * glm::vec4(0, 0, 0, 1);
+        return {p.x, p.y};
+    }
+    const Vector3 p = t->position();
+    return {p.x, p.y};
+}
+
+void GunCursorUI::Action() {
+    if (anim) anim->SetTrigger("action");
+}
+
+// ---- UIBulletHolder ----
+
+void UIBulletHolder::Reflect(TypeBuilder& t) {
+    t.Field("bulletItemUI", &UIBulletHolder::bulletItemUI);
+    t.Field("imageRemain", &UIBulletHolder::imageRemain);
+    t.Field("imageEmpty", &UIBulletHolder::imageEmpty);
+    t.Field("bulletContainer", &UIBulletHolder::bulletContainer);
+    t.Method("Setup", &UIBulletHolder::Setup);
+    t.Method("UpdateBulletRemain", &UIBulletHolder::UpdateBulletRemain);
+}
+
+void UIBulletHolder::Awake() {
+    instance_ = this;
+    Transform* container = bulletContainer.Get();
+    if (UI::Image* item = bulletItemUI.Get()) {
+        bulletList.clear();
+        for (int i = 0; i < kMaxBullets; ++i)
+            bulletList.emplace_back(Engine::Instantiate(*item, container));
+        std::reverse(bulletList.begin(), bulletList.end());
+    }
+    if (container) {
+        UI::CanvasGroup* group = container->GetComponent<UI::CanvasGroup>();
+        if (!group) group = container->gameObject()->AddComponent<UI::CanvasGroup>();
+        group_ = group;
+    }
+    if (UI::Image* item = bulletItemUI.Get()) Object::Destroy(item->gameObject());
+    if (group_) group_->alpha = 0;
+}
+
+void UIBulletHolder::Update() {
+    PlayerController* p = GameManager::Player();
+    if (group_) group_->alpha = p && p->currentTrigger ? 1.f : 0.f;
+}
+
+void UIBulletHolder::Setup() {
+    for (auto& icon : bulletList)
+        if (icon) icon->gameObject()->SetActive(false);
+    PlayerController* p = GameManager::Player();
+    ActionTrigger* action = p ? p->currentTrigger.Get() : nullptr;
+    if (!action) return;
+    // The row holds 20 icons; bullets beyond them are not shown.
+    const int shown = std::clamp(action->allowBullet, 0, static_cast<int>(bulletList.size()));
+    for (int i = 0; i < shown; ++i)
+        if (bulletList[i]) bulletList[i]->gameObject()->SetActive(true);
+    UpdateBulletRemain(action->allowBullet);
+}
+
+void UIBulletHolder::UpdateBulletRemain(int remain) {
+    for (size_t i = 0; i < bulletList.size(); ++i)
+        if (UI::Image* icon = bulletList[i].Get())
+            icon->sprite = static_cast<int>(i) < remain ? imageRemain : imageEmpty;
+}
