@@ -6,6 +6,7 @@
 #include "app/Commands.h"
 #include "app/Options.h"
 #include "core/CoreTypes.h"
+#include "gameplay/GameplayTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/camera/CameraRig.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
     Engine::RegisterCameraTypes();
     Engine::RegisterAnimationTypes();
     Engine::RegisterGuiTypes();
+    RegisterGameplayTypes();
 }
 
 // The scene the game opens with. Until the game's own scenes exist, the widget gallery.
