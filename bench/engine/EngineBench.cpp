@@ -11,22 +11,18 @@ using namespace Engine;
 
 namespace {
 
-// The baseline: a plain loop of virtual calls over the same number of objects.
-struct Base {
-    virtual ~Base() = default;
-    virtual void Update() = 0;
-};
-struct Idle : Base {
-    void Update() override { benchmark::ClobberMemory(); }
-};
-
+// The baseline: a plain loop of virtual calls over the same number of objects. The objects'
+// type lives in another file, so each call is a real virtual call.
 void BM_PlainVirtualLoop(benchmark::State& state) {
-    std::vector<std::unique_ptr<Base>> objects;
+    std::vector<std::unique_ptr<Updatable>> objects;
     for (int i = 0; i < state.range(0); ++i)
-        objects.push_back(std::make_unique<Idle>());
+        objects.push_back(MakeIdleUpdatable());
     for (auto _ : state)
-        for (auto& o : objects)
-            o->Update();
+        for (auto& o : objects) {
+            Updatable* u = o.get();
+            benchmark::DoNotOptimize(u);
+            u->Update();
+        }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000);

@@ -81,38 +81,50 @@ void Runtime::Register(Component* c) {
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!b) return;
     const TypeInfo* t = c->Type();
-    const bool in[kLists] = {true, !t || t->callsUpdate, !t || t->callsLateUpdate,
-                             !t || t->callsFixedUpdate};
+    using Moment = TypeInfo::Moment;
+    // Components of types without a table are called through their virtual moments.
+    const Moment moments[kLists] = {
+        nullptr,
+        t ? t->update : [](Behaviour* x) { x->Update(); },
+        t ? t->lateUpdate : [](Behaviour* x) { x->LateUpdate(); },
+        t ? t->fixedUpdate : [](Behaviour* x) { x->FixedUpdate(); },
+    };
     for (int l = 0; l < kLists; ++l) {
         b->slots_[l] = SIZE_MAX;
-        if (!in[l]) continue;
+        if (l != kAll && !moments[l]) continue;
         b->slots_[l] = lists_[l].size();
-        lists_[l].push_back(b);
-        runs_[l].push_back(b->updatable_);
+        lists_[l].push_back({b, moments[l], b->updatable_});
+        ++listGrowth_;
     }
 }
 
 void Runtime::SetRuns(Behaviour* b, bool runs) {
     for (int l = 0; l < kLists; ++l)
-        if (b->slots_[l] != SIZE_MAX) runs_[l][b->slots_[l]] = runs;
+        if (b->slots_[l] != SIZE_MAX) lists_[l][b->slots_[l]].runs = runs;
 }
 
 void Runtime::Unlist(Behaviour* b) {
     for (int l = 0; l < kLists; ++l)
         if (b->slots_[l] != SIZE_MAX) {
-            lists_[l][b->slots_[l]] = nullptr;
-            runs_[l][b->slots_[l]] = 0;
+            lists_[l][b->slots_[l]] = {nullptr, nullptr, false};
         }
     needsCompact_ = true;
 }
 
-void Runtime::CallEach(List list, void (Behaviour::*moment)()) {
-    // Behaviours added meanwhile wait for the next frame; the list may grow, so index it.
+void Runtime::CallEach(List list) {
+    // Behaviours added meanwhile wait for the next frame. Adding one may move the list, so the
+    // cached start is taken again whenever the list has grown.
     auto& v = lists_[list];
-    auto& runs = runs_[list];
     const size_t n = v.size();
-    for (size_t i = 0; i < n; ++i)
-        if (runs[i]) (v[i]->*moment)();
+    uint64_t growth = listGrowth_;
+    const Listed* entries = v.data();
+    for (size_t i = 0; i < n; ++i) {
+        if (listGrowth_ != growth) {
+            growth = listGrowth_;
+            entries = v.data();
+        }
+        if (entries[i].runs) entries[i].moment(entries[i].behaviour);
+    }
 }
 
 void Runtime::AwakenObject(GameObject* go) {
@@ -226,12 +238,12 @@ void Runtime::Step(float unscaledDelta) {
     // first-frame calls of what the fixed steps created, posted main-thread work, each-frame calls
     RunStarts();
     dispatcher.Drain();
-    CallEach(kUpdate, &Behaviour::Update);
+    CallEach(kUpdate);
     // stepped routines and delayed calls
     RunRoutines(false);
     RunInvokes();
     // late calls
-    CallEach(kLate, &Behaviour::LateUpdate);
+    CallEach(kLate);
     // tweens
     for (size_t h = 0; h < tweenHooks.size(); ++h)
         tweenHooks[h](time.deltaTime, time.unscaledDeltaTime);
@@ -254,7 +266,7 @@ void Runtime::RunFixedSteps() {
     while (time.fixedTime + time.fixedDeltaTime <= time.time + kTimeEpsilon) {
         time.fixedTime += time.fixedDeltaTime;
         time.inFixedStep = true;
-        CallEach(kFixed, &Behaviour::FixedUpdate);
+        CallEach(kFixed);
         // Indexed: a facility may install its hook during a step.
         for (size_t h = 0; h < fixedStepHooks.size(); ++h)
             fixedStepHooks[h](time.fixedDeltaTime);
@@ -434,16 +446,13 @@ void Runtime::Compact() {
     std::erase_if(routines_, [](const auto& t) { return t->finished; });
     for (int l = 0; l < kLists; ++l) {
         auto& v = lists_[l];
-        auto& runs = runs_[l];
         size_t w = 0;
         for (size_t r = 0; r < v.size(); ++r)
-            if (Behaviour* b = v[r]) {
+            if (Behaviour* b = v[r].behaviour) {
                 b->slots_[l] = w;
-                runs[w] = runs[r];
-                v[w++] = b;
+                v[w++] = v[r];
             }
         v.resize(w);
-        runs.resize(w);
     }
 }
 
@@ -451,17 +460,17 @@ void Runtime::Compact() {
 
 void Runtime::Quit() {
     for (size_t i = 0; i < lists_[kAll].size(); ++i)
-        if (Behaviour* b = lists_[kAll][i]; b && b->awakened_) b->OnApplicationQuit();
+        if (Behaviour* b = lists_[kAll][i].behaviour; b && b->awakened_) b->OnApplicationQuit();
 }
 
 void Runtime::SetPaused(bool paused) {
     for (size_t i = 0; i < lists_[kAll].size(); ++i)
-        if (Behaviour* b = lists_[kAll][i]; b && b->live_) b->OnApplicationPause(paused);
+        if (Behaviour* b = lists_[kAll][i].behaviour; b && b->live_) b->OnApplicationPause(paused);
 }
 
 void Runtime::SetFocused(bool focused) {
     for (size_t i = 0; i < lists_[kAll].size(); ++i)
-        if (Behaviour* b = lists_[kAll][i]; b && b->live_) b->OnApplicationFocus(focused);
+        if (Behaviour* b = lists_[kAll][i].behaviour; b && b->live_) b->OnApplicationFocus(focused);
 }
 
 }  // namespace Engine

@@ -123,14 +123,18 @@ class Runtime {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::unordered_map<uint64_t, GameObject*> byId_;
     // Behaviours in creation order (null once destroyed): all of them, and those that define
-    // each per-frame moment.
+    // each per-frame moment, with the call that runs it and whether it runs now (started,
+    // enabled, active). One dense array per list, so a frame reads little besides the calls.
     enum List { kAll, kUpdate, kLate, kFixed, kLists };
-    std::vector<Behaviour*> lists_[kLists];
-    // Beside each list, whether the entry runs its per-frame moments (started, enabled, active);
-    // kept dense so a frame reads one byte per behaviour that does not run.
-    std::vector<uint8_t> runs_[kLists];
+    struct Listed {
+        Behaviour* behaviour;
+        void (*moment)(Behaviour*);
+        bool runs;
+    };
+    std::vector<Listed> lists_[kLists];
+    uint64_t listGrowth_ = 0;  // bumped whenever a list may have moved in memory
     void Unlist(Behaviour* b);
-    void CallEach(List list, void (Behaviour::*moment)());
+    void CallEach(List list);
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<std::shared_ptr<RoutineTask>> routines_;
     std::vector<Invocation> invokes_;

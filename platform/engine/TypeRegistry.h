@@ -61,8 +61,10 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::function<std::unique_ptr<Component>()> create;  // components only
-    // Which per-frame moments the type defines; the engine calls only those.
-    bool callsUpdate = true, callsLateUpdate = true, callsFixedUpdate = true;
+    // The per-frame moments the type defines, called without a virtual lookup (the engine knows
+    // the exact type of each component it made); null when the type does not define one.
+    using Moment = void (*)(Behaviour*);
+    Moment update = nullptr, lateUpdate = nullptr, fixedUpdate = nullptr;
 
     const FieldInfo* FindField(std::string_view n) const;
     const MethodInfo* FindMethod(std::string_view n) const;
@@ -175,11 +177,12 @@ class TypeRegistry {
         if constexpr (std::is_base_of_v<Behaviour, T>) {
             // &T::Update names the class that declares it: Behaviour itself when T does not
             // override it.
-            info->callsUpdate = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
-            info->callsLateUpdate =
-                !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
-            info->callsFixedUpdate =
-                !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
+            if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>)
+                info->update = [](Behaviour* b) { static_cast<T*>(b)->T::Update(); };
+            if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>)
+                info->lateUpdate = [](Behaviour* b) { static_cast<T*>(b)->T::LateUpdate(); };
+            if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
+                info->fixedUpdate = [](Behaviour* b) { static_cast<T*>(b)->T::FixedUpdate(); };
         }
         if constexpr (HasReflect<T>::value) {
             TypeBuilder b(*info);
