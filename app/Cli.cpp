@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/engine/Paths.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -75,6 +77,19 @@ bool OpenStore() {
     if (opened) return true;
     Fail("cannot use the preferences store: " + opened.Error());
     return false;
+}
+
+ScratchStore::ScratchStore() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarnfell-run-XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data())) dir_ = made;
+    if (!dir_.empty())
+        (void)Engine::PlayerPrefs::Open(std::filesystem::path(dir_) / "prefs.sqlite");
+}
+
+ScratchStore::~ScratchStore() {
+    Engine::PlayerPrefs::Close();
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
 }
 
 }  // namespace App

@@ -35,4 +35,16 @@ bool WantsHelp(const std::vector<std::string>& args);
 // Opens the preferences store in the data directory; prints why not and answers false.
 bool OpenStore();
 
+// A preferences store in a folder of its own for as long as it lives, so that runs of the bot
+// and replays never touch the player's progress.
+class ScratchStore {
+  public:
+    ScratchStore();
+    ~ScratchStore();
+    bool Ok() const { return !dir_.empty(); }
+
+  private:
+    std::string dir_;
+};
+
 }  // namespace App

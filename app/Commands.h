@@ -10,7 +10,15 @@ Command RecordCommand();
 Command CipherCommand();
 Command TextCommand();
 
+Command AutoplayCommand();
+Command ReplayCommand();
+Command LevelsCommand();
+
 // Starts the game (the run with no command).
 int RunGame(std::vector<std::string>& args);
+// The bot plays levels first..last (numbered from 1) in the window.
+int WatchBot(int first, int last);
+// The number of levels in Levels-List (0 when it is missing).
+int LevelCount();
 
 }  // namespace App

@@ -12,9 +12,9 @@
 namespace App {
 
 const std::vector<Command>& Commands() {
-    static const std::vector<Command> commands = {PlayCommand(),   ScreenshotCommand(),
-                                                  PrefsCommand(),  RecordCommand(),
-                                                  CipherCommand(), TextCommand()};
+    static const std::vector<Command> commands = {
+        PlayCommand(),  AutoplayCommand(), ReplayCommand(), LevelsCommand(), ScreenshotCommand(),
+        PrefsCommand(), RecordCommand(),   CipherCommand(), TextCommand()};
     return commands;
 }
 

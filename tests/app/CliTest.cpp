@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -138,6 +140,44 @@ TEST_F(Cli, ScreenshotOfTheGalleryShowsItsWidgetsAndText) {
     EXPECT_GT(count(150, 20, 390, 62, white), 300);   // the title's glyphs
     EXPECT_GT(count(40, 85, 175, 130, blue), 3000);   // the first button
     EXPECT_GT(count(250, 820, 505, 855, gold), 200);  // the Arabic line, shaped and drawn
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(Cli, AutoplayWinsReplaysReproduceAndLevelsValidate) {
+    fs::create_directories(dir);
+    const fs::path rec = dir / "run.jsonl", first = dir / "a.jsonl", second = dir / "b.jsonl";
+    auto won = Run("--seed 3 autoplay --level 2 --record '" + rec.string() + "' --events '" +
+                   first.string() + "'");
+    EXPECT_EQ(won.code, 0);
+    EXPECT_EQ(won.out.rfind("level 2: won", 0), 0u) << won.out;
+    auto again = Run("replay '" + rec.string() + "' --events '" + second.string() + "'");
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.out, won.out);
+    EXPECT_EQ(ReadAll(first), ReadAll(second));
+    EXPECT_NE(ReadAll(first).find("\"event\":\"finish\""), std::string::npos);
+
+    // Only the touch that starts play: the enemy fires and the level is lost.
+    std::ofstream(dir / "lose.jsonl")
+        << "{\"level\":1,\"seed\":1}\n{\"frame\":1,\"x\":270,\"y\":480}\n";
+    auto lost = Run("replay '" + (dir / "lose.jsonl").string() + "'");
+    EXPECT_EQ(lost.code, 1);
+    EXPECT_EQ(lost.out.rfind("level 1: lost", 0), 0u) << lost.out;
+
+    std::ofstream(dir / "bad.jsonl") << "{\"frame\":\"soon\"}\n";
+    EXPECT_EQ(Run("replay '" + (dir / "bad.jsonl").string() + "'").code, 1);
+    EXPECT_EQ(Run("autoplay --level 0").code, 2);
+    EXPECT_EQ(Run("autoplay --levels 3-1").code, 2);
+    EXPECT_EQ(Run("levels validate").code, 0);
 }
 
 }  // namespace

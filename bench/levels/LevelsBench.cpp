@@ -1,0 +1,116 @@
+// The cost of play headless: one frame of the heaviest shipped level (the most objects), and the
+// aiming bot playing every level from start to finish.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "bot/AimBot.h"
+#include "bot/LevelRun.h"
+#include "gameplay/GameManager.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Paths.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "progress/PlayerDataManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kScratch = fs::temp_directory_path() / "tarnfell-bench-levels";
+
+void OpenScratchPrefs() {
+    fs::remove_all(kScratch);
+    (void)Engine::PlayerPrefs::Open(kScratch / "prefs.sqlite");
+    Engine::Paths::SetAssets(std::string(TARNFELL_SOURCE_DIR) + "/assets");
+}
+
+int LevelCount() {
+    Engine::Runtime rt;
+    RegisterLevelTypes();
+    LevelsList* list = LevelsList::Instance();
+    return list ? static_cast<int>(list->LevelsPaths.size()) : 0;
+}
+
+// The level with the most objects once loaded.
+int HeaviestLevel(int count) {
+    int best = 0;
+    size_t most = 0;
+    for (int i = 0; i < count; ++i) {
+        Engine::Runtime rt;
+        RegisterLevelTypes();
+        PlayerDataManager::Data().CurrentLevel = i;
+        if (!Engine::SceneManager::LoadSceneNow("GameScene").Ok()) continue;
+        if (rt.Objects().size() > most) most = rt.Objects().size(), best = i;
+        PlayerDataManager::Forget();
+    }
+    return best;
+}
+
+// Each iteration times one whole frame of the bot playing the heaviest level; the level is
+// played again from the start whenever it ends.
+void BM_HeaviestLevelFrame(benchmark::State& state) {
+    OpenScratchPrefs();
+    const int level = HeaviestLevel(LevelCount());
+    std::vector<double> micros;
+    auto rt = std::make_unique<Engine::Runtime>();
+    AimBot bot;
+    auto open = [&] {
+        rt.reset();
+        rt = std::make_unique<Engine::Runtime>();
+        RegisterLevelTypes();
+        PlayerDataManager::Forget();
+        PlayerDataManager::Data().CurrentLevel = level;
+        (void)Engine::SceneManager::LoadSceneNow("GameScene");
+        bot = AimBot();
+    };
+    open();
+    for (auto _ : state) {
+        if (auto tap = bot.Decide()) Engine::Input::Source().Tap(*tap);
+        const auto t0 = std::chrono::steady_clock::now();
+        rt->Step(1.f / 60.f);
+        const auto t1 = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        const auto s = GameManager::State();
+        if (s == GameManager::GameState::Finish || s == GameManager::GameState::GameOver) {
+            state.PauseTiming();
+            open();
+            state.ResumeTiming();
+        }
+    }
+    rt.reset();
+    PlayerDataManager::Forget();
+    std::sort(micros.begin(), micros.end());
+    if (!micros.empty()) {
+        state.counters["level"] = level + 1;
+        state.counters["median_us"] = micros[micros.size() / 2];
+        state.counters["p95_us"] = micros[std::min(micros.size() - 1, micros.size() * 95 / 100)];
+    }
+}
+BENCHMARK(BM_HeaviestLevelFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+void BM_BotPlaysAllLevels(benchmark::State& state) {
+    OpenScratchPrefs();
+    const int count = LevelCount();
+    int won = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        won = 0;
+        frames = 0;
+        for (int i = 0; i < count; ++i) {
+            RunOutcome run = RunLevel(i);
+            won += run.won;
+            frames += run.frames;
+        }
+    }
+    state.counters["levels"] = count;
+    state.counters["won"] = won;
+    state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_BotPlaysAllLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,329 @@
+#include "bot/LevelRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+#include "bot/AimBot.h"
+#include "core/CoreTypes.h"
+#include "gameplay/ActionTrigger.h"
+#include "gameplay/EnemyController.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GameplayTypes.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/PlayerGun.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/Audio.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraRig.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Paths.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
+#include "platform/gui/Gui.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
+#include "progress/PlayerDataManager.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+// Puts the asset folder, the extra bullets and the record back as they were when a run ends.
+class RunScope {
+  public:
+    RunScope(const std::string& assets, int extraBullets)
+        : assets_(Paths::Assets()), extra_(GameManager::ExtraBullets) {
+        if (!assets.empty()) Paths::SetAssets(assets);
+        GameManager::ExtraBullets = extraBullets;
+    }
+    ~RunScope() {
+        PlayerDataManager::Forget();
+        GameManager::ExtraBullets = extra_;
+        Paths::SetAssets(assets_);
+    }
+
+  private:
+    std::filesystem::path assets_;
+    int extra_;
+};
+
+bool IsJump(ShootingActions a) {
+    return a == ShootingActions::JumpRight || a == ShootingActions::JumpLeft;
+}
+
+GameObject* ActionCamera(const PlayerController& p, ShootingActions a) {
+    switch (a) {
+        case ShootingActions::LookRight:
+            return p.vcam2LookRight.Get();
+        case ShootingActions::LookLeft:
+            return p.vcam2LookLeft.Get();
+        case ShootingActions::JumpRight:
+            return p.vcam2JumpRight.Get();
+        case ShootingActions::JumpLeft:
+            return p.vcam2JumpLeft.Get();
+        case ShootingActions::SlidingRight:
+            return p.vcam2SlideRight.Get();
+        case ShootingActions::SlidingLeft:
+            return p.vcam2SlideLeft.Get();
+    }
+    return nullptr;
+}
+
+// Where along x the runner is while an action runs: from the moment the gun opens (0.25 s of
+// game time after entering the trigger) to the action's end.
+struct ActionSpan {
+    ActionTrigger* trigger = nullptr;
+    float enter = 0;  // runner x on entering the trigger
+    float open = 0;   // runner x when the gun opens
+    float end = 0;    // runner x when the action ends
+};
+
+ActionSpan SpanOf(ActionTrigger& t, const PlayerController& p) {
+    ActionSpan s;
+    s.trigger = &t;
+    const float x = t.transform()->position().x;
+    float half = 0.5f;
+    if (auto* box = t.GetComponent<BoxCollider>())
+        half = std::abs(box->size.x * t.transform()->lossyScale().x) / 2 -
+               box->center.x * t.transform()->lossyScale().x;
+    float radius = 0.4f;
+    if (auto* cc = p.characterController()) radius = cc->radius;
+    s.enter = x - half - radius;
+    s.open = s.enter + p.moveSpeed * 0.25f;
+    if (IsJump(t.motionAction)) {
+        // The turn (0.5 s of real time), 1 s of game time, then until the runner lands.
+        const float air = 2 * std::sqrt(2 * t.JumpHeight * -p.gravity) / -p.gravity;
+        s.end = s.enter + p.moveSpeed * std::max(0.5f * p.slowMotion + 1.f, air);
+    } else {
+        s.end = x + t.activeDistance;
+    }
+    return s;
+}
+
+// Whether the cursor's ray, from the action camera carried along the span, passes `at` (the
+// foot of an upright capsule `height` tall and `radius` wide).
+bool SweepPasses(const ActionSpan& span, const PlayerController& p, Vector3 at, float height,
+                 float radius) {
+    GameObject* cam = ActionCamera(p, span.trigger->motionAction);
+    Camera* main = Camera::main();
+    if (!cam || !main) return false;
+    const Vector3 offset = cam->transform()->position() - p.transform()->position();
+    const Quaternion rot = cam->transform()->rotation();
+    float fov = main->fieldOfView;
+    if (auto* vc = cam->GetComponent<VirtualCamera>()) fov = vc->fieldOfView;
+    GunCursorUI* cursor = GunCursorUI::Instance();
+    const Vector2 s = Screen::size();
+    const Vector2 point = cursor ? cursor->ScreenPosition() : s * 0.5f;
+    const float tanHalf = std::tan(glm::radians(fov) / 2);
+    const Vector2 ndc = point / s * 2.f - 1.f;
+    const Vector3 dir =
+        glm::normalize(rot * Vector3(ndc.x * tanHalf * (s.x / s.y), ndc.y * tanHalf, 1));
+    if (std::abs(dir.z) < 1e-4f) return false;
+    const Vector3 origin = span.trigger->transform()->position() + offset;
+    const float t = (at.z - origin.z) / dir.z;
+    if (t <= 0 || t > PlayerGun::kAimDistance) return false;
+    const float rise = IsJump(span.trigger->motionAction) ? span.trigger->JumpHeight : 0.f;
+    const float yLow = origin.y + t * dir.y, yHigh = yLow + rise;
+    if (yHigh < at.y || yLow > at.y + height) return false;
+    const float x0 = span.open - span.trigger->transform()->position().x + origin.x + t * dir.x;
+    const float x1 = span.end - span.trigger->transform()->position().x + origin.x + t * dir.x;
+    return at.x >= x0 - radius / 2 && at.x <= x1 + radius / 2;
+}
+
+template <class T>
+std::vector<T*> AllOf() {
+    std::vector<T*> out;
+    for (auto& o : Runtime::Current().Objects())
+        if (o && o->ActiveInHierarchy())
+            for (auto& c : o->Components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+// Answers the number of enemies in the level.
+int StaticChecks(const std::string& path, int extraBullets, std::vector<std::string>& problems) {
+    auto problem = [&](const std::string& what) { problems.push_back(path + ": " + what); };
+    bool finish = false;
+    for (auto& o : Runtime::Current().Objects())
+        if (o && o->ActiveInHierarchy() && o->CompareTag("Finish"))
+            for (auto& c : o->Components())
+                if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->isTrigger)
+                    finish = true;
+    if (!finish) problem("no finish (a trigger volume tagged \"Finish\")");
+
+    PlayerController* player = GameManager::Player();
+    if (!player) {
+        problem("no player character");
+        return 0;
+    }
+    std::vector<ActionSpan> spans;
+    for (ActionTrigger* t : AllOf<ActionTrigger>()) {
+        const int base = t->allowBullet - GameManager::ExtraBullets;
+        if (base + extraBullets > UIBulletHolder::kMaxBullets)
+            problem("action '" + t->GetName() + "' allows " + std::to_string(base) +
+                    " bullets, more than the HUD's " + std::to_string(UIBulletHolder::kMaxBullets) +
+                    " with " + std::to_string(extraBullets) + " extra");
+        spans.push_back(SpanOf(*t, *player));
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const ActionSpan& a, const ActionSpan& b) { return a.enter < b.enter; });
+    // Half a unit of running at full speed lets the running camera come back between actions.
+    for (size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].enter < spans[i - 1].end + 0.5f)
+            problem("actions '" + spans[i - 1].trigger->GetName() + "' and '" +
+                    spans[i].trigger->GetName() + "' overlap");
+
+    for (EnemyController* e : AllOf<EnemyController>()) {
+        float height = 1.8f, radius = 0.4f;
+        if (auto* cap = e->GetComponent<CapsuleCollider>())
+            height = cap->height, radius = cap->radius;
+        std::vector<Vector3> places{e->transform()->position()};
+        if (e->action == EnemyController::MOVING::toRightSide ||
+            e->action == EnemyController::MOVING::toLeftSide) {
+            const float sign = e->action == EnemyController::MOVING::toLeftSide ? -1.f : 1.f;
+            places.push_back(places[0] + e->transform()->right() * e->moveDistance * sign);
+        }
+        bool reached = false;
+        for (const ActionSpan& s : spans)
+            for (const Vector3& at : places)
+                reached = reached || SweepPasses(s, *player, at, height, radius);
+        if (!reached) problem("enemy '" + e->GetName() + "' is passed by no action's sweep");
+    }
+    return static_cast<int>(AllOf<EnemyController>().size());
+}
+
+}  // namespace
+
+std::optional<std::string> OpenLevel(int index) {
+    LevelsList* list = LevelsList::Instance();
+    if (!list) return std::string("no \"Levels-List\" asset");
+    const int count = static_cast<int>(list->LevelsPaths.size());
+    if (index < 0 || index >= count)
+        return "level index " + std::to_string(index) + " is outside the list of " +
+               std::to_string(count);
+    PlayerDataManager::Data().CurrentLevel = index;
+    auto loaded = SceneManager::LoadSceneNow("GameScene");
+    if (!loaded.Ok()) return loaded.Error();
+    return std::nullopt;
+}
+
+void RegisterLevelTypes() {
+    Kelvo::RegisterCoreTypes();
+    RegisterRenderTypes();
+    RegisterAudioTypes();
+    RegisterPhysicsTypes();
+    RegisterCameraTypes();
+    RegisterAnimationTypes();
+    RegisterGuiTypes();
+    RegisterGameplayTypes();
+}
+
+RunOutcome RunLevel(int levelIndex, const RunOptions& options) {
+    RunOutcome out;
+    Runtime rt;
+    RegisterLevelTypes();
+    RunScope scope(options.assets, options.extraBullets);
+    Random::InitState(options.seed);
+    auto id = GameEvents::OnEvent.Add([&](const GameEvent& e) {
+        if (e.kind == GameEvent::Kind::Shot) ++out.shots;
+        if (e.kind == GameEvent::Kind::Kill && e.detail == "enemy") ++out.kills;
+        if (options.eventSink) options.eventSink(e);
+    });
+    if (auto error = OpenLevel(levelIndex)) {
+        out.error = *error;
+        GameEvents::OnEvent.Remove(id);
+        return out;
+    }
+
+    std::vector<RecordedTap> byFrame, byTime;
+    for (const RecordedTap& t : options.taps)
+        (t.frame >= 0 ? byFrame : byTime).push_back(t);
+    std::stable_sort(byFrame.begin(), byFrame.end(),
+                     [](const RecordedTap& a, const RecordedTap& b) { return a.frame < b.frame; });
+    std::stable_sort(byTime.begin(), byTime.end(),
+                     [](const RecordedTap& a, const RecordedTap& b) { return a.time < b.time; });
+    size_t nextFrame = 0, nextTime = 0;
+    AimBot bot;
+    std::optional<Vector2> botTap;
+    for (long frame = 0; frame < options.frameLimit; ++frame) {
+        auto deliver = [&](Vector2 point) {
+            Input::Source().Tap(point);
+            out.taps.push_back({frame, Time::time(), point});
+        };
+        while (nextFrame < byFrame.size() && byFrame[nextFrame].frame <= frame)
+            deliver(byFrame[nextFrame++].point);
+        while (nextTime < byTime.size() && byTime[nextTime].time <= Time::time())
+            deliver(byTime[nextTime++].point);
+        if (botTap) deliver(*botTap);
+        rt.Step(kFrame);
+        out.frames = frame + 1;
+        const auto state = GameManager::State();
+        if (state == GameManager::GameState::Finish) out.won = true;
+        if (state == GameManager::GameState::GameOver) out.lost = true;
+        if (out.won || out.lost) break;
+        botTap = options.bot ? bot.Decide() : std::nullopt;
+    }
+    out.gameTime = Time::time();
+    GameEvents::OnEvent.Remove(id);
+    return out;
+}
+
+std::vector<std::string> ValidateLevels(bool playBot, int extraBullets, const std::string& assets) {
+    std::vector<std::string> problems;
+    std::vector<std::string> paths;
+    {
+        Runtime rt;
+        RegisterLevelTypes();
+        RunScope scope(assets, 0);
+        LevelsList* list = LevelsList::Instance();
+        if (!list) return {"Levels-List: the asset is missing"};
+        paths = list->LevelsPaths;
+    }
+    if (paths.empty()) problems.push_back("Levels-List: no levels");
+    for (size_t i = 0; i < paths.size(); ++i) {
+        int enemies = 0;
+        {
+            Runtime rt;
+            RegisterLevelTypes();
+            RunScope scope(assets, 0);
+            if (auto error = OpenLevel(static_cast<int>(i))) {
+                problems.push_back(paths[i] + ": " + *error);
+                continue;
+            }
+            if (!Resources::Load<Prefab>(paths[i])) {
+                problems.push_back(paths[i] + ": the template does not load");
+                continue;
+            }
+            rt.Step(kFrame);
+            enemies = StaticChecks(paths[i], extraBullets, problems);
+        }
+        if (playBot) {
+            RunOptions options;
+            options.assets = assets;
+            RunOutcome run = RunLevel(static_cast<int>(i), options);
+            if (!run.won)
+                problems.push_back(paths[i] + ": the bot does not win it (" +
+                                   (run.lost            ? "lost"
+                                    : run.error.empty() ? "frame limit"
+                                                        : run.error) +
+                                   " after " + std::to_string(run.frames) + " frames)");
+            else if (run.kills < enemies)
+                problems.push_back(paths[i] + ": the bot wins it with " +
+                                   std::to_string(enemies - run.kills) + " of " +
+                                   std::to_string(enemies) + " enemies left alive");
+        }
+    }
+    return problems;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Headless runs of the shipped levels, for the command line, the tests and the benchmarks: one
+// level played by the aiming bot or by recorded taps at a fixed 1/60 s step, and the checks that
+// every level in "Levels-List" can be won.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gameplay/GameEvents.h"
+#include "platform/engine/Math.h"
+
+// A touch: delivered in run frame `frame` (0 is the first frame stepped) or, when `frame` is
+// negative, in the first frame whose game time at its start is at least `time`.
+struct RecordedTap {
+    long frame = -1;
+    double time = 0;
+    Engine::Vector2 point{270, 480};
+};
+
+struct RunOptions {
+    bool bot = true;                // the aiming bot taps; otherwise only `taps` are delivered
+    std::vector<RecordedTap> taps;  // delivered as well as the bot's
+    uint32_t seed = 1;              // the engine's random source
+    long frameLimit = 60 * 300;     // the run stops (neither won nor lost) after this many
+    int extraBullets = 0;           // GameManager::ExtraBullets during the run
+    std::string assets;             // asset folder; empty keeps the current one
+    std::function<void(const GameEvent&)> eventSink;  // hears every event as it happens
+};
+
+struct RunOutcome {
+    bool won = false;
+    bool lost = false;  // neither: the frame limit ended the run (or it could not start)
+    int shots = 0;
+    int kills = 0;  // enemies killed
+    double gameTime = 0;
+    long frames = 0;
+    std::vector<RecordedTap> taps;  // every tap delivered, by frame (replays the run)
+    std::string error;              // why the run could not start
+};
+
+// Plays level `levelIndex` of "Levels-List" in the game scene: the record's CurrentLevel is set
+// in memory only (the record is dropped from memory afterwards, nothing is saved). Needs no
+// runtime of the caller's: it makes its own. Uses the preferences store that is open; tools
+// that must not touch the player's open a throw-away one first (PlayerPrefs::Open).
+RunOutcome RunLevel(int levelIndex, const RunOptions& options = {});
+
+// Every problem found in the shipped levels: a level without a finish, an allowance above the
+// HUD's 20 even with `extraBullets` more, actions whose spans overlap, an enemy that no action's
+// sweep of the cursor passes, and, when `playBot` holds, a level the bot does not win or wins
+// without killing every enemy. Empty
+// when all is well. Each line starts with the level's resource path.
+std::vector<std::string> ValidateLevels(bool playBot = true, int extraBullets = 3,
+                                        const std::string& assets = "");
+
+// Opens the game scene on level `index` (from 0) in the current runtime, setting the record's
+// CurrentLevel in memory; the reason when it cannot.
+std::optional<std::string> OpenLevel(int index);
+
+// Makes every component the game scene and the level templates use loadable by name.
+void RegisterLevelTypes();

@@ -1,0 +1,154 @@
+// The shipped levels played headless: each is sound and won by the aiming bot, a run without
+// aimed taps is lost, recorded taps replay a run exactly, and validation catches broken levels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "bot/LevelRun.h"
+#include "platform/engine/Debug.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kAssets = std::string(TARNFELL_SOURCE_DIR) + "/assets";
+
+class Levels : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / (std::string("tarnfell-levels-") + info->name());
+        fs::remove_all(dir);
+        ASSERT_TRUE(Engine::PlayerPrefs::Open(dir / "prefs.sqlite").Ok());
+    }
+    void TearDown() override {
+        Engine::PlayerPrefs::Close();
+        fs::remove_all(dir);
+    }
+    static RunOptions Options() {
+        RunOptions o;
+        o.assets = kAssets;
+        return o;
+    }
+    fs::path dir;
+};
+
+std::string Describe(const GameEvent& e) {
+    return std::to_string(e.frame) + "@" + std::to_string(e.time) + " " +
+           std::string(ToString(e.kind)) + ":" + e.object + ":" + e.detail;
+}
+
+TEST_F(Levels, EveryShippedLevelLoadsCleanlyPassesTheChecksAndIsWonByTheBot) {
+    Engine::LogCapture cap;
+    const auto problems = ValidateLevels(true, 3, kAssets);
+    for (const auto& p : problems)
+        ADD_FAILURE() << p;
+    // Templates resolve every reference and component they name.
+    EXPECT_TRUE(cap.Messages(Engine::LogType::Warning).empty())
+        << cap.Messages(Engine::LogType::Warning).front();
+    EXPECT_TRUE(cap.Messages(Engine::LogType::Error).empty())
+        << cap.Messages(Engine::LogType::Error).front();
+}
+
+TEST_F(Levels, ARunThatOnlyStartsIsLostToTheFirstEnemy) {
+    RunOptions o = Options();
+    o.bot = false;
+    o.taps = {{2, 0, {270, 480}}};
+    std::vector<GameEvent> events;
+    o.eventSink = [&](const GameEvent& e) { events.push_back(e); };
+    RunOutcome run = RunLevel(0, o);
+    EXPECT_TRUE(run.lost);
+    EXPECT_FALSE(run.won);
+    EXPECT_EQ(run.shots, 0);
+    EXPECT_EQ(run.kills, 0);
+    ASSERT_FALSE(events.empty());
+    bool fired = false;
+    for (const auto& e : events)
+        fired = fired || e.kind == GameEvent::Kind::EnemyFire;
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(events.back().kind, GameEvent::Kind::State);
+    EXPECT_EQ(events.back().detail, "GameOver");
+
+    // No touch at all: the session never starts and the frame limit ends the run.
+    o.taps.clear();
+    o.frameLimit = 120;
+    run = RunLevel(0, o);
+    EXPECT_FALSE(run.won || run.lost);
+    EXPECT_EQ(run.frames, 120);
+}
+
+TEST_F(Levels, RecordedTapsReplayTheSameRunAndEvents) {
+    RunOptions o = Options();
+    o.seed = 7;
+    std::vector<std::string> first, again, byTime;
+    o.eventSink = [&](const GameEvent& e) { first.push_back(Describe(e)); };
+    const RunOutcome played = RunLevel(8, o);  // barrels, hostages and movers
+    ASSERT_TRUE(played.won);
+    ASSERT_FALSE(played.taps.empty());
+
+    RunOptions replay = Options();
+    replay.seed = 7;
+    replay.bot = false;
+    replay.taps = played.taps;
+    replay.eventSink = [&](const GameEvent& e) { again.push_back(Describe(e)); };
+    const RunOutcome replayed = RunLevel(8, replay);
+    EXPECT_TRUE(replayed.won);
+    EXPECT_EQ(replayed.shots, played.shots);
+    EXPECT_EQ(replayed.kills, played.kills);
+    EXPECT_EQ(replayed.frames, played.frames);
+    EXPECT_DOUBLE_EQ(replayed.gameTime, played.gameTime);
+    EXPECT_EQ(again, first);
+
+    // The same taps given by game time land in the same frames.
+    for (auto& t : replay.taps)
+        t.frame = -1;
+    replay.eventSink = [&](const GameEvent& e) { byTime.push_back(Describe(e)); };
+    EXPECT_TRUE(RunLevel(8, replay).won);
+    EXPECT_EQ(byTime, first);
+}
+
+TEST_F(Levels, AnIndexOutsideTheListIsReportedNotPlayed) {
+    const RunOutcome run = RunLevel(99, Options());
+    EXPECT_FALSE(run.won || run.lost);
+    EXPECT_EQ(run.frames, 0);
+    EXPECT_NE(run.error.find("outside the list"), std::string::npos) << run.error;
+}
+
+TEST_F(Levels, ValidationCatchesBrokenLevels) {
+    // The shipped assets with a list of broken levels in place of the real one.
+    const fs::path assets = dir / "assets";
+    fs::copy(kAssets, assets, fs::copy_options::recursive);
+    const fs::path fixtures = fs::path(TARNFELL_SOURCE_DIR) / "tests/levels/fixtures";
+    for (const char* name : {"NoFinish", "TooManyBullets", "Overlap"})
+        fs::copy_file(fixtures / (std::string(name) + ".json"),
+                      assets / "resources/Levels" / (std::string("Broken") + name + ".json"));
+    std::ofstream(assets / "resources/Levels-List.json")
+        << R"({"LevelsPaths": ["Levels/BrokenNoFinish", "Levels/BrokenTooManyBullets",)"
+        << R"( "Levels/BrokenOverlap", "Levels/Missing"]})";
+
+    const auto problems = ValidateLevels(false, 3, assets.string());
+    auto has = [&](const std::string& text) {
+        for (const auto& p : problems)
+            if (p == text) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("Levels/BrokenNoFinish: no finish (a trigger volume tagged \"Finish\")"));
+    EXPECT_TRUE(
+        has("Levels/BrokenTooManyBullets: action 'Action1' allows 25 bullets, more than "
+            "the HUD's 20 with 3 extra"));
+    EXPECT_TRUE(has("Levels/BrokenOverlap: actions 'Action1' and 'Action2' overlap"));
+    EXPECT_TRUE(has("Levels/BrokenOverlap: enemy 'Stray' is passed by no action's sweep"));
+    bool missing = false;
+    for (const auto& p : problems)
+        missing = missing || p.rfind("Levels/Missing: ", 0) == 0;
+    EXPECT_TRUE(missing);
+    for (const auto& p : problems) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(p.find("A1Enemy1"), std::string::npos);  // reachable enemies are not reported
+    }
+    EXPECT_EQ(problems.size(), 5u);
+}
+
+}  // namespace
