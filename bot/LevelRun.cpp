@@ -11,6 +11,7 @@
 #include "gameplay/EnemyController.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayTypes.h"
+#include "localisation/LocalisationTypes.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/PlayerGun.h"
 #include "platform/animation/Animator.h"
@@ -227,6 +228,7 @@ void RegisterLevelTypes() {
     RegisterCameraTypes();
     RegisterAnimationTypes();
     RegisterGuiTypes();
+    Kelvo::RegisterLocalisationTypes();
     RegisterGameplayTypes();
 }
 

@@ -1,10 +1,21 @@
-// Per-call cost of the right-to-left helpers on a settings-sized Arabic message.
+// Per-call cost of the right-to-left helpers on a settings-sized Arabic message and on the
+// longest text of the translation table, and of a translation lookup.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 
+#include "localisation/LanguageSelector.h"
+#include "localisation/LocalisationTypes.h"
 #include "localisation/StringExtension.h"
+#include "localisation/Translation.h"
+#include "platform/engine/Paths.h"
+#include "platform/engine/Runtime.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextShaper.h"
 #include "platform/text/Utf.h"
@@ -51,5 +62,78 @@ void BM_ConvertWrapped(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConvertWrapped);
+
+// The longest Arabic text of the game's translation table, as the game stores it.
+const std::string& LongestTranslation() {
+    static const std::string longest = [] {
+        const auto path = Engine::Paths::Resource("Translation.json");
+        std::ifstream in(path);
+        const auto doc = Engine::Json::parse(in, nullptr, false);
+        if (doc.is_discarded() || !doc.contains("LocalizedWords")) {
+            std::fprintf(stderr, "cannot read %s\n", path.c_str());
+            std::exit(1);
+        }
+        std::string best;
+        for (const auto& entry : doc["LocalizedWords"]) {
+            const std::string text = entry["Value"].value("Arabic", "");
+            if (Engine::Utf8ToUtf16(text).size() > Engine::Utf8ToUtf16(best).size()) best = text;
+        }
+        return best;
+    }();
+    return longest;
+}
+
+void BM_FixRtlLettersLongestTranslation(benchmark::State& state) {
+    const std::string& text = LongestTranslation();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Kelvo::Common::StringExtension::FixRtlLetters(text));
+    }
+    state.counters["units"] = static_cast<double>(Engine::Utf8ToUtf16(text).size());
+}
+BENCHMARK(BM_FixRtlLettersLongestTranslation);
+
+// The same text wrapped for a full-width paragraph: 470 px at 20 px.
+void BM_ConvertWrappedLongestTranslation(benchmark::State& state) {
+    const Engine::Font& font = BenchFont();
+    const std::u16string text = Engine::Utf8ToUtf16(LongestTranslation());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Engine::TextShaper::ConvertWrapped(text, 470, font, 20));
+    }
+}
+BENCHMARK(BM_ConvertWrappedLongestTranslation);
+
+// A runtime and a preferences store of its own, in a temporary folder, for the lookups.
+struct LookupWorld {
+    LookupWorld() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bench-l10n-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::exit(1);
+        dir = pattern;
+        if (!Engine::PlayerPrefs::Open(dir / "prefs.sqlite")) std::exit(1);
+        Kelvo::RegisterLocalisationTypes();
+    }
+    ~LookupWorld() {
+        runtime.reset();
+        Engine::PlayerPrefs::Close();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+    std::unique_ptr<Engine::Runtime> runtime = std::make_unique<Engine::Runtime>();
+};
+
+// One toast text: the stored language read from the store, the lookup, and the shaping.
+// Argument: 0 Arabic, 1 English.
+void BM_TranslationGetFixed(benchmark::State& state) {
+    LookupWorld world;
+    Kelvo::LanguageSelector::SetSelectedLanguage(static_cast<int>(state.range(0)));
+    if (!Kelvo::Translation::Instance()) {
+        state.SkipWithError("no Translation asset");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Kelvo::Translation::GetFixed("no-ads-available"));
+    }
+}
+BENCHMARK(BM_TranslationGetFixed)->Arg(0)->Arg(1)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
