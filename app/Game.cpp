@@ -10,6 +10,7 @@
 #include "bot/LevelRun.h"
 #include "gameplay/GameManager.h"
 #include "platform/audio/Audio.h"
+#include "platform/camera/Camera.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
@@ -44,6 +45,30 @@ bool ParsePositive(const std::string& text, int& out) {
     return ec == std::errc() && p == text.data() + text.size() && out > 0;
 }
 
+// Text placed in the world is drawn over the 3D scene and under the canvases: its quads are
+// projected through the main camera; those not wholly in front of it are left out.
+void AddWorldText(const std::vector<Engine::UI::WorldQuad>& world, Engine::DrawList& ui) {
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (!camera || world.empty()) return;
+    std::vector<Engine::UiQuad> projected;
+    for (const auto& w : world) {
+        Engine::UiQuad q;
+        bool visible = true;
+        for (int i = 0; i < 4; ++i) {
+            Engine::Vector3 p = camera->WorldToScreenPoint(w.corners[i]);
+            visible = visible && p.z > camera->nearClipPlane;
+            q.corners[i] = {p.x, p.y};
+            q.uv[i] = w.uv[i];
+        }
+        if (!visible) continue;
+        q.color = w.color;
+        q.texture = w.texture;
+        q.alphaOnly = w.alphaOnly;
+        projected.push_back(q);
+    }
+    ui.quads.insert(ui.quads.begin(), projected.begin(), projected.end());
+}
+
 // One window, one renderer, and the engine stepping in real time until the window closes.
 class WindowedGame {
   public:
@@ -51,6 +76,7 @@ class WindowedGame {
     std::unique_ptr<Engine::Window> window;
     std::unique_ptr<Engine::Renderer> renderer;
     Engine::DrawList ui;
+    std::vector<Engine::UI::WorldQuad> worldText;
 
     Engine::Result<void> Open(Engine::WindowOptions options) {
         if (GlobalOptions().seed) rt.Seed(*GlobalOptions().seed);
@@ -63,6 +89,9 @@ class WindowedGame {
         renderer = std::move(r).Value();
         rt.renderHook = [this] {
             Engine::UI::UiSystem::Build(ui);
+            worldText.clear();
+            Engine::UI::UiSystem::BuildWorldText(worldText);
+            AddWorldText(worldText, ui);
             renderer->Render(ui);
         };
         return {};
