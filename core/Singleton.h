@@ -33,10 +33,31 @@ struct HolderState {
     }
 };
 
+// What both holders share: the held component, and forgetting it when it is destroyed or the
+// app quits.
+template <class T>
+class Holder : public Engine::Behaviour {
+  public:
+    static bool IsDestroyed() { return !State().instance; }
+    static bool HasInstance() { return !IsDestroyed(); }
+
+    void OnDestroy() override { State().instance.Reset(); }
+    void OnApplicationQuit() override {
+        auto& s = State();
+        s.instance.Reset();
+        s.applicationIsQuitting = true;
+    }
+
+  protected:
+    static HolderState<T>& State() { return HolderState<T>::Get(); }
+};
+
 }  // namespace detail
 
 template <class T>
-class Singleton : public Engine::Behaviour {
+class Singleton : public detail::Holder<T> {
+    using detail::Holder<T>::State;
+
   public:
     static T* Instance() {
         auto& s = State();
@@ -56,31 +77,22 @@ class Singleton : public Engine::Behaviour {
         }
         return s.instance.Get();
     }
-    static bool IsDestroyed() { return !State().instance; }
-    static bool HasInstance() { return !IsDestroyed(); }
 
     void Awake() override {
         auto& s = State();
         if (!s.instance) {
             s.instance = static_cast<T*>(this);
-            Engine::SceneManager::DontDestroyOnLoad(gameObject());
+            Engine::SceneManager::DontDestroyOnLoad(this->gameObject());
         } else if (s.instance.Get() != static_cast<T*>(this)) {
             Engine::Object::Destroy(this);
         }
     }
-    void OnDestroy() override { State().instance.Reset(); }
-    void OnApplicationQuit() override {
-        auto& s = State();
-        s.instance.Reset();
-        s.applicationIsQuitting = true;
-    }
-
-  private:
-    static detail::HolderState<T>& State() { return detail::HolderState<T>::Get(); }
 };
 
 template <class T>
-class Instancer : public Engine::Behaviour {
+class Instancer : public detail::Holder<T> {
+    using detail::Holder<T>::State;
+
   public:
     static T* Instance() {
         auto& s = State();
@@ -88,8 +100,6 @@ class Instancer : public Engine::Behaviour {
         if (!s.instance) s.instance = Engine::FindObjectOfType<T>();
         return s.instance.Get();
     }
-    static bool IsDestroyed() { return !State().instance; }
-    static bool HasInstance() { return !IsDestroyed(); }
 
     void Awake() override {
         auto& s = State();
@@ -98,15 +108,6 @@ class Instancer : public Engine::Behaviour {
                                FullTypeName(typeid(T)) + " found!");
         s.instance = static_cast<T*>(this);
     }
-    void OnDestroy() override { State().instance.Reset(); }
-    void OnApplicationQuit() override {
-        auto& s = State();
-        s.instance.Reset();
-        s.applicationIsQuitting = true;
-    }
-
-  private:
-    static detail::HolderState<T>& State() { return detail::HolderState<T>::Get(); }
 };
 
 }  // namespace Kelvo::Generics
