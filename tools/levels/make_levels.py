@@ -12,6 +12,9 @@ import math
 import os
 import sys
 
+# The start prompt's Arabic text, already shaped for display (`tarnfell text shape`).
+START_PROMPT_ARABIC = 'ءﺪﺒﻠﻟ ﺔﺷﺎﺸﻟﺍ ﺲﻤﻟﺍ'
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 RES = os.path.join(ROOT, "assets", "resources")
 
@@ -365,8 +368,11 @@ def game_scene():
             {"name": "StartText", "rect": {"anchorMin": [0.5, 0.3], "anchorMax": [0.5, 0.3],
                                            "sizeDelta": [460, 70]},
              "components": [{"type": "Text", "fields": {
-                 "text": "Tap to play", "fontSize": 40, "alignment": "MiddleCenter"}},
-                 {"type": "Outline"}]},
+                 "text": "TAP TO START", "fontSize": 40, "alignment": "MiddleCenter"}},
+                 {"type": "Outline"},
+                 # The prompt in the player's language ("tap-to-start"; Arabic in display form).
+                 {"type": "LanguageSelector", "fields": {
+                     "Type": "Text", "Text": [START_PROMPT_ARABIC, "TAP TO START"]}}]},
             {"name": "InGame", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1],
                                         "pivot": [0.5, 1], "sizeDelta": [0, 120]},
              "children": [
