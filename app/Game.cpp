@@ -126,8 +126,10 @@ int RunGame(std::vector<std::string>& args) {
     auto sceneName = TakeOption(args, "--scene", missing);
     if (missing || !args.empty()) return Fail("unknown arguments; see `tarnfell play --help`");
     int level = 0;
-    if (levelText && (!ParsePositive(*levelText, level) || level > LevelCount()))
-        return Fail("--level takes a level number from 1 to " + std::to_string(LevelCount()));
+    // Counted before the game's runtime exists: the count loads the level list in one of its own.
+    const int levels = LevelCount();
+    if (levelText && (!ParsePositive(*levelText, level) || level > levels))
+        return Fail("--level takes a level number from 1 to " + std::to_string(levels));
 
     WindowedGame game;
     if (auto exit = OpenWindow(game)) return *exit;
@@ -140,7 +142,7 @@ int RunGame(std::vector<std::string>& args) {
         // Until the splash and the main menu exist the game opens on the game scene, at the
         // record's level unless one is asked for.
         int index = level > 0 ? level - 1 : PlayerDataManager::Data().CurrentLevel;
-        if (auto error = OpenLevel(std::min(index, LevelCount() - 1))) return Fail(*error);
+        if (auto error = OpenLevel(std::min(index, levels - 1))) return Fail(*error);
         level = PlayerDataManager::Data().CurrentLevel + 1;
     }
     std::ofstream taps;
@@ -212,9 +214,9 @@ int Screenshot(const Command& self, std::vector<std::string>& args) {
     const bool bot = TakeFlag(args, "--bot");
     if (missing) return UsageError(self, "an option lacks its value");
     int level = 0;
-    if (levelText && (!ParsePositive(*levelText, level) || level > LevelCount()))
-        return UsageError(self,
-                          "--level takes a level number from 1 to " + std::to_string(LevelCount()));
+    const int levels = LevelCount();
+    if (levelText && (!ParsePositive(*levelText, level) || level > levels))
+        return UsageError(self, "--level takes a level number from 1 to " + std::to_string(levels));
     if (args.size() != 1) return UsageError(self, "give one output file");
     int frames = 30, width = 540, height = 960;
     if (framesText && !ParsePositive(*framesText, frames))

@@ -177,8 +177,9 @@ int Replay(const Command& self, std::vector<std::string>& args) {
     if (!rec) return Fail(rec.Error());
     int number = rec.Value().level;
     if (level && !ParseInt(*level, number)) return UsageError(self, "--level takes a number");
-    if (number < 1 || number > LevelCount())
-        return UsageError(self, "levels are numbered 1 to " + std::to_string(LevelCount()));
+    const int levels = LevelCount();
+    if (number < 1 || number > levels)
+        return UsageError(self, "levels are numbered 1 to " + std::to_string(levels));
     ScratchStore store;
     if (!store.Ok()) return Fail("cannot make a scratch folder for the run");
     EventFile file;

@@ -33,7 +33,6 @@ class BoundEvent {
 
     // Bound calls first, in their order, then the run-time handlers.
     void Raise(const MethodArg& arg = {}) const;
-    size_t BoundCount() const { return calls.size(); }
 };
 
 MethodArg ArgFromJson(const Json& j);

@@ -36,10 +36,9 @@ std::string Present(const LogEntry& e) {
 class StderrSink : public LogSink {
   public:
     void Write(const LogEntry& e) override {
-        if (!enabled || e.type < minimum) return;
+        if (e.type < minimum) return;
         std::fprintf(stderr, "%s\n", Present(e).c_str());
     }
-    bool enabled = true;
     LogType minimum = LogType::Info;
 };
 
@@ -110,12 +109,6 @@ void Debug::SetStderrLevel(LogType minimum) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.stderrSink->minimum = minimum;
-}
-
-void Debug::SetStderrEnabled(bool enabled) {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    s.stderrSink->enabled = enabled;
 }
 
 bool Debug::OpenLogFile(const std::string& path) {

@@ -40,7 +40,6 @@ class Debug {
 
     // The stderr sink is on from the start; quiet tools raise its threshold.
     static void SetStderrLevel(LogType minimum);
-    static void SetStderrEnabled(bool enabled);
     // Appends every message to a file (--log-file). Returns false when the file cannot be opened.
     static bool OpenLogFile(const std::string& path);
 

@@ -22,7 +22,6 @@ class [[nodiscard]] Result {
     const T& Value() const& { return *value_; }
     T& Value() & { return *value_; }
     T&& Value() && { return std::move(*value_); }
-    T ValueOr(T fallback) const { return Ok() ? *value_ : std::move(fallback); }
     const std::string& Error() const { return error_; }
 
   private:

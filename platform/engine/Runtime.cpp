@@ -27,7 +27,6 @@ Runtime::Runtime()
 }
 
 Runtime::~Runtime() {
-    tearingDown_ = true;
     scenes_->DestroyAll();
     for (auto& r : routines_)
         FinishRoutine(r.get());
@@ -221,7 +220,6 @@ void Runtime::DestroyComponentNow(Component* c) {
 // ---- frame ----
 
 void Runtime::Step(float unscaledDelta) {
-    inFrame_ = true;
     // time
     time.unscaledDeltaTime = unscaledDelta;
     time.unscaledTime += unscaledDelta;
@@ -254,7 +252,6 @@ void Runtime::Step(float unscaledDelta) {
     RunDestroys();
     scenes_->ProcessPending();
     Compact();
-    inFrame_ = false;
 }
 
 void Runtime::StepFrames(int frames, float unscaledDelta) {

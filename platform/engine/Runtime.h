@@ -83,7 +83,6 @@ class Runtime {
     void DestroyComponentNow(Component* c);
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
     GameObject* FindByInstanceId(uint64_t id) const;
-    bool InFrame() const { return inFrame_; }
 
     // Routines and delayed calls.
     RoutineHandle StartRoutine(Behaviour* owner, Routine routine, std::string name);
@@ -144,8 +143,6 @@ class Runtime {
     std::unique_ptr<ResourceCache> resources_;
     std::vector<const void*> installed_;
     std::mt19937 rng_{12345};
-    bool inFrame_ = false;
-    bool tearingDown_ = false;
     bool needsCompact_ = false;
     Runtime* previous_ = nullptr;
     uint64_t id_;

@@ -19,7 +19,6 @@ class Time {
     static float unscaledDeltaTime();
     static double time();
     static double unscaledTime();
-    static double realtimeSinceStartup() { return unscaledTime(); }
     static float timeScale();
     static void SetTimeScale(float scale);
     static float fixedDeltaTime();
