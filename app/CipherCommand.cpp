@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "app/Commands.h"
-#include "progress/Encryption.h"
+#include "core/Encryption.h"
 
 namespace App {
 

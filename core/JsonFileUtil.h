@@ -9,10 +9,10 @@
 #include <system_error>
 #include <utility>
 
+#include "core/Encryption.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Result.h"
 #include "platform/json/JsonUtility.h"
-#include "progress/Encryption.h"
 
 namespace Kelvo {
 

@@ -1,8 +1,8 @@
 #include "progress/PlayerDataManager.h"
 
+#include "core/Encryption.h"
 #include "platform/engine/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "progress/Encryption.h"
 
 using Engine::Debug;
 using Engine::PlayerPrefs;

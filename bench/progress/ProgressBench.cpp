@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "core/Encryption.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/json/JsonUtility.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "progress/Encryption.h"
 #include "progress/PlayerDataManager.h"
 
 using namespace Engine;

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "core/Encryption.h"
 #include "platform/engine/Debug.h"
 #include "platform/json/JsonUtility.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "progress/Encryption.h"
 #include "progress/PlayerDataManager.h"
 
 using namespace Engine;

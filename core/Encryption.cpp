@@ -1,4 +1,4 @@
-#include "progress/Encryption.h"
+#include "core/Encryption.h"
 
 #include <cmath>
 #include <cstring>
