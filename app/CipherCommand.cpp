@@ -8,36 +8,45 @@ namespace App {
 
 namespace {
 
-int Run(const Command& self, std::vector<std::string>& args) {
-    if (args.size() != 2) return UsageError(self, "give an action and one text");
-    const std::string& action = args[0];
-    Engine::Result<std::string> out = Engine::Failure{""};
-    if (action == "encrypt")
-        out = Kelvo::Encryption::Encrypt(args[1]);
-    else if (action == "decrypt")
-        out = Kelvo::Encryption::Decrypt(args[1]);
-    else if (action == "hash")
-        out = Kelvo::Encryption::GetHash(args[1]);
-    else
-        return UsageError(self, "unknown action '" + action + "'");
-    if (!out) return Fail(out.Error());
-    std::printf("%s\n", out.Value().c_str());
-    return kOk;
-}
+constexpr const char* kCipherHelp =
+    "usage: tarnfell cipher encrypt TEXT | decrypt BASE64 | hash TEXT\n\n"
+    "  encrypt  TEXT to Base64 cipher text, as the player record is stored\n"
+    "  decrypt  Base64 cipher text back to text; exits 1 on malformed input\n"
+    "  hash     Base64 of the MD5 digest of TEXT's UTF-16 bytes\n";
+
+class Cipher final : public Command {
+  public:
+    Cipher()
+        : Command("cipher", "encipher, decipher or hash a text as the game stores it",
+                  kCipherHelp) {}
+
+    void Define(CLI::App& cli) override {
+        cli.require_subcommand(1);
+        encrypt_ = cli.add_subcommand("encrypt");
+        encrypt_->add_option("TEXT", text_)->required();
+        decrypt_ = cli.add_subcommand("decrypt");
+        decrypt_->add_option("BASE64", text_)->required();
+        cli.add_subcommand("hash")->add_option("TEXT", text_)->required();
+    }
+
+    int Run() override {
+        auto out = encrypt_->parsed()   ? Kelvo::Encryption::Encrypt(text_)
+                   : decrypt_->parsed() ? Kelvo::Encryption::Decrypt(text_)
+                                        : Kelvo::Encryption::GetHash(text_);
+        if (!out) return Fail(out.Error());
+        std::printf("%s\n", out.Value().c_str());
+        return kOk;
+    }
+
+  private:
+    CLI::App *encrypt_ = nullptr, *decrypt_ = nullptr;
+    std::string text_;
+};
 
 }  // namespace
 
-Command CipherCommand() {
-    Command c;
-    c.name = "cipher";
-    c.summary = "encipher, decipher or hash a text as the game stores it";
-    c.help =
-        "usage: tarnfell cipher encrypt TEXT | decrypt BASE64 | hash TEXT\n\n"
-        "  encrypt  TEXT to Base64 cipher text, as the player record is stored\n"
-        "  decrypt  Base64 cipher text back to text; exits 1 on malformed input\n"
-        "  hash     Base64 of the MD5 digest of TEXT's UTF-16 bytes\n";
-    c.run = [c](std::vector<std::string>& args) { return Run(c, args); };
-    return c;
+std::unique_ptr<Command> CipherCommand() {
+    return std::make_unique<Cipher>();
 }
 
 }  // namespace App

@@ -1,42 +1,27 @@
 #include "app/Cli.h"
 
-#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/Commands.h"
+#include "app/Options.h"
 #include "platform/engine/Paths.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace App {
 
-std::string Usage() {
-    std::string text = "Tarnfell " TARNFELL_VERSION
-                       " - a runner-shooter: tap to fire as your character runs the course.\n\n"
-                       "usage: tarnfell [global options] [command [arguments]]\n\n"
-                       "With no command the game starts.\n\nCommands:\n";
-    for (const auto& c : Commands()) {
-        std::string name = "  " + c.name;
-        name.resize(std::max<size_t>(name.size() + 2, 12), ' ');
-        text += name + c.summary + "\n";
-    }
-    text +=
-        "\nGlobal options:\n"
-        "  --data-dir DIR   where progress and settings are kept\n"
-        "                   (default $XDG_DATA_HOME/tarnfell or ~/.local/share/tarnfell)\n"
-        "  --assets DIR     the game's assets folder (default: found next to the program)\n"
-        "  --seed N         seed of the game's random choices, so a run can be repeated\n"
-        "  --log-file FILE  also append every log line to FILE\n"
-        "  --help           this text; `tarnfell COMMAND --help` explains a command\n"
-        "  --version        the program's version\n";
-    return text;
+Options& GlobalOptions() {
+    static Options options;
+    return options;
 }
 
-int UsageError(const Command& command, const std::string& message) {
-    std::fprintf(stderr, "tarnfell %s: %s\n", command.name.c_str(), message.c_str());
-    std::string firstLine = command.help.substr(0, command.help.find('\n'));
-    std::fprintf(stderr, "%s\n(see `tarnfell %s --help`)\n", firstLine.c_str(),
-                 command.name.c_str());
+int Command::UsageError(const std::string& message) const {
+    std::fprintf(stderr, "tarnfell %s: %s\n", name_.c_str(), message.c_str());
+    std::string firstLine = help_.substr(0, help_.find('\n'));
+    std::fprintf(stderr, "%s\n(see `tarnfell %s --help`)\n", firstLine.c_str(), name_.c_str());
     return kUsage;
 }
 
@@ -45,30 +30,69 @@ int Fail(const std::string& message) {
     return kFailed;
 }
 
-std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name,
-                                      bool& missingValue) {
-    auto it = std::find(args.begin(), args.end(), name);
-    if (it == args.end()) return std::nullopt;
-    if (it + 1 == args.end()) {
-        missingValue = true;
-        args.erase(it);
-        return std::nullopt;
-    }
-    std::string value = *(it + 1);
-    args.erase(it, it + 2);
+std::optional<int64_t> ReadWhole(const std::string& text, int64_t min, int64_t max) {
+    int64_t value = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
+    if (value < min || value > max) return std::nullopt;
     return value;
 }
 
-bool TakeFlag(std::vector<std::string>& args, const std::string& name) {
-    auto it = std::find(args.begin(), args.end(), name);
-    if (it == args.end()) return false;
-    args.erase(it);
-    return true;
+CLI::Validator WholeNumber(int64_t min, int64_t max) {
+    const std::string range = std::to_string(min) + " to " + std::to_string(max);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            auto value = ReadWhole(text, min, max);
+            if (!value) return "'" + text + "' is not a whole number from " + range;
+            text = std::to_string(*value);  // the parser reads 010 as octal: hand it plain decimal
+            return {};
+        },
+        "N");
 }
 
-bool WantsHelp(const std::vector<std::string>& args) {
-    return std::find(args.begin(), args.end(), "--help") != args.end() ||
-           std::find(args.begin(), args.end(), "-h") != args.end();
+CLI::Validator PositiveNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            float value = 0;
+            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (text.empty() || ec != std::errc() || p != text.data() + text.size() ||
+                !std::isfinite(value) || value <= 0)
+                return "'" + text + "' is not a number above 0";
+            return {};
+        },
+        "X");
+}
+
+namespace {
+
+std::string LevelsAre() {
+    return "levels are numbered 1 to " + std::to_string(LevelCount());
+}
+
+}  // namespace
+
+// The level count is read when the option is, after the global --assets has been applied.
+CLI::Option* AddLevelOption(CLI::App& cli, int& level) {
+    auto read = [&level](const std::string& text) {
+        auto n = ReadWhole(text, 1, LevelCount());
+        if (!n) throw CLI::ValidationError("--level", "'" + text + "': " + LevelsAre());
+        level = static_cast<int>(*n);
+    };
+    return cli.add_option_function<std::string>("--level", read);
+}
+
+CLI::Option* AddLevelSpanOption(CLI::App& cli, std::pair<int, int>& span) {
+    auto read = [&span](const std::string& text) {
+        const int count = LevelCount();
+        auto dash = text.find('-', 1);
+        auto a = ReadWhole(text.substr(0, dash), 1, count);
+        auto b =
+            dash == std::string::npos ? std::nullopt : ReadWhole(text.substr(dash + 1), 1, count);
+        if (!a || !b || *b < *a)
+            throw CLI::ValidationError("--levels", "'" + text + "': " + LevelsAre());
+        span = {static_cast<int>(*a), static_cast<int>(*b)};
+    };
+    return cli.add_option_function<std::string>("--levels", read);
 }
 
 bool OpenStore() {

@@ -1,36 +1,61 @@
 #pragma once
 // The command line: global options, subcommands, and the exit codes every command keeps
-// (0 done, 1 a failed check, 2 bad usage).
-#include <functional>
+// (0 done, 1 a failed check, 2 bad usage). CLI11 parses; every command declares its arguments
+// with the checks below, so a number or a level reads the same way in every command.
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace App {
 
 enum Exit { kOk = 0, kFailed = 1, kUsage = 2 };
 
-struct Command {
-    std::string name;
-    std::string summary;  // one line for the overview
-    std::string help;     // full text for `tarnfell NAME --help`
-    std::function<int(std::vector<std::string>& args)> run;
+// One subcommand. Adding a command: a subclass in a unit of its own, and one line in the list of
+// Commands().
+class Command {
+  public:
+    Command(std::string name, std::string summary, std::string help)
+        : name_(std::move(name)), summary_(std::move(summary)), help_(std::move(help)) {}
+    virtual ~Command() = default;
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+
+    const std::string& Name() const { return name_; }
+    const std::string& Summary() const { return summary_; }  // one line for the overview
+    const std::string& Help() const { return help_; }        // `tarnfell NAME --help`
+
+    // Declares the arguments, bound to the command's own members; parsing fills and checks them.
+    virtual void Define(CLI::App& cli) = 0;
+    // The work, once the whole command line was read without fault.
+    virtual int Run() = 0;
+
+    // Prints "tarnfell NAME: message" and the command's usage line to stderr; answers kUsage.
+    int UsageError(const std::string& message) const;
+
+  private:
+    std::string name_, summary_, help_;
 };
 
 // The subcommands, in the order the overview lists them.
-const std::vector<Command>& Commands();
-std::string Usage();
+std::vector<std::unique_ptr<Command>> Commands();
 
-// Prints "tarnfell NAME: message" and the command's usage line to stderr; answers kUsage.
-int UsageError(const Command& command, const std::string& message);
 // Prints "tarnfell: message" to stderr; answers kFailed.
 int Fail(const std::string& message);
 
-// Takes "--name VALUE" out of args; nullopt when absent. A missing value is reported.
-std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name,
-                                      bool& missingValue);
-bool TakeFlag(std::vector<std::string>& args, const std::string& name);
-bool WantsHelp(const std::vector<std::string>& args);
+// `text` as a whole number from min to max, written in decimal; none otherwise.
+std::optional<int64_t> ReadWhole(const std::string& text, int64_t min, int64_t max);
+// An option's check: a whole number from min to max, written in decimal.
+CLI::Validator WholeNumber(int64_t min, int64_t max);
+// A finite number above 0.
+CLI::Validator PositiveNumber();
+// "--level N": a level number, from 1 to the number of levels.
+CLI::Option* AddLevelOption(CLI::App& cli, int& level);
+// "--levels A-B": two level numbers, the first not after the second.
+CLI::Option* AddLevelSpanOption(CLI::App& cli, std::pair<int, int>& span);
 
 // Opens the preferences store in the data directory; prints why not and answers false.
 bool OpenStore();

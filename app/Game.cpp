@@ -1,8 +1,8 @@
 // The game run: the engine's frame loop over the scenes of the build, in a window.
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 
 #include "app/Commands.h"
 #include "app/Options.h"
@@ -24,11 +24,6 @@
 
 namespace App {
 
-Options& GlobalOptions() {
-    static Options options;
-    return options;
-}
-
 namespace {
 
 // The scene screenshots show when none is named: the widget gallery.
@@ -39,11 +34,6 @@ const char* kNoDisplay =
     "tarnfell: no display to open the game window on.\n"
     "Without a display these work: tarnfell screenshot, prefs, record, cipher, text\n"
     "(see `tarnfell --help`).\n";
-
-bool ParsePositive(const std::string& text, int& out) {
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size() && out > 0;
-}
 
 // Text placed in the world is drawn over the 3D scene and under the canvases: its quads are
 // projected through the main camera; those not wholly in front of it are left out.
@@ -119,25 +109,46 @@ std::optional<int> OpenWindow(WindowedGame& game) {
     return std::nullopt;
 }
 
-int RunGame(std::vector<std::string>& args) {
-    bool missing = false;
-    auto levelText = TakeOption(args, "--level", missing);
-    auto record = TakeOption(args, "--record", missing);
-    auto sceneName = TakeOption(args, "--scene", missing);
-    if (missing || !args.empty()) return Fail("unknown arguments; see `tarnfell play --help`");
-    int level = 0;
+namespace {
+
+constexpr const char* kPlayHelp =
+    "usage: tarnfell play [--level N] [--record FILE] [--scene NAME]\n\n"
+    "Opens the game window (540x960, resizable) on the game scene at the player's level, or\n"
+    "at level N (numbered from 1). Left mouse or touch is the finger; Escape is the back\n"
+    "key. --record writes every touch with its frame (for `tarnfell replay`); the game then\n"
+    "steps a fixed 1/60 s per frame. --scene opens another scene (e.g. Gallery).\n"
+    "Without a display it exits with 2.\n";
+
+class Play final : public Command {
+  public:
+    Play() : Command("play", "start the game in a window (the same as no command)", kPlayHelp) {}
+
+    void Define(CLI::App& cli) override {
+        AddLevelOption(cli, level_);
+        record_ = cli.add_option("--record", recordPath_);
+        scene_ = cli.add_option("--scene", sceneName_);
+    }
+
+    int Run() override;
+
+  private:
+    int level_ = 0;  // 0: the record's level
+    CLI::Option *record_ = nullptr, *scene_ = nullptr;
+    std::string recordPath_, sceneName_;
+};
+
+int Play::Run() {
+    int level = level_;
     // Counted before the game's runtime exists: the count loads the level list in one of its own.
     const int levels = LevelCount();
-    if (levelText && (!ParsePositive(*levelText, level) || level > levels))
-        return Fail("--level takes a level number from 1 to " + std::to_string(levels));
-
+    const bool record = record_->count() > 0;
     WindowedGame game;
     if (auto exit = OpenWindow(game)) return *exit;
     // A recorded run steps a fixed 1/60 s, as replays do, so that it plays back the same.
     const uint32_t seed = GlobalOptions().seed.value_or(RunOptions{}.seed);
     Engine::Random::InitState(seed);
-    if (sceneName) {
-        Engine::SceneManager::LoadScene(*sceneName);
+    if (scene_->count() > 0) {
+        Engine::SceneManager::LoadScene(sceneName_);
     } else {
         // Until the splash and the main menu exist the game opens on the game scene, at the
         // record's level unless one is asked for.
@@ -147,8 +158,8 @@ int RunGame(std::vector<std::string>& args) {
     }
     std::ofstream taps;
     if (record) {
-        taps.open(*record, std::ios::trunc);
-        if (!taps) return Fail("cannot write " + *record);
+        taps.open(recordPath_, std::ios::trunc);
+        if (!taps) return Fail("cannot write " + recordPath_);
         taps << Engine::JsonUtility::Dump({{"level", level}, {"seed", seed}}) << '\n';
     }
 
@@ -170,6 +181,8 @@ int RunGame(std::vector<std::string>& args) {
     Engine::Audio::Shutdown();
     return kOk;
 }
+
+}  // namespace
 
 int WatchBot(int first, int last) {
     ScratchStore store;
@@ -205,88 +218,84 @@ int WatchBot(int first, int last) {
 
 namespace {
 
-int Screenshot(const Command& self, std::vector<std::string>& args) {
-    bool missing = false;
-    auto scene = TakeOption(args, "--scene", missing);
-    auto framesText = TakeOption(args, "--frames", missing);
-    auto sizeText = TakeOption(args, "--size", missing);
-    auto levelText = TakeOption(args, "--level", missing);
-    const bool bot = TakeFlag(args, "--bot");
-    if (missing) return UsageError(self, "an option lacks its value");
-    int level = 0;
-    const int levels = LevelCount();
-    if (levelText && (!ParsePositive(*levelText, level) || level > levels))
-        return UsageError(self, "--level takes a level number from 1 to " + std::to_string(levels));
-    if (args.size() != 1) return UsageError(self, "give one output file");
-    int frames = 30, width = 540, height = 960;
-    if (framesText && !ParsePositive(*framesText, frames))
-        return UsageError(self, "--frames takes a positive whole number");
-    if (sizeText) {
-        auto x = sizeText->find('x');
-        if (x == std::string::npos || !ParsePositive(sizeText->substr(0, x), width) ||
-            !ParsePositive(sizeText->substr(x + 1), height) || width > 8192 || height > 8192)
-            return UsageError(self, "--size takes WIDTHxHEIGHT, e.g. 540x960");
+constexpr const char* kScreenshotHelp =
+    "usage: tarnfell screenshot OUT.png [--scene NAME | --level N [--bot]] [--frames N]\n"
+    "                           [--size WxH]\n\n"
+    "Renders the scene NAME (default: the widget gallery), or the game scene at level N\n"
+    "(with --bot the aiming bot plays it meanwhile), after N frames of 1/60 s\n"
+    "(default 30) at WxH pixels (default 540x960) and writes OUT.png. Needs no display:\n"
+    "it draws through SDL's offscreen driver and Mesa.\n";
+
+class Screenshot final : public Command {
+  public:
+    Screenshot()
+        : Command("screenshot", "render a scene off screen and save it as a PNG", kScreenshotHelp) {
     }
+
+    void Define(CLI::App& cli) override {
+        cli.add_option("OUT.png", out_)->required();
+        scene_ = cli.add_option("--scene", sceneName_);
+        AddLevelOption(cli, level_)->excludes(scene_);
+        cli.add_flag("--bot", bot_);
+        cli.add_option("--frames", frames_)->check(WholeNumber(1, std::numeric_limits<int>::max()));
+        cli.add_option_function<std::string>("--size", [this](const std::string& text) {
+            auto x = text.find('x');
+            auto w = ReadWhole(text.substr(0, x), 1, 8192);
+            auto h = x == std::string::npos ? std::nullopt : ReadWhole(text.substr(x + 1), 1, 8192);
+            if (!w || !h) throw CLI::ValidationError("--size", "takes WIDTHxHEIGHT, e.g. 540x960");
+            width_ = static_cast<int>(*w);
+            height_ = static_cast<int>(*h);
+        });
+    }
+
+    int Run() override;
+
+  private:
+    std::string out_, sceneName_;
+    CLI::Option* scene_ = nullptr;
+    int level_ = 0;  // 0: a scene
+    bool bot_ = false;
+    int frames_ = 30, width_ = 540, height_ = 960;
+};
+
+int Screenshot::Run() {
     ScratchStore store;  // pictures never touch the player's progress
     WindowedGame game;
     Engine::WindowOptions options;
-    options.width = width;
-    options.height = height;
+    options.width = width_;
+    options.height = height_;
     options.offscreen = true;
     options.vsync = false;
     if (auto opened = game.Open(options); !opened) return Fail(opened.Error());
     Engine::Random::InitState(GlobalOptions().seed.value_or(RunOptions{}.seed));
-    if (level > 0) {
-        if (auto error = OpenLevel(level - 1)) return Fail(*error);
+    if (level_ > 0) {
+        if (auto error = OpenLevel(level_ - 1)) return Fail(*error);
     } else {
-        Engine::SceneManager::LoadScene(scene ? *scene : kStartScene);
+        Engine::SceneManager::LoadScene(scene_->count() > 0 ? sceneName_ : kStartScene);
     }
     // Frames of a fixed length, so a picture of the same scene is the same picture.
     AimBot aim;
     std::optional<Engine::Vector2> tap;
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames_; ++i) {
         if (tap) Engine::Input::Source().Tap(*tap);
         game.rt.Step(kFrame);
-        tap = bot ? aim.Decide() : std::nullopt;
+        tap = bot_ ? aim.Decide() : std::nullopt;
     }
-    if (level == 0 && scene && Engine::SceneManager::GetActiveScene()->name() != *scene)
-        return Fail("scene '" + *scene + "' could not be loaded");
-    auto saved = Engine::SavePng(args[0], game.renderer->ReadPixels());
+    if (scene_->count() > 0 && Engine::SceneManager::GetActiveScene()->name() != sceneName_)
+        return Fail("scene '" + sceneName_ + "' could not be loaded");
+    auto saved = Engine::SavePng(out_, game.renderer->ReadPixels());
     if (!saved) return Fail(saved.Error());
-    std::printf("%s\n", args[0].c_str());
+    std::printf("%s\n", out_.c_str());
     return kOk;
 }
 
 }  // namespace
 
-Command PlayCommand() {
-    Command c;
-    c.name = "play";
-    c.summary = "start the game in a window (the same as no command)";
-    c.help =
-        "usage: tarnfell play [--level N] [--record FILE] [--scene NAME]\n\n"
-        "Opens the game window (540x960, resizable) on the game scene at the player's level, or\n"
-        "at level N (numbered from 1). Left mouse or touch is the finger; Escape is the back\n"
-        "key. --record writes every touch with its frame (for `tarnfell replay`); the game then\n"
-        "steps a fixed 1/60 s per frame. --scene opens another scene (e.g. Gallery).\n"
-        "Without a display it exits with 2.\n";
-    c.run = [](std::vector<std::string>& args) { return RunGame(args); };
-    return c;
+std::unique_ptr<Command> PlayCommand() {
+    return std::make_unique<Play>();
 }
-
-Command ScreenshotCommand() {
-    Command c;
-    c.name = "screenshot";
-    c.summary = "render a scene off screen and save it as a PNG";
-    c.help =
-        "usage: tarnfell screenshot OUT.png [--scene NAME | --level N [--bot]] [--frames N]\n"
-        "                           [--size WxH]\n\n"
-        "Renders the scene NAME (default: the widget gallery), or the game scene at level N\n"
-        "(with --bot the aiming bot plays it meanwhile), after N frames of 1/60 s\n"
-        "(default 30) at WxH pixels (default 540x960) and writes OUT.png. Needs no display:\n"
-        "it draws through SDL's offscreen driver and Mesa.\n";
-    c.run = [c](std::vector<std::string>& args) { return Screenshot(c, args); };
-    return c;
+std::unique_ptr<Command> ScreenshotCommand() {
+    return std::make_unique<Screenshot>();
 }
 
 }  // namespace App

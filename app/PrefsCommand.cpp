@@ -29,20 +29,54 @@ std::string Show(const Engine::PrefEntry& e) {
     return std::get<std::string>(e.Value);
 }
 
-int Run(const Command& self, std::vector<std::string>& args) {
-    if (args.empty()) return UsageError(self, "which action: list, get, set or delete?");
-    const std::string action = args[0];
-    const size_t expected = action == "list"                        ? 1
-                            : action == "get" || action == "delete" ? 2
-                            : action == "set"                       ? 4
-                                                                    : 0;
-    if (expected == 0) return UsageError(self, "unknown action '" + action + "'");
-    if (args.size() != expected)
-        return UsageError(
-            self, "'" + action + "' takes " + std::to_string(expected - 1) + " argument(s)");
-    if (!OpenStore()) return kFailed;
+constexpr const char* kHelp =
+    "usage: tarnfell prefs list | get KEY | set KEY int|float|string VALUE | delete KEY\n\n"
+    "  list     every key with its type and value, one per line (tab separated)\n"
+    "  get      the value of KEY; exits 1 when there is no such key\n"
+    "  set      stores VALUE under KEY with the given type (replacing any other type)\n"
+    "  delete   removes KEY; exits 1 when there is no such key\n\n"
+    "The store is prefs.sqlite in the data directory (see --data-dir).\n"
+    "Example: tarnfell prefs set Language int 1   (English from the next start)\n";
 
-    if (action == "list") {
+class Prefs final : public Command {
+  public:
+    Prefs() : Command("prefs", "inspect and edit the preferences store", kHelp) {}
+
+    void Define(CLI::App& cli) override {
+        cli.require_subcommand(1);
+        list_ = cli.add_subcommand("list");
+        get_ = cli.add_subcommand("get");
+        get_->add_option("KEY", key_)->required();
+        set_ = cli.add_subcommand("set");
+        set_->add_option("KEY", key_)->required();
+        set_->add_option("TYPE", type_)
+            ->required()
+            ->check(CLI::IsMember({"int", "float", "string"}));
+        set_->add_option("VALUE", value_)->required();
+        delete_ = cli.add_subcommand("delete");
+        delete_->add_option("KEY", key_)->required();
+    }
+
+    int Run() override {
+        if (!OpenStore()) return kFailed;
+        if (list_->parsed()) return List();
+        if (set_->parsed()) return Set();
+        auto entries = PlayerPrefs::Entries();
+        if (!entries) return Fail(entries.Error());
+        for (const auto& e : entries.Value()) {
+            if (e.Key != key_) continue;
+            if (get_->parsed()) {
+                std::printf("%s\n", Show(e).c_str());
+                return kOk;
+            }
+            auto deleted = PlayerPrefs::TryDeleteKey(key_);
+            return deleted ? kOk : Fail(deleted.Error());
+        }
+        return Fail("no key '" + key_ + "' in " + PlayerPrefs::Path().string());
+    }
+
+  private:
+    int List() {
         auto entries = PlayerPrefs::Entries();
         if (!entries) return Fail(entries.Error());
         for (const auto& e : entries.Value())
@@ -50,59 +84,33 @@ int Run(const Command& self, std::vector<std::string>& args) {
                         std::string(Engine::ToString(e.Type)).c_str(), Show(e).c_str());
         return kOk;
     }
-    const std::string& key = args[1];
-    if (action == "get" || action == "delete") {
-        auto entries = PlayerPrefs::Entries();
-        if (!entries) return Fail(entries.Error());
-        for (const auto& e : entries.Value()) {
-            if (e.Key != key) continue;
-            if (action == "get") {
-                std::printf("%s\n", Show(e).c_str());
-                return kOk;
-            }
-            auto deleted = PlayerPrefs::TryDeleteKey(key);
-            return deleted ? kOk : Fail(deleted.Error());
+
+    int Set() {
+        Engine::Result<void> written = Engine::Failure{"unknown type"};
+        if (type_ == "int") {
+            int32_t v;
+            if (!ParseNumber(value_, v))
+                return UsageError("'" + value_ + "' is not a 32-bit integer");
+            written = PlayerPrefs::TrySetInt(key_, v);
+        } else if (type_ == "float") {
+            float v;
+            if (!ParseNumber(value_, v) || !std::isfinite(v))
+                return UsageError("'" + value_ + "' is not a number");
+            written = PlayerPrefs::TrySetFloat(key_, v);
+        } else {
+            written = PlayerPrefs::TrySetString(key_, value_);
         }
-        return Fail("no key '" + key + "' in " + PlayerPrefs::Path().string());
+        return written ? kOk : Fail(written.Error());
     }
-    // set KEY TYPE VALUE
-    const std::string& type = args[2];
-    const std::string& value = args[3];
-    Engine::Result<void> written = Engine::Failure{"unknown type"};
-    if (type == "int") {
-        int32_t v;
-        if (!ParseNumber(value, v))
-            return UsageError(self, "'" + value + "' is not a 32-bit integer");
-        written = PlayerPrefs::TrySetInt(key, v);
-    } else if (type == "float") {
-        float v;
-        if (!ParseNumber(value, v) || !std::isfinite(v))
-            return UsageError(self, "'" + value + "' is not a number");
-        written = PlayerPrefs::TrySetFloat(key, v);
-    } else if (type == "string") {
-        written = PlayerPrefs::TrySetString(key, value);
-    } else {
-        return UsageError(self, "the type must be int, float or string, not '" + type + "'");
-    }
-    return written ? kOk : Fail(written.Error());
-}
+
+    CLI::App *list_ = nullptr, *get_ = nullptr, *set_ = nullptr, *delete_ = nullptr;
+    std::string key_, type_, value_;
+};
 
 }  // namespace
 
-Command PrefsCommand() {
-    Command c;
-    c.name = "prefs";
-    c.summary = "inspect and edit the preferences store";
-    c.help =
-        "usage: tarnfell prefs list | get KEY | set KEY int|float|string VALUE | delete KEY\n\n"
-        "  list     every key with its type and value, one per line (tab separated)\n"
-        "  get      the value of KEY; exits 1 when there is no such key\n"
-        "  set      stores VALUE under KEY with the given type (replacing any other type)\n"
-        "  delete   removes KEY; exits 1 when there is no such key\n\n"
-        "The store is prefs.sqlite in the data directory (see --data-dir).\n"
-        "Example: tarnfell prefs set Language int 1   (English from the next start)\n";
-    c.run = [c](std::vector<std::string>& args) { return Run(c, args); };
-    return c;
+std::unique_ptr<Command> PrefsCommand() {
+    return std::make_unique<Prefs>();
 }
 
 }  // namespace App

@@ -20,40 +20,50 @@ bool Confirm(const std::string& question) {
     return answer == "y" || answer == "Y" || answer == "yes";
 }
 
-int Run(const Command& self, std::vector<std::string>& args) {
-    bool yes = TakeFlag(args, "--yes");
-    if (args.size() != 1 || (args[0] != "show" && args[0] != "reset"))
-        return UsageError(self, args.empty() ? "show or reset?" : "unknown arguments");
-    if (args[0] == "reset" && !yes &&
-        !Confirm("Reset the player record in " + Engine::Paths::DataDir().string() +
-                 "? All progress and cash will be lost."))
-        return Fail("not reset");
-    if (!OpenStore()) return kFailed;
-    if (args[0] == "reset") {
-        auto deleted = Engine::PlayerPrefs::TryDeleteKey(PlayerDataManager::StorageKey);
-        if (!deleted) return Fail(deleted.Error());
+constexpr const char* kRecordHelp =
+    "usage: tarnfell record show | reset [--yes]\n\n"
+    "  show    prints the deciphered player record as JSON; on a fresh data directory it\n"
+    "          creates the first-run record exactly as the game would\n"
+    "  reset   starts a new record (asks first unless --yes) and prints it\n";
+
+class Record final : public Command {
+  public:
+    Record() : Command("record", "show or reset the player's progress record", kRecordHelp) {}
+
+    void Define(CLI::App& cli) override {
+        cli.require_subcommand(1);
+        cli.add_subcommand("show");
+        reset_ = cli.add_subcommand("reset");
+        cli.add_flag("--yes", yes_);
     }
-    // The first access creates and saves a new record exactly as the game's first run does.
-    const auto& record = PlayerDataManager::Data();
-    if (!Engine::PlayerPrefs::HasKey(PlayerDataManager::StorageKey))
-        return Fail("the player record could not be stored");
-    std::printf("%s\n", Engine::JsonUtility::ToJson(record).c_str());
-    return kOk;
-}
+
+    int Run() override {
+        if (reset_->parsed() && !yes_ &&
+            !Confirm("Reset the player record in " + Engine::Paths::DataDir().string() +
+                     "? All progress and cash will be lost."))
+            return Fail("not reset");
+        if (!OpenStore()) return kFailed;
+        if (reset_->parsed()) {
+            auto deleted = Engine::PlayerPrefs::TryDeleteKey(PlayerDataManager::StorageKey);
+            if (!deleted) return Fail(deleted.Error());
+        }
+        // The first access creates and saves a new record exactly as the game's first run does.
+        const auto& record = PlayerDataManager::Data();
+        if (!Engine::PlayerPrefs::HasKey(PlayerDataManager::StorageKey))
+            return Fail("the player record could not be stored");
+        std::printf("%s\n", Engine::JsonUtility::ToJson(record).c_str());
+        return kOk;
+    }
+
+  private:
+    CLI::App* reset_ = nullptr;
+    bool yes_ = false;
+};
 
 }  // namespace
 
-Command RecordCommand() {
-    Command c;
-    c.name = "record";
-    c.summary = "show or reset the player's progress record";
-    c.help =
-        "usage: tarnfell record show | reset [--yes]\n\n"
-        "  show    prints the deciphered player record as JSON; on a fresh data directory it\n"
-        "          creates the first-run record exactly as the game would\n"
-        "  reset   starts a new record (asks first unless --yes) and prints it\n";
-    c.run = [c](std::vector<std::string>& args) { return Run(c, args); };
-    return c;
+std::unique_ptr<Command> RecordCommand() {
+    return std::make_unique<Record>();
 }
 
 }  // namespace App

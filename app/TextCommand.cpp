@@ -1,6 +1,6 @@
 // tarnfell text: check how a string reaches the screen.
-#include <charconv>
 #include <cstdio>
+#include <limits>
 
 #include "app/Commands.h"
 #include "platform/text/Font.h"
@@ -10,44 +10,48 @@ namespace App {
 
 namespace {
 
-int Run(const Command& self, std::vector<std::string>& args) {
-    bool missing = false;
-    auto wrap = TakeOption(args, "--wrap", missing);
-    auto size = TakeOption(args, "--size", missing);
-    if (missing) return UsageError(self, "an option lacks its value");
-    if (args.size() != 2 || args[0] != "shape") return UsageError(self, "usage: text shape TEXT");
-    if (!wrap) {
-        std::printf("%s\n", Engine::TextShaper::Convert(args[1]).c_str());
+constexpr const char* kTextHelp =
+    "usage: tarnfell text shape TEXT [--wrap WIDTH [--size N]]\n\n"
+    "Prints TEXT as the game draws it: Arabic letters joined, each line in visual order.\n"
+    "With --wrap, lines are broken to fit WIDTH pixels at font size N (default 24) in the\n"
+    "game's font.\n";
+
+class Text final : public Command {
+  public:
+    Text()
+        : Command("text", "print the display form of a text (Arabic shaped, in visual order)",
+                  kTextHelp) {}
+
+    void Define(CLI::App& cli) override {
+        cli.require_subcommand(1);
+        cli.add_subcommand("shape")->add_option("TEXT", text_)->required();
+        wrap_ = cli.add_option("--wrap", width_)->check(PositiveNumber());
+        cli.add_option("--size", px_)->check(WholeNumber(1, std::numeric_limits<int>::max()));
+    }
+
+    int Run() override {
+        if (wrap_->count() == 0) {
+            std::printf("%s\n", Engine::TextShaper::Convert(text_).c_str());
+            return kOk;
+        }
+        auto font = Engine::Font::LoadDefault();
+        if (!font) return Fail(font.Error());
+        std::printf("%s\n",
+                    Engine::TextShaper::ConvertWrapped(text_, width_, font.Value(), px_).c_str());
         return kOk;
     }
-    float width = 0;
-    int px = 24;
-    auto parse = [](const std::string& s, auto& v) {
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        return ec == std::errc() && p == s.data() + s.size() && v > 0;
-    };
-    if (!parse(*wrap, width)) return UsageError(self, "--wrap takes a width in pixels");
-    if (size && !parse(*size, px)) return UsageError(self, "--size takes a font size in pixels");
-    auto font = Engine::Font::LoadDefault();
-    if (!font) return Fail(font.Error());
-    std::printf("%s\n",
-                Engine::TextShaper::ConvertWrapped(args[1], width, font.Value(), px).c_str());
-    return kOk;
-}
+
+  private:
+    CLI::Option* wrap_ = nullptr;
+    std::string text_;
+    float width_ = 0;
+    int px_ = 24;
+};
 
 }  // namespace
 
-Command TextCommand() {
-    Command c;
-    c.name = "text";
-    c.summary = "print the display form of a text (Arabic shaped, in visual order)";
-    c.help =
-        "usage: tarnfell text shape TEXT [--wrap WIDTH [--size N]]\n\n"
-        "Prints TEXT as the game draws it: Arabic letters joined, each line in visual order.\n"
-        "With --wrap, lines are broken to fit WIDTH pixels at font size N (default 24) in the\n"
-        "game's font.\n";
-    c.run = [c](std::vector<std::string>& args) { return Run(c, args); };
-    return c;
+std::unique_ptr<Command> TextCommand() {
+    return std::make_unique<Text>();
 }
 
 }  // namespace App

@@ -1,6 +1,7 @@
 // tarnfell: the game and its tools in one program.
-#include <charconv>
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,17 @@
 
 namespace App {
 
-const std::vector<Command>& Commands() {
-    static const std::vector<Command> commands = {
-        PlayCommand(),  AutoplayCommand(), ReplayCommand(), LevelsCommand(), ScreenshotCommand(),
-        PrefsCommand(), RecordCommand(),   CipherCommand(), TextCommand()};
+std::vector<std::unique_ptr<Command>> Commands() {
+    std::vector<std::unique_ptr<Command>> commands;
+    commands.push_back(PlayCommand());
+    commands.push_back(AutoplayCommand());
+    commands.push_back(ReplayCommand());
+    commands.push_back(LevelsCommand());
+    commands.push_back(ScreenshotCommand());
+    commands.push_back(PrefsCommand());
+    commands.push_back(RecordCommand());
+    commands.push_back(CipherCommand());
+    commands.push_back(TextCommand());
     return commands;
 }
 
@@ -22,56 +30,107 @@ const std::vector<Command>& Commands() {
 
 namespace {
 
-int BadUsage(const std::string& message) {
-    std::fprintf(stderr, "tarnfell: %s\n\n%s", message.c_str(), App::Usage().c_str());
-    return App::kUsage;
+std::string Usage(const std::vector<std::unique_ptr<App::Command>>& commands) {
+    std::string text = "Tarnfell " TARNFELL_VERSION
+                       " - a runner-shooter: tap to fire as your character runs the course.\n\n"
+                       "usage: tarnfell [global options] [command [arguments]]\n\n"
+                       "With no command the game starts.\n\nCommands:\n";
+    for (const auto& c : commands) {
+        std::string name = "  " + c->Name();
+        name.resize(std::max<size_t>(name.size() + 2, 12), ' ');
+        text += name + c->Summary() + "\n";
+    }
+    text +=
+        "\nGlobal options:\n"
+        "  --data-dir DIR   where progress and settings are kept\n"
+        "                   (default $XDG_DATA_HOME/tarnfell or ~/.local/share/tarnfell)\n"
+        "  --assets DIR     the game's assets folder (default: found next to the program)\n"
+        "  --seed N         seed of the game's random choices, so a run can be repeated\n"
+        "  --log-file FILE  also append every log line to FILE\n"
+        "  --help           this text; `tarnfell COMMAND --help` explains a command\n"
+        "  --version        the program's version\n";
+    return text;
 }
 
-// Takes the global options out of args (wherever they stand); answers an exit code on error.
-std::optional<int> ApplyGlobalOptions(std::vector<std::string>& args) {
-    bool missing = false;
-    if (auto dir = App::TakeOption(args, "--data-dir", missing)) Engine::Paths::SetDataDir(*dir);
-    if (auto dir = App::TakeOption(args, "--assets", missing)) Engine::Paths::SetAssets(*dir);
-    if (auto file = App::TakeOption(args, "--log-file", missing))
-        if (!Engine::Debug::OpenLogFile(*file)) return App::Fail("cannot open log file " + *file);
-    if (auto seed = App::TakeOption(args, "--seed", missing)) {
-        uint32_t value = 0;
-        auto [p, ec] = std::from_chars(seed->data(), seed->data() + seed->size(), value);
-        if (ec != std::errc() || p != seed->data() + seed->size())
-            return BadUsage("--seed takes a whole number from 0 to 4294967295");
-        App::GlobalOptions().seed = value;
+// The help text for `--help` wherever it stands: a command and its actions show the command's.
+void UseHelpText(CLI::App& cli, std::string text) {
+    cli.formatter_fn([text = std::move(text)](const CLI::App*, std::string, CLI::AppFormatMode) {
+        return text;
+    });
+}
+
+// The parser's message, in the program's words where it speaks of commands and actions.
+std::string Explain(const CLI::App& cli, const CLI::ParseError& error) {
+    auto actions = cli.get_subcommands([](const CLI::App*) { return true; });
+    if (dynamic_cast<const CLI::RequiredError*>(&error) && cli.get_subcommands().empty() &&
+        !actions.empty()) {
+        std::string names;
+        for (size_t i = 0; i < actions.size(); ++i)
+            names += (i == 0                    ? ""
+                      : i + 1 == actions.size() ? " or "
+                                                : ", ") +
+                     actions[i]->get_name();
+        return "which action: " + names + "?";
     }
-    if (missing) return BadUsage("an option lacks its value");
-    return std::nullopt;
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) && cli.get_parent() == nullptr) {
+        auto extra = cli.remaining();
+        if (!extra.empty() && extra.front().rfind('-', 0) != 0)
+            return "unknown command '" + extra.front() + "'";
+    }
+    return error.what();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (auto exit = ApplyGlobalOptions(args)) return *exit;
+    const auto commands = App::Commands();
+    const std::string usage = Usage(commands);
 
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::printf("%s", App::Usage().c_str());
-        return App::kOk;
+    CLI::App cli("", "tarnfell");
+    // Global options stand before or after the command; at most one command.
+    cli.fallthrough();
+    cli.require_subcommand(0, 1);
+    UseHelpText(cli, usage);
+    // The folders are set while parsing: the level options count the levels in these assets.
+    cli.add_option_function<std::string>("--data-dir", Engine::Paths::SetDataDir);
+    cli.add_option_function<std::string>("--assets", Engine::Paths::SetAssets);
+    std::string logFile;
+    cli.add_option("--log-file", logFile);
+    uint32_t seed = 0;
+    auto* seedOption = cli.add_option("--seed", seed)
+                           ->check(App::WholeNumber(0, std::numeric_limits<uint32_t>::max()));
+    bool version = false;
+    cli.add_flag("--version", version);
+    for (const auto& command : commands) {
+        CLI::App* sub = cli.add_subcommand(command->Name());
+        UseHelpText(*sub, command->Help());  // before Define: its actions inherit the formatter
+        command->Define(*sub);
     }
-    if (!args.empty() && args[0] == "--version") {
+
+    App::Command* chosen = commands.front().get();  // no command: the game
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::printf("%s", cli.help().c_str());
+        return App::kOk;
+    } catch (const CLI::ParseError& e) {
+        for (const auto& command : commands)
+            if (cli.got_subcommand(command->Name()))
+                return command->UsageError(Explain(*cli.get_subcommand(command->Name()), e));
+        std::fprintf(stderr, "tarnfell: %s\n\n%s", Explain(cli, e).c_str(), usage.c_str());
+        return App::kUsage;
+    }
+    if (version) {
         std::printf("tarnfell %s\n", TARNFELL_VERSION);
         return App::kOk;
     }
-    if (args.empty()) return App::RunGame(args);
-    if (args[0].rfind("-", 0) == 0) return BadUsage("unknown option '" + args[0] + "'");
+    if (!logFile.empty() && !Engine::Debug::OpenLogFile(logFile))
+        return App::Fail("cannot open log file " + logFile);
+    if (seedOption->count() > 0) App::GlobalOptions().seed = seed;
+    for (const auto& command : commands)
+        if (cli.got_subcommand(command->Name())) chosen = command.get();
 
-    for (const auto& command : App::Commands()) {
-        if (command.name != args[0]) continue;
-        std::vector<std::string> rest(args.begin() + 1, args.end());
-        if (App::WantsHelp(rest)) {
-            std::printf("%s", command.help.c_str());
-            return App::kOk;
-        }
-        // Tools print their results on stdout; only warnings and errors go to stderr.
-        if (command.name != "play") Engine::Debug::SetStderrLevel(Engine::LogType::Warning);
-        return command.run(rest);
-    }
-    return BadUsage("unknown command '" + args[0] + "'");
+    // Tools print their results on stdout; only warnings and errors go to stderr.
+    if (chosen->Name() != "play") Engine::Debug::SetStderrLevel(Engine::LogType::Warning);
+    return chosen->Run();
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,11 +21,11 @@ struct Outcome {
 
 class Cli : public ::testing::Test {
   protected:
+    // A folder of its own: other checkouts may run these tests at the same time.
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tarnfell-cli-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
+        std::string pattern = (fs::temp_directory_path() / "tarnfell-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -59,7 +60,20 @@ TEST_F(Cli, ExitCodesForHelpVersionAndBadUsage) {
                  {"prefs set k double 1", 2},
                  {"--seed -3", 2},
                  {"cipher", 2},
-                 {"record show extra", 2}};
+                 {"record show extra", 2},
+                 // every option is read and checked the same way, wherever it stands
+                 {"autoplay --level 1 --seed -3", 2},
+                 {"autoplay --level 1 --levels 1-2", 2},
+                 {"autoplay --level 1.5", 2},
+                 {"play --level 0", 2},
+                 {"screenshot a.png --level 1 --scene Gallery", 2},
+                 {"screenshot a.png --frames 0", 2},
+                 {"screenshot a.png --size 10x0", 2},
+                 {"text shape x --wrap 0", 2},
+                 {"text shape x --wrap 100 --size ten", 2},
+                 // a text or key that names a command is still a text
+                 {"cipher hash play", 0},
+                 {"prefs get list", 1}};
     for (const auto& c : cases)
         EXPECT_EQ(Run(c.args).code, c.code) << c.args;
 }
@@ -97,7 +111,6 @@ TEST_F(Cli, CipherRoundTripsAndRejectsMalformedInput) {
 }
 
 TEST_F(Cli, UnreadableStoreIsReportedAndLeftAlone) {
-    fs::create_directories(dir);
     {
         std::FILE* f = std::fopen((dir / "prefs.sqlite").c_str(), "wb");
         std::fputs("garbage", f);
@@ -115,7 +128,6 @@ namespace {
 
 // The gallery drawn off screen by the real program, probed where its widgets stand.
 TEST_F(Cli, ScreenshotOfTheGalleryShowsItsWidgetsAndText) {
-    fs::create_directories(dir);
     const std::string png = (dir / "gallery.png").string();
     auto shot = Run("screenshot '" + png + "' --scene Gallery --frames 10");
     if (shot.code != 0) GTEST_SKIP() << "no GL context here to render with";
@@ -154,7 +166,6 @@ std::string ReadAll(const fs::path& p) {
 }
 
 TEST_F(Cli, AutoplayWinsReplaysReproduceAndLevelsValidate) {
-    fs::create_directories(dir);
     const fs::path rec = dir / "run.jsonl", first = dir / "a.jsonl", second = dir / "b.jsonl";
     auto won = Run("--seed 3 autoplay --level 2 --record '" + rec.string() + "' --events '" +
                    first.string() + "'");
@@ -175,6 +186,9 @@ TEST_F(Cli, AutoplayWinsReplaysReproduceAndLevelsValidate) {
 
     std::ofstream(dir / "bad.jsonl") << "{\"frame\":\"soon\"}\n";
     EXPECT_EQ(Run("replay '" + (dir / "bad.jsonl").string() + "'").code, 1);
+    // A recorded seed is held to the range of --seed.
+    std::ofstream(dir / "negative.jsonl") << "{\"level\":1,\"seed\":-3}\n";
+    EXPECT_EQ(Run("replay '" + (dir / "negative.jsonl").string() + "'").code, 1);
     EXPECT_EQ(Run("autoplay --level 0").code, 2);
     EXPECT_EQ(Run("autoplay --levels 3-1").code, 2);
     EXPECT_EQ(Run("levels validate").code, 0);
