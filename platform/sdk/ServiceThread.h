@@ -1,0 +1,33 @@
+#pragma once
+// A service's own worker thread. Work is scheduled on the engine's unscaled clock and runs on this
+// thread once that time is reached; the frame that reaches it waits until the work is done, so a
+// callback posted to the main-thread queue from there is seen in the same frame in every run, and
+// headless runs repeat exactly. Work scheduled from inside work runs in a later frame at the
+// earliest. Stopping (the destructor) drops what is not due yet and joins the thread.
+#include <functional>
+#include <memory>
+
+namespace Engine {
+class Runtime;
+}
+
+namespace Sdk {
+
+class ServiceThread {
+  public:
+    explicit ServiceThread(Engine::Runtime& rt);
+    ~ServiceThread();
+    ServiceThread(const ServiceThread&) = delete;
+    ServiceThread& operator=(const ServiceThread&) = delete;
+
+    // From the main thread or this thread. `delay` is in seconds of unscaled engine time.
+    void Schedule(double delay, std::function<void()> work);
+    // Whether the caller runs on this thread.
+    bool IsCurrent() const;
+
+  private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace Sdk
