@@ -33,7 +33,7 @@ void EnumFromJson(const Engine::Json& j, E& e,
         throw std::runtime_error(std::string("unknown ") + typeName + " '" + s + "'");
     }
     if (j.is_number_integer()) {
-        const int v = j.get<int>();
+        const int v = Engine::JsonNumber<int>(j);
         for (const auto& [value, name] : names)
             if (static_cast<int>(value) == v) {
                 e = value;

@@ -7,9 +7,13 @@ namespace Engine {
 
 MethodArg ArgFromJson(const Json& j) {
     if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number()) return j.get<float>();
     if (j.is_string()) return j.get<std::string>();
+    try {
+        if (j.is_number_integer()) return JsonNumber<int>(j);
+        if (j.is_number()) return JsonNumber<float>(j);
+    } catch (const Json::exception&) {
+        // A number no argument can hold: the method gets its default.
+    }
     return {};
 }
 

@@ -19,8 +19,8 @@ void adl_serializer<Engine::Color>::from_json(const ordered_json& j, Engine::Col
     }
     if (!j.is_array() || (j.size() != 3 && j.size() != 4))
         throw ordered_json::type_error::create(302, "colour must be [r, g, b] or [r, g, b, a]", &j);
-    c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-         j.size() == 4 ? j[3].get<float>() : 1.f};
+    auto f = [&](size_t i) { return Engine::JsonNumber<float>(j[i]); };
+    c = {f(0), f(1), f(2), j.size() == 4 ? f(3) : 1.f};
 }
 
 }  // namespace nlohmann

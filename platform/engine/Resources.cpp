@@ -19,6 +19,10 @@ std::map<std::type_index, ResourceCache::Loader>& Loaders() {
         {typeid(Prefab), [](const std::string& path) -> std::shared_ptr<Object> {
              auto json = Resources::ReadJson(path);
              if (!json) return nullptr;
+             if (!json.Value().is_object()) {
+                 Debug::LogError("Template '" + path + "' is not a JSON object; refused.");
+                 return nullptr;
+             }
              return std::make_shared<Prefab>(std::move(json).Value(), path);
          }}};
     return loaders;

@@ -22,7 +22,9 @@ class Prefab : public Object {
   public:
     explicit Prefab(Json document, std::string path)
         : document_(std::move(document)), path_(std::move(path)) {
-        SetName(document_.value("name", path_));
+        const bool named = document_.is_object() && document_.contains("name") &&
+                           document_["name"].is_string();
+        SetName(named ? document_["name"].get<std::string>() : path_);
     }
     const Json& Document() const { return document_; }
     const std::string& Path() const { return path_; }

@@ -139,6 +139,10 @@ Result<void> SceneManagerState::LoadNow(const std::string& name, int index,
         return Failure{document.Error()};
     }
     const Json& doc = document.Value();
+    if (!doc.is_object()) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded: its file is not a JSON object.");
+        return Failure{"the file of scene '" + name + "' is not a JSON object"};
+    }
     Unload();
     Scene* scene = CreateScene(name, index);
     active_ = scene;

@@ -1,7 +1,9 @@
 #include "platform/engine/Serialization.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Debug.h"
@@ -16,8 +18,10 @@ namespace Engine {
 namespace {
 
 Component* ComponentByType(GameObject* go, const Json& ref) {
-    const std::string type = ref.value("component", "");
-    int index = ref.value("index", 0);
+    if (!ref["component"].is_string())
+        throw Json::type_error::create(302, "\"component\" names a type", &ref);
+    const std::string& type = ref["component"].get_ref<const std::string&>();
+    int index = ref.contains("index") ? JsonNumber<int>(ref["index"]) : 0;
     for (auto& c : go->Components())
         if (c->Type() && c->Type()->name == type && index-- == 0) return c.get();
     return nullptr;
@@ -27,6 +31,7 @@ Component* ComponentByType(GameObject* go, const Json& ref) {
 class DocumentContext : public LoadContext {
   public:
     explicit DocumentContext(std::string source) : source_(std::move(source)) {}
+    const std::string& Source() const override { return source_; }
     void Add(const std::string& path, GameObject* go) { byPath_.emplace(path, go); }
 
     Object* Resolve(const Json& ref, const std::function<Object*(GameObject*)>& pick) override {
@@ -51,6 +56,56 @@ class DocumentContext : public LoadContext {
     std::map<std::string, GameObject*> byPath_;
 };
 
+// What a member of an object or of a component entry must hold, when it is there.
+enum class Expect { String, Bool, Array, Object, Layer };
+struct Member {
+    const char* name;
+    Expect expect;
+};
+constexpr Member kObjectMembers[] = {
+    {"name", Expect::String},      {"tag", Expect::String},      {"layer", Expect::Layer},
+    {"active", Expect::Bool},      {"template", Expect::String}, {"transform", Expect::Object},
+    {"rect", Expect::Object},      {"components", Expect::Array}, {"children", Expect::Array}};
+constexpr Member kComponentMembers[] = {{"type", Expect::String},
+                                        {"enabled", Expect::Bool},
+                                        {"override", Expect::Bool},
+                                        {"fields", Expect::Object}};
+constexpr int kLayerCount = 32;
+
+// The first member of `node` that does not hold what it must, said as a reason; none when all
+// are sound. A loader skips such an object whole rather than build half of it.
+template <size_t N>
+std::optional<std::string> BadMember(const Json& node, const Member (&members)[N]) {
+    for (const Member& m : members) {
+        auto it = node.find(m.name);
+        if (it == node.end()) continue;
+        const Json& v = *it;
+        const std::string quoted = std::string("\"") + m.name + "\"";
+        switch (m.expect) {
+            case Expect::String:
+                if (!v.is_string()) return quoted + " is not a string";
+                break;
+            case Expect::Bool:
+                if (!v.is_boolean()) return quoted + " is not true or false";
+                break;
+            case Expect::Array:
+                if (!v.is_array()) return quoted + " is not a list";
+                break;
+            case Expect::Object:
+                if (!v.is_object()) return quoted + " is not a JSON object";
+                break;
+            case Expect::Layer: {
+                const double layer = v.is_number() ? v.get<double>() : -1;
+                if (!(layer >= 0 && layer < kLayerCount && layer == std::trunc(layer)))
+                    return quoted + " is not a layer number from 0 to " +
+                           std::to_string(kLayerCount - 1);
+                break;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 struct PendingFields {
     Component* component;
     const Json* fields;
@@ -63,14 +118,23 @@ class Builder {
 
     GameObject* Build(const Json& node, Transform* parent, DocumentContext& ctx,
                       const std::string& parentPath) {
+        const std::string under = parentPath.empty() ? "" : " under '" + parentPath + "'";
         if (!node.is_object()) {
-            Debug::LogWarning("An object in " + source_ + " is not a JSON object; skipped.");
+            Debug::LogWarning("An object" + under + " in " + source_ +
+                              " is not a JSON object; skipped.");
+            return nullptr;
+        }
+        if (auto problem = BadMember(node, kObjectMembers)) {
+            const std::string which = node.contains("name") && node["name"].is_string()
+                                          ? "Object '" + node["name"].get<std::string>() + "'"
+                                          : "An object";
+            Debug::LogWarning(which + under + " in " + source_ + ": " + *problem + "; skipped.");
             return nullptr;
         }
         GameObject* go = nullptr;
         std::string name = node.value("name", "GameObject");
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-        if (node.contains("template") && node["template"].is_string()) {
+        if (node.contains("template")) {
             go = BuildTemplate(node["template"].get<std::string>(), parent);
             if (!go) return nullptr;
             if (node.contains("name")) go->SetName(name);
@@ -81,15 +145,15 @@ class Builder {
         }
         ctx.Add(path, go);
         go->tag = node.value("tag", go->tag);
-        go->layer = node.value("layer", go->layer);
-        if (node.contains("active")) SetActiveFlag(go, node.value("active", true));
+        if (node.contains("layer")) go->layer = static_cast<int>(node["layer"].get<double>());
+        if (node.contains("active")) SetActiveFlag(go, node["active"].get<bool>());
         try {
             ReadTransform(node, go->transform());
         } catch (const std::exception& e) {
             Debug::LogWarning("Bad transform of '" + path + "' in " + source_ + ": " + e.what());
         }
         if (node.contains("components")) ReadComponents(node["components"], go, ctx, path);
-        if (node.contains("children") && node["children"].is_array())
+        if (node.contains("children"))
             for (const Json& child : node["children"])
                 Build(child, go->transform(), ctx, path);
         return go;
@@ -158,9 +222,18 @@ class Builder {
 
     void ReadComponents(const Json& list, GameObject* go, DocumentContext& ctx,
                         const std::string& path) {
-        if (!list.is_array()) return;
         for (const Json& entry : list) {
-            std::string type = entry.is_object() ? entry.value("type", "") : "";
+            if (!entry.is_object()) {
+                Debug::LogWarning("A component of '" + path + "' in " + source_ +
+                                  " is not a JSON object; skipped.");
+                continue;
+            }
+            if (auto problem = BadMember(entry, kComponentMembers)) {
+                Debug::LogWarning("A component of '" + path + "' in " + source_ + ": " +
+                                  *problem + "; skipped.");
+                continue;
+            }
+            std::string type = entry.value("type", "");
             const TypeInfo* info = TypeRegistry::Find(type);
             if (!info || !info->create) {
                 Debug::LogWarning("Unknown component type '" + type + "' on '" + path + "' in " +
@@ -269,6 +342,7 @@ Json SaveObject(const GameObject& go, SubtreeSaveContext& ctx) {
 class NoReferences : public LoadContext {
   public:
     explicit NoReferences(std::string source) : source_(std::move(source)) {}
+    const std::string& Source() const override { return source_; }
     Object* Resolve(const Json& ref, const std::function<Object*(GameObject*)>&) override {
         Debug::LogWarning("Scene references are not allowed in " + source_ + ": " + ref.dump());
         return nullptr;

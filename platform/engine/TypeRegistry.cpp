@@ -28,16 +28,17 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
 
 void TypeInfo::ReadFields(void* holder, const Json& json, LoadContext& ctx) const {
     if (!json.is_object()) throw Json::type_error::create(302, "fields must be an object", &json);
+    const std::string where = (name.empty() ? "" : " of " + name) + " in " + ctx.Source();
     for (auto it = json.begin(); it != json.end(); ++it) {
         const FieldInfo* f = FindField(it.key());
         if (!f) {
-            Debug::LogWarning("Unknown field '" + it.key() + "' of " + name + " ignored.");
+            Debug::LogWarning("Unknown field '" + it.key() + "'" + where + " ignored.");
             continue;
         }
         try {
             f->read(holder, it.value(), ctx);
         } catch (const std::exception& e) {
-            Debug::LogWarning("Field '" + it.key() + "' of " + name +
+            Debug::LogWarning("Field '" + it.key() + "'" + where +
                               " has a bad value and was left as it was: " + e.what());
         }
     }

@@ -34,6 +34,8 @@ class LoadContext {
     virtual ~LoadContext() = default;
     // A scene object or component named by a reference value, or null. `want` checks the type.
     virtual Object* Resolve(const Json& ref, const std::function<Object*(GameObject*)>& pick) = 0;
+    // The document being read, as messages name it ("scene GameScene", "Templates/Enemy").
+    virtual const std::string& Source() const = 0;
 };
 
 // Writes references while a subtree is saved: inside the subtree by path, outside by identity.
@@ -75,7 +77,12 @@ struct TypeInfo {
 
 template <class F, class = void>
 struct FieldCodec {
-    static void Read(F& f, const Json& j, LoadContext&) { f = j.get<F>(); }
+    static void Read(F& f, const Json& j, LoadContext&) {
+        if constexpr (std::is_arithmetic_v<F>)
+            f = JsonNumber<F>(j);
+        else
+            f = j.get<F>();
+    }
     static void Write(const F& f, Json& j, SaveContext&) { j = f; }
 };
 
@@ -107,13 +114,23 @@ class TypeBuilder {
         });
     }
 
-    // An argument as the method takes it: numbers convert, anything else gives the default.
+    // An argument as the method takes it: numbers convert (a float the argument's whole-number
+    // type cannot hold gives the default), anything else gives the default.
     template <class Arg>
     static Arg ConvertArg(const MethodArg& arg) {
         if (auto* v = std::get_if<Arg>(&arg)) return *v;
         if constexpr (std::is_arithmetic_v<Arg>) {
             if (auto* i = std::get_if<int>(&arg)) return static_cast<Arg>(*i);
-            if (auto* f = std::get_if<float>(&arg)) return static_cast<Arg>(*f);
+            if (auto* f = std::get_if<float>(&arg)) {
+                if constexpr (std::is_integral_v<Arg> && !std::is_same_v<Arg, bool>) {
+                    try {
+                        return JsonNumber<Arg>(Json(std::trunc(*f)));
+                    } catch (const Json::exception&) {
+                        return Arg{};
+                    }
+                }
+                return static_cast<Arg>(*f);
+            }
             if (auto* b = std::get_if<bool>(&arg)) return static_cast<Arg>(*b);
         }
         return Arg{};

@@ -38,7 +38,7 @@ void EnumFromJson(const Json& j, E& e, std::initializer_list<EnumName<E>> names,
         throw std::runtime_error(std::string("unknown ") + typeName + " '" + s + "'");
     }
     if (j.is_number_integer()) {
-        int v = j.get<int>();
+        int v = JsonNumber<int>(j);
         for (const auto& n : names)
             if (static_cast<int>(n.value) == v) {
                 e = n.value;

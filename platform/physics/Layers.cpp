@@ -101,7 +101,9 @@ void from_json(const Json& j, LayerMask& mask) {
         return 1u << layer;
     };
     if (j.is_number_integer()) {
-        mask.value = j.get<int>();
+        // All 32 bits may be written signed (-1) or unsigned (4294967295).
+        mask.value = j.is_number_unsigned() ? static_cast<int>(JsonNumber<std::uint32_t>(j))
+                                            : JsonNumber<int>(j);
     } else if (j.is_string()) {
         mask.value = static_cast<int>(bitOf(j));
     } else if (j.is_array()) {

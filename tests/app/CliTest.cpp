@@ -31,7 +31,7 @@ class Cli : public ::testing::Test {
 
     // Arguments are quoted for the shell; our test inputs hold no single quotes.
     Outcome Run(const std::string& args) {
-        std::string cmd = std::string("'") + TARNFELL_BINARY + "' --data-dir '" + dir.string() +
+        std::string cmd = env + "'" + TARNFELL_BINARY + "' --data-dir '" + dir.string() +
                           "' " + args + " 2>/dev/null </dev/null";
         FILE* p = popen(cmd.c_str(), "r");
         std::string out;
@@ -44,6 +44,7 @@ class Cli : public ::testing::Test {
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
     }
     fs::path dir;
+    std::string env;  // variables set for the program, "NAME='value' "
 };
 
 TEST_F(Cli, ExitCodesForHelpVersionAndBadUsage) {
@@ -192,6 +193,16 @@ TEST_F(Cli, AutoplayWinsReplaysReproduceAndLevelsValidate) {
     EXPECT_EQ(Run("autoplay --level 0").code, 2);
     EXPECT_EQ(Run("autoplay --levels 3-1").code, 2);
     EXPECT_EQ(Run("levels validate").code, 0);
+}
+
+TEST_F(Cli, ARunThatFailsOnBrokenAssetsRemovesItsScratchFolder) {
+    const fs::path assets = dir / "assets", tmp = dir / "tmp";
+    fs::create_directories(tmp);
+    fs::copy(fs::path(TARNFELL_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    std::ofstream(assets / "resources" / "Levels" / "Level01.json") << "[\"not a level\"]";
+    env = "TMPDIR='" + tmp.string() + "' ";
+    EXPECT_EQ(Run("--assets '" + assets.string() + "' autoplay --level 1").code, 1);
+    EXPECT_TRUE(fs::is_empty(tmp));
 }
 
 }  // namespace
