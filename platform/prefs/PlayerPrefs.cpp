@@ -108,8 +108,10 @@ int Run(sqlite3* db, const char* sql) {
 
 // Only reads. A file that is not a sound database of ours fails here, before anything is written.
 std::optional<std::string> Inspect(sqlite3* db) {
+    // The full check: the quick one does not see an index that disagrees with its rows, and
+    // such an index makes deleted keys stay and set keys come twice.
     Stmt check;
-    int rc = Prepare(db, "PRAGMA quick_check(1)", check);
+    int rc = Prepare(db, "PRAGMA integrity_check(1)", check);
     if (rc == SQLITE_OK) rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) return Reason(db, rc);
     auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
@@ -117,17 +119,33 @@ std::optional<std::string> Inspect(sqlite3* db) {
     if (verdict != "ok") return "the database is damaged (" + verdict + ")";
     check.reset();
 
+    // Anything else by our table's name (a view, an index) is not ours to write through.
+    Stmt kind;
+    rc = Prepare(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE", kind);
+    if (rc != SQLITE_OK) return Reason(db, rc);
+    while ((rc = sqlite3_step(kind.get())) == SQLITE_ROW) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(kind.get(), 0));
+        const std::string type = text ? text : "";
+        if (type != "table")
+            return "its \"prefs\" is " + std::string(type == "index" ? "an " : "a ") + type +
+                   ", not a preferences table";
+    }
+    if (rc != SQLITE_DONE) return Reason(db, rc);
+
     Stmt columns;
     rc = Prepare(db, "PRAGMA table_info(prefs)", columns);
     if (rc != SQLITE_OK) return Reason(db, rc);
     std::vector<std::string> names;
+    std::vector<int> keys;  // place in the primary key: ours is the key column alone
     while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
         auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1));
         names.emplace_back(name ? name : "");
+        keys.push_back(sqlite3_column_int(columns.get(), 5));
     }
     if (rc != SQLITE_DONE) return Reason(db, rc);
     // A database of someone else's is fine to add our table to, but not to take theirs over.
-    if (!names.empty() && names != std::vector<std::string>{"key", "type", "value"})
+    if (!names.empty() && (names != std::vector<std::string>{"key", "type", "value"} ||
+                           keys != std::vector<int>{1, 0, 0}))
         return "its table \"prefs\" is not a preferences table";
     return std::nullopt;
 }

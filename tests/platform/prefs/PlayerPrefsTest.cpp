@@ -222,6 +222,59 @@ TEST_F(PlayerPrefsTest, FileThatIsNotOursIsReportedAndLeftUntouched) {
              return std::shared_ptr<void>();
          },
          "not a preferences table"},
+        {"a view by our table's name",
+         [](const fs::path& p) {
+             Sqlite other(p);
+             other.Exec(
+                 "CREATE TABLE t (key TEXT, type TEXT, value); "
+                 "CREATE VIEW prefs AS SELECT key, type, value FROM t");
+             return std::shared_ptr<void>();
+         },
+         "is a view"},
+        {"an index by our table's name",
+         [](const fs::path& p) {
+             Sqlite other(p);
+             other.Exec("CREATE TABLE t (key TEXT); CREATE INDEX prefs ON t (key)");
+             return std::shared_ptr<void>();
+         },
+         "is an index"},
+        {"a prefs table whose key is not its primary key",
+         [](const fs::path& p) {
+             Sqlite other(p);
+             other.Exec("CREATE TABLE prefs (key TEXT, type TEXT, value)");
+             return std::shared_ptr<void>();
+         },
+         "not a preferences table"},
+        {"an index that disagrees with its rows",
+         [](const fs::path& p) {
+             // The key index of "prefs" swapped for the empty one of "spare": a quick check
+             // passes, lookups by key miss the row that is there.
+             Sqlite other(p);
+             other.Exec(
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value); "
+                 "CREATE TABLE spare (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value); "
+                 "INSERT INTO prefs VALUES ('key1', 'string', 'v')");
+             auto root = [&](const char* index) {
+                 sqlite3_stmt* stmt = nullptr;
+                 std::string sql =
+                     std::string("SELECT rootpage FROM sqlite_schema WHERE name = '") + index + "'";
+                 sqlite3_prepare_v2(other.db, sql.c_str(), -1, &stmt, nullptr);
+                 int page = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+                 sqlite3_finalize(stmt);
+                 return std::to_string(page);
+             };
+             const std::string ours = root("sqlite_autoindex_prefs_1"),
+                               spare = root("sqlite_autoindex_spare_1");
+             const std::string swap =
+                 "PRAGMA writable_schema = ON; "
+                 "UPDATE sqlite_schema SET rootpage = " + spare +
+                 " WHERE name = 'sqlite_autoindex_prefs_1'; "
+                 "UPDATE sqlite_schema SET rootpage = " + ours +
+                 " WHERE name = 'sqlite_autoindex_spare_1'";
+             other.Exec(swap.c_str());
+             return std::shared_ptr<void>();
+         },
+         "damaged"},
         {"locked",
          [](const fs::path& p) {
              auto holder = std::make_shared<Sqlite>(p);
@@ -258,7 +311,7 @@ TEST_F(PlayerPrefsTest, FileThatIsNotOursIsReportedAndLeftUntouched) {
         EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
         EXPECT_FALSE(PlayerPrefs::Entries().Ok());
 
-        EXPECT_EQ(ReadBytes(file), before);
+        EXPECT_TRUE(ReadBytes(file) == before) << "the file was changed";
         EXPECT_EQ(Listing(dir), listing);
         PlayerPrefs::Close();
     }
