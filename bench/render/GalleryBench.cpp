@@ -1,6 +1,7 @@
 // Frame time of the widget gallery at 540 x 960 through SDL's offscreen driver (Mesa's software
 // renderer here): layout and draw list, then drawing, as the window build runs it each frame.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <numeric>
 
@@ -57,6 +58,48 @@ void BM_GalleryFrame(benchmark::State& state) {
     state.counters["quads"] = double(ui.quads.size());
 }
 
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Peak memory of a long off-screen run, drawn as `tarnfell screenshot` draws it: frame after
+// frame with no swap and nothing waiting for the GPU. It must not grow with the frame count.
+void BM_GalleryOffscreenPeakMemory(benchmark::State& state) {
+    Runtime rt;
+    RegisterGuiTypes();
+    auto w = Window::Open({.width = 540, .height = 960, .vsync = false, .offscreen = true});
+    if (!w) return state.SkipWithError(w.Error().c_str());
+    auto created = Renderer::Create(*w.Value());
+    if (!created) return state.SkipWithError(created.Error().c_str());
+    Renderer& renderer = *created.Value();
+    if (!SceneManager::LoadSceneNow("Gallery")) return state.SkipWithError("no Gallery scene");
+
+    DrawList ui;
+    rt.renderHook = [&] {
+        UI::UiSystem::Build(ui);
+        renderer.Render(ui);
+    };
+    for (int i = 0; i < 200; ++i)
+        rt.Step(1.f / 60);  // glyph atlas, uploads, the driver's own pools
+    const double warm = PeakMegabytes();
+    const int frames = int(state.range(0));
+    for (auto _ : state)
+        for (int i = 0; i < frames; ++i)
+            rt.Step(1.f / 60);
+    rt.renderHook = nullptr;
+    if (ui.quads.empty()) return state.SkipWithError("the gallery drew nothing");
+    state.counters["frames"] = frames;
+    state.counters["peak_MB_warm"] = warm;
+    state.counters["peak_MB_end"] = PeakMegabytes();
+    state.counters["growth_MB"] = PeakMegabytes() - warm;
+}
+
 }  // namespace
 
 BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_GalleryOffscreenPeakMemory)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1000)
+    ->Iterations(1);

@@ -72,6 +72,7 @@ namespace Engine {
     X(READPIXELS, ReadPixels)                           \
     X(READBUFFER, ReadBuffer)                           \
     X(BINDFRAMEBUFFER, BindFramebuffer)                 \
+    X(FLUSH, Flush)                                     \
     X(FINISH, Finish)
 
 struct GlFunctions {

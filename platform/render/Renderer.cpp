@@ -473,6 +473,10 @@ void Renderer::Render(const DrawList& ui) {
 
     I.Evict();
     I.CheckErrors();
+    // The frame's commands go to the driver now. A window's swap does this too; an off-screen
+    // run never swaps, and the driver would hold every frame's buffers until the picture is
+    // read back, growing with the number of frames.
+    gl.Flush();
     stats_.cpuMilliseconds = MillisecondsSince(start);
 }
 
