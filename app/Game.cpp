@@ -5,16 +5,15 @@
 #include <limits>
 
 #include "app/Commands.h"
+#include "app/Frame.h"
 #include "app/Options.h"
 #include "bot/AimBot.h"
 #include "bot/LevelRun.h"
 #include "gameplay/GameManager.h"
 #include "platform/audio/Audio.h"
-#include "platform/camera/Camera.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
-#include "platform/gui/Gui.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/json/JsonUtility.h"
 #include "platform/render/Image.h"
@@ -35,38 +34,13 @@ const char* kNoDisplay =
     "Without a display these work: tarnfell screenshot, prefs, record, cipher, text\n"
     "(see `tarnfell --help`).\n";
 
-// Text placed in the world is drawn over the 3D scene and under the canvases: its quads are
-// projected through the main camera; those not wholly in front of it are left out.
-void AddWorldText(const std::vector<Engine::UI::WorldQuad>& world, Engine::DrawList& ui) {
-    const Engine::Camera* camera = Engine::Camera::main();
-    if (!camera || world.empty()) return;
-    std::vector<Engine::UiQuad> projected;
-    for (const auto& w : world) {
-        Engine::UiQuad q;
-        bool visible = true;
-        for (int i = 0; i < 4; ++i) {
-            Engine::Vector3 p = camera->WorldToScreenPoint(w.corners[i]);
-            visible = visible && p.z > camera->nearClipPlane;
-            q.corners[i] = {p.x, p.y};
-            q.uv[i] = w.uv[i];
-        }
-        if (!visible) continue;
-        q.color = w.color;
-        q.texture = w.texture;
-        q.alphaOnly = w.alphaOnly;
-        projected.push_back(q);
-    }
-    ui.quads.insert(ui.quads.begin(), projected.begin(), projected.end());
-}
-
-// One window, one renderer, and the engine stepping in real time until the window closes.
+// One window, and a runtime whose frame facilities draw into it, stepping until the window
+// closes. The window outlives the runtime: the renderer goes with the runtime.
 class WindowedGame {
   public:
-    Engine::Runtime rt;
     std::unique_ptr<Engine::Window> window;
-    std::unique_ptr<Engine::Renderer> renderer;
-    Engine::DrawList ui;
-    std::vector<Engine::UI::WorldQuad> worldText;
+    Engine::Runtime rt;
+    Engine::Renderer* renderer = nullptr;
 
     Engine::Result<void> Open(Engine::WindowOptions options) {
         if (GlobalOptions().seed) rt.Seed(*GlobalOptions().seed);
@@ -76,23 +50,12 @@ class WindowedGame {
         window = std::move(w).Value();
         auto r = Engine::Renderer::Create(*window);
         if (!r) return Engine::Failure{r.Error()};
-        renderer = std::move(r).Value();
-        rt.renderHook = [this] {
-            Engine::UI::UiSystem::Build(ui);
-            worldText.clear();
-            Engine::UI::UiSystem::BuildWorldText(worldText);
-            AddWorldText(worldText, ui);
-            renderer->Render(ui);
-        };
+        InstallFrameFacilities(rt, std::move(r).Value());
+        renderer = RendererOf(rt);
         return {};
     }
 
-    ~WindowedGame() {
-        rt.Quit();
-        rt.renderHook = nullptr;  // the renderer goes before the window
-        renderer.reset();
-        window.reset();
-    }
+    ~WindowedGame() { rt.Quit(); }
 };
 
 }  // namespace

@@ -3,8 +3,8 @@
 //  - Singleton<T>: a service that always exists; created on first access when no scene carries
 //    one, and kept across scene loads. A second holder destroys itself (the component only).
 //  - Instancer<T>: placed in one scene and gone with it; the most recently created one wins.
-// After the app's quit moment both answer none. Holder state belongs to the running engine, so a
-// new runtime (a test) starts with none.
+// After the app's quit moment both answer none. Holder state is a facility of the running engine,
+// so a new runtime (a test) starts with none.
 #include <string>
 #include <typeinfo>
 
@@ -23,14 +23,6 @@ template <class T>
 struct HolderState {
     Engine::Ref<T> instance;
     bool applicationIsQuitting = false;
-    uint64_t runtime = 0;
-
-    static HolderState& Get() {
-        static HolderState state;
-        uint64_t id = Engine::Runtime::HasCurrent() ? Engine::Runtime::Current().Id() : 0;
-        if (state.runtime != id) state = HolderState{{}, false, id};
-        return state;
-    }
 };
 
 // What both holders share: the held component, and forgetting it when it is destroyed or the
@@ -38,7 +30,9 @@ struct HolderState {
 template <class T>
 class Holder : public Engine::Behaviour {
   public:
-    static bool IsDestroyed() { return !State().instance; }
+    static bool IsDestroyed() {
+        return !Engine::Runtime::HasCurrent() || !State().instance;
+    }
     static bool HasInstance() { return !IsDestroyed(); }
 
     void OnDestroy() override { State().instance.Reset(); }
@@ -49,7 +43,9 @@ class Holder : public Engine::Behaviour {
     }
 
   protected:
-    static HolderState<T>& State() { return HolderState<T>::Get(); }
+    static HolderState<T>& State() {
+        return Engine::Runtime::Current().Facility<HolderState<T>>();
+    }
 };
 
 }  // namespace detail

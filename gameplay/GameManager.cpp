@@ -24,14 +24,10 @@ namespace {
 // The loaded list belongs to the runtime that loaded it (assets are per runtime).
 struct LevelsListState {
     std::shared_ptr<LevelsList> list;
-    uint64_t runtime = 0;
 };
 
 LevelsListState& ListState() {
-    static LevelsListState state;
-    const uint64_t id = Runtime::HasCurrent() ? Runtime::Current().Id() : 0;
-    if (state.runtime != id) state = LevelsListState{nullptr, id};
-    return state;
+    return Runtime::Current().Facility<LevelsListState>();
 }
 
 }  // namespace

@@ -27,21 +27,27 @@ Translation::Translation() {
     };
 }
 
+namespace {
+
+// The table belongs to one runtime: the next one loads its own.
+struct LoadedTranslation {
+    std::shared_ptr<Translation> table;
+};
+
+}  // namespace
+
 std::shared_ptr<Translation> Translation::Instance() {
-    if (_instance) return _instance;
     if (!Engine::Runtime::HasCurrent()) return nullptr;
+    auto& loaded = Engine::Runtime::Current().Facility<LoadedTranslation>();
+    if (loaded.table) return loaded.table;
     // Lookups work whether or not the app registered the asset kind.
     static const bool registered = [] {
         Engine::Resources::RegisterDataAsset<Translation>();
         return true;
     }();
     (void)registered;
-    // The table belongs to one runtime: the next one loads its own.
-    Engine::Runtime::Current().InstallOnce(&_instance, [](Engine::Runtime& rt) {
-        rt.teardownHooks.push_back([] { _instance.reset(); });
-    });
-    _instance = Engine::Resources::Load<Translation>(kResourcePath);
-    return _instance;
+    loaded.table = Engine::Resources::Load<Translation>(kResourcePath);
+    return loaded.table;
 }
 
 const LocalizedWordEntry* Translation::Find(std::string_view key) const {

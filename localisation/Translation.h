@@ -35,9 +35,6 @@ class Translation : public Engine::DataAsset {
     const LocalizedWordEntry* Find(std::string_view key) const;
 
     static void Reflect(Engine::TypeBuilder& t);
-
-  private:
-    static inline std::shared_ptr<Translation> _instance;
 };
 
 }  // namespace Kelvo

@@ -2,7 +2,10 @@
 // Frame timing helpers shared by the window-build benchmarks.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <vector>
+
+#include "platform/engine/Runtime.h"
 
 namespace BenchFrames {
 
@@ -16,5 +19,20 @@ inline double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
+
+// Draws in the frame's render moment and times the drawing.
+class TimedDrawing final : public Engine::FrameFacility {
+  public:
+    explicit TimedDrawing(std::function<void()> draw) : draw_(std::move(draw)) {}
+    void Render() override {
+        auto t = Clock::now();
+        draw_();
+        lastMs = Ms(t);
+    }
+    double lastMs = 0;
+
+  private:
+    std::function<void()> draw_;
+};
 
 }  // namespace BenchFrames

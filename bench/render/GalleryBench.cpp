@@ -29,14 +29,11 @@ void BM_GalleryFrame(benchmark::State& state) {
     if (!SceneManager::LoadSceneNow("Gallery")) return state.SkipWithError("no Gallery scene");
 
     DrawList ui;
-    double drawMs = 0;
-    rt.renderHook = [&] {
-        auto t = Clock::now();
+    auto& drawing = rt.Install<TimedDrawing>([&] {
         UI::UiSystem::Build(ui);
         renderer.Render(ui);
         renderer.Finish();
-        drawMs = Ms(t);
-    };
+    });
     for (int i = 0; i < 30; ++i)
         rt.Step(1.f / 60);  // glyph atlas and uploads
 
@@ -47,9 +44,8 @@ void BM_GalleryFrame(benchmark::State& state) {
         rt.Step(1.f / 60);
         window.SwapBuffers();
         frames.push_back(Ms(t));
-        draws.push_back(drawMs);
+        draws.push_back(drawing.lastMs);
     }
-    rt.renderHook = nullptr;
     state.counters["median_ms"] = Percentile(frames, 0.5);
     state.counters["p95_ms"] = Percentile(frames, 0.95);
     state.counters["fps_median"] = 1000.0 / Percentile(frames, 0.5);

@@ -125,13 +125,10 @@ void BM_Frame(benchmark::State& state) {
         atlas.Pixels()[i] = uint8_t(i * 7);
     DrawList ui = Hud(&atlas, int(state.range(1)));
 
-    double drawMs = 0;
-    rt.renderHook = [&] {
-        auto t = Clock::now();
+    auto& drawing = rt.Install<BenchFrames::TimedDrawing>([&] {
         renderer.Render(ui);
         renderer.Finish();
-        drawMs = Ms(t);
-    };
+    });
     for (int i = 0; i < 60; ++i)  // uploads and shader warm-up
         rt.Step(1.f / 60);
 
@@ -143,11 +140,10 @@ void BM_Frame(benchmark::State& state) {
         rt.Step(1.f / 60);
         window.SwapBuffers();
         frames.push_back(Ms(t));
-        draws.push_back(drawMs);
+        draws.push_back(drawing.lastMs);
         last = renderer.Stats();
         submits.push_back(last.cpuMilliseconds);
     }
-    rt.renderHook = nullptr;
 
     state.counters["median_ms"] = Percentile(frames, 0.5);
     state.counters["p95_ms"] = Percentile(frames, 0.95);

@@ -9,8 +9,6 @@
 #include "platform/audio/Synth.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/Runtime.h"
-#include "platform/engine/Time.h"
 
 namespace Engine {
 
@@ -23,55 +21,50 @@ constexpr size_t kMaxVoices = 64;
 constexpr size_t kMaxRecords = 10000;
 }  // namespace
 
-System& System::Get() {
+Output& Output::Get() {
     // Never destroyed: the output thread may still be running while statics go away at exit.
-    static System* system = new System();
-    return *system;
+    static Output* output = new Output();
+    return *output;
 }
 
-void System::Join() {
-    if (!Runtime::HasCurrent()) return;
-    static const int facility = 0;
-    Runtime::Current().InstallOnce(&facility, [this](Runtime& rt) {
-        rt.teardownHooks.push_back([this] {
-            std::vector<Voice> dropped;
-            {
-                std::lock_guard<std::mutex> hold(lock_);
-                dropped.swap(voices_);
-                played_.clear();
-                clockRuntime_ = 0;
-            }
-            listenerVolume.store(1.f);
-        });
-    });
+System::System() : runtime_(Runtime::Current()), clockTime_(runtime_.time.unscaledTime) {
+    Output& out = Output::Get();
+    std::lock_guard<std::mutex> hold(out.lock);
+    previous_ = out.mixed;
+    out.mixed = this;
+}
+
+System::~System() {
+    Output& out = Output::Get();
+    std::lock_guard<std::mutex> hold(out.lock);
+    if (out.mixed == this) out.mixed = previous_;
+}
+
+System* System::Find() {
+    return Runtime::HasCurrent() ? Runtime::Current().FindFacility<System>() : nullptr;
 }
 
 void System::Sync() {
-    if (Runtime::HasCurrent()) {
-        const Runtime& rt = Runtime::Current();
-        const double now = rt.time.unscaledTime;
-        if (clockRuntime_ != rt.Id()) {
-            clockRuntime_ = rt.Id();
-            clockTime_ = now;
-        }
-        const double elapsed = now - clockTime_;
-        clockTime_ = now;
-        if (device_ == 0 && elapsed > 0)
-            for (Voice& v : voices_)
-                AdvanceVoice(v, elapsed);
-    }
+    const double now = runtime_.time.unscaledTime;
+    const double elapsed = now - clockTime_;
+    clockTime_ = now;
+    if (!Output::Get().IsSdl() && elapsed > 0)
+        for (Voice& v : voices_)
+            AdvanceVoice(v, elapsed);
     std::erase_if(voices_, [](const Voice& v) { return v.finished; });
+}
+
+void System::FrameEnd() {
+    std::lock_guard<std::mutex> hold(Output::Get().lock);
+    Sync();
 }
 
 uint64_t System::Start(const std::shared_ptr<SourceState>& source,
                        std::shared_ptr<const AudioClip> clip, float volumeScale, bool oneShot,
                        AudioPlayRecord record) {
-    Join();
-    if (Runtime::HasCurrent()) {
-        record.time = Time::time();
-        record.frame = Time::frameCount();
-    }
-    std::lock_guard<std::mutex> hold(lock_);
+    record.time = runtime_.time.time;
+    record.frame = runtime_.time.frameCount;
+    std::lock_guard<std::mutex> hold(Output::Get().lock);
     Sync();
     if (voices_.size() >= kMaxVoices) {
         auto oldest =
@@ -91,7 +84,7 @@ uint64_t System::Start(const std::shared_ptr<SourceState>& source,
 }
 
 void System::Stop(const SourceState* source, uint64_t id) {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(Output::Get().lock);
     Sync();
     std::erase_if(voices_, [&](const Voice& v) {
         return v.source.get() == source && (id == 0 || v.id == id);
@@ -99,44 +92,64 @@ void System::Stop(const SourceState* source, uint64_t id) {
 }
 
 void System::SetPaused(const SourceState* source, bool paused) {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(Output::Get().lock);
     Sync();
     for (Voice& v : voices_)
         if (v.source.get() == source) v.paused = paused;
 }
 
 bool System::IsPlaying(const SourceState* source) {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(Output::Get().lock);
     Sync();
     return std::any_of(voices_.begin(), voices_.end(),
                        [&](const Voice& v) { return v.source.get() == source && !v.paused; });
 }
 
 double System::VoiceTime(uint64_t id) {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(Output::Get().lock);
     Sync();
     for (const Voice& v : voices_)
         if (v.id == id) return v.position / v.clip->frequency();
     return -1;
 }
 
-void System::SetGroup(SourceState& source, std::shared_ptr<const AudioMixerGroup> group) {
+std::vector<AudioPlayRecord> System::Played() {
+    std::lock_guard<std::mutex> hold(Output::Get().lock);
+    return {played_.begin(), played_.end()};
+}
+
+void System::ClearPlayed() {
+    std::lock_guard<std::mutex> hold(Output::Get().lock);
+    played_.clear();
+}
+
+int System::ActiveVoices() {
+    std::lock_guard<std::mutex> hold(Output::Get().lock);
+    Sync();
+    return int(voices_.size());
+}
+
+void Output::SetGroup(SourceState& source, std::shared_ptr<const AudioMixerGroup> group) {
     std::shared_ptr<const AudioMixerGroup> old;
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(lock);
     old.swap(source.group);
     source.group = std::move(group);
 }
 
-void System::Callback(void* self, uint8_t* stream, int bytes) {
-    auto* system = static_cast<System*>(self);
+void Output::Callback(void* self, uint8_t* stream, int bytes) {
+    auto* output = static_cast<Output*>(self);
     auto* out = reinterpret_cast<float*>(stream);
-    std::lock_guard<std::mutex> hold(system->lock_);
-    const int frames = bytes / int(sizeof(float)) / std::max(system->format_.channels, 1);
-    MixVoices(system->voices_, out, frames, system->format_,
-              system->listenerVolume.load(std::memory_order_relaxed));
+    std::lock_guard<std::mutex> hold(output->lock);
+    const int frames = bytes / int(sizeof(float)) / std::max(output->format_.channels, 1);
+    if (!output->mixed) {
+        std::fill(out, out + bytes / int(sizeof(float)), 0.f);
+        return;
+    }
+    MixVoices(output->mixed->voices_, out, frames, output->format_,
+              output->mixed->listenerVolume.load(std::memory_order_relaxed));
 }
 
-bool System::UseSdl() {
+bool Output::UseSdl() {
     if (device_ != 0) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Debug::LogWarning(std::string("Audio: no output device (") + SDL_GetError() +
@@ -148,7 +161,7 @@ bool System::UseSdl() {
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 1024;  // about 21 ms at 48 kHz
-    want.callback = &System::Callback;
+    want.callback = &Output::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
     SDL_AudioDeviceID device =
@@ -160,8 +173,9 @@ bool System::UseSdl() {
         return false;
     }
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        Sync();  // voices so far moved on with the frame clock; the device takes over here
+        std::lock_guard<std::mutex> hold(lock);
+        // Voices so far moved on with the frame clock; the device takes over here.
+        if (System* s = System::Find()) s->Sync();
         format_ = OutputFormat{have.freq, have.channels};
         device_ = device;
     }
@@ -171,47 +185,35 @@ bool System::UseSdl() {
     return true;
 }
 
-void System::UseNull() {
+void Output::UseNull() {
     if (device_ == 0) return;
     // Closing waits for the output thread, which may be waiting for the lock: do not hold it.
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(lock);
     device_ = 0;
-    if (Runtime::HasCurrent()) clockTime_ = Runtime::Current().time.unscaledTime;
-}
-
-std::vector<AudioPlayRecord> System::Played() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return {played_.begin(), played_.end()};
-}
-
-void System::ClearPlayed() {
-    std::lock_guard<std::mutex> hold(lock_);
-    played_.clear();
-}
-
-int System::ActiveVoices() {
-    std::lock_guard<std::mutex> hold(lock_);
-    Sync();
-    return int(voices_.size());
+    if (System* s = System::Find()) s->clockTime_ = s->runtime_.time.unscaledTime;
 }
 
 }  // namespace AudioDetail
 
+using AudioDetail::Output;
 using AudioDetail::System;
 
 bool Audio::UseSdlOutput() {
-    return System::Get().UseSdl();
+    return Output::Get().UseSdl();
 }
 void Audio::UseNullOutput() {
-    System::Get().UseNull();
+    Output::Get().UseNull();
 }
 bool Audio::IsSdlOutput() {
-    return System::Get().IsSdl();
+    return Output::Get().IsSdl();
 }
 void Audio::Shutdown() {
-    System::Get().UseNull();
+    Output::Get().UseNull();
+}
+void Audio::Install(Runtime& rt) {
+    rt.Install<System>();
 }
 std::vector<AudioPlayRecord> Audio::Played() {
     return System::Get().Played();

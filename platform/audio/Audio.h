@@ -8,6 +8,8 @@
 
 namespace Engine {
 
+class Runtime;
+
 // One play of a clip, as the game asked for it.
 struct AudioPlayRecord {
     std::string clip;    // the clip's name
@@ -34,6 +36,10 @@ class Audio {
     static void ClearPlayed();
     // Voices sounding now (paused ones included).
     static int ActiveVoices();
+
+    // Makes the audio of `rt` now rather than at first use (at the end of every frame it drops
+    // the voices that have ended).
+    static void Install(Runtime& rt);
 };
 
 // Registers the audio components ("AudioSource", "AudioListener") and the loaders of clips

@@ -33,7 +33,7 @@ AudioPlayRecord MakeRecord(const AudioSource& source, const AudioClip& clip, boo
 AudioSource::AudioSource() : state_(std::make_shared<AudioDetail::SourceState>()) {}
 
 AudioSource::~AudioSource() {
-    System::Get().Stop(state_.get());
+    if (System* system = System::Find()) system->Stop(state_.get());
 }
 
 void AudioSource::Reflect(TypeBuilder& t) {
@@ -55,7 +55,7 @@ void AudioSource::PushState() {
     state_->volume.store(volume_);
     state_->mute.store(mute_);
     state_->loop.store(loop_);
-    if (state_->group != group_) System::Get().SetGroup(*state_, group_);
+    if (state_->group != group_) AudioDetail::Output::Get().SetGroup(*state_, group_);
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
@@ -83,7 +83,7 @@ void AudioSource::SetLoop(bool loop) {
 
 void AudioSource::SetOutputAudioMixerGroup(std::shared_ptr<AudioMixerGroup> group) {
     group_ = std::move(group);
-    System::Get().SetGroup(*state_, group_);
+    AudioDetail::Output::Get().SetGroup(*state_, group_);
 }
 
 bool AudioSource::CanPlay() const {
@@ -101,7 +101,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    System::Get().Stop(state_.get());
+    if (System* system = System::Find()) system->Stop(state_.get());
     clipVoice_ = 0;
 }
 
@@ -156,7 +156,6 @@ float AudioListener::volume() {
 
 void AudioListener::SetVolume(float volume) {
     if (std::isnan(volume)) return;
-    System::Get().Join();
     System::Get().listenerVolume.store(std::clamp(volume, 0.f, 1.f));
 }
 

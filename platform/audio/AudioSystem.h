@@ -1,6 +1,8 @@
 #pragma once
-// Inside the audio library: the voices of every source and the output they go to. The output
-// thread reads the voices under `lock`; everything else here runs on the main thread.
+// Inside the audio library: the output device, one for the program, and the audio of each
+// runtime (its voices, what it played, the listener's volume). The device's thread mixes the
+// voices of the newest runtime's audio under the output's `lock`; everything else here runs on
+// the main thread.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -11,12 +13,45 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixing.h"
+#include "platform/engine/Runtime.h"
 
 namespace Engine::AudioDetail {
 
-class System {
+class System;
+
+class Output {
   public:
-    static System& Get();
+    static Output& Get();
+
+    bool UseSdl();
+    void UseNull();
+    bool IsSdl() const { return device_ != 0; }
+    void SetGroup(SourceState& source, std::shared_ptr<const AudioMixerGroup> group);
+
+    std::mutex lock;
+    System* mixed = nullptr;  // whose voices the device plays (under `lock`)
+
+  private:
+    Output() = default;
+    static void Callback(void* self, uint8_t* stream, int bytes);
+
+    uint32_t device_ = 0;
+    OutputFormat format_;
+};
+
+// A facility of the runtime, made on first use or by Audio::Install. At the end of each frame
+// the voices that have ended are dropped (on the null output they move on with the frame clock
+// first).
+class System final : public FrameFacility {
+  public:
+    System();
+    ~System() override;
+    System(const System&) = delete;
+    System& operator=(const System&) = delete;
+
+    // The current runtime's audio, made when missing; Find answers null instead.
+    static System& Get() { return Runtime::Current().Facility<System>(); }
+    static System* Find();
 
     // Starts a voice of `source`; answers its id.
     uint64_t Start(const std::shared_ptr<SourceState>& source,
@@ -28,34 +63,27 @@ class System {
     bool IsPlaying(const SourceState* source);
     // Seconds into voice `id`; negative when it no longer plays.
     double VoiceTime(uint64_t id);
-    void SetGroup(SourceState& source, std::shared_ptr<const AudioMixerGroup> group);
 
-    std::atomic<float> listenerVolume{1.f};
-    // Joins the current runtime once: its end drops every voice and record and sets the
-    // listener's volume back to 1.
-    void Join();
-
-    bool UseSdl();
-    void UseNull();
-    bool IsSdl() const { return device_ != 0; }
     std::vector<AudioPlayRecord> Played();
     void ClearPlayed();
     int ActiveVoices();
 
-  private:
-    System() = default;
-    // Moves null-output voices on to the frame clock and drops finished voices. Under `lock`.
-    void Sync();
-    static void Callback(void* self, uint8_t* stream, int bytes);
+    void FrameEnd() override;
 
-    std::mutex lock_;
+    std::atomic<float> listenerVolume{1.f};
+
+  private:
+    // Moves null-output voices on to the frame clock and drops finished voices. Under the
+    // output's lock.
+    void Sync();
+    friend class Output;
+
+    const Runtime& runtime_;
     std::vector<Voice> voices_;
     std::deque<AudioPlayRecord> played_;
     uint64_t nextVoice_ = 1;
-    uint64_t clockRuntime_ = 0;
     double clockTime_ = 0;
-    uint32_t device_ = 0;
-    OutputFormat format_;
+    System* previous_ = nullptr;  // the audio the device played before this one
 };
 
 }  // namespace Engine::AudioDetail

@@ -1,6 +1,7 @@
 #include "platform/engine/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Debug.h"
@@ -21,8 +22,6 @@ Runtime::Runtime()
     : scenes_(std::make_unique<SceneManagerState>()),
       resources_(std::make_unique<ResourceCache>()),
       previous_(current) {
-    static uint64_t nextId = 0;
-    id_ = ++nextId;
     current = this;
 }
 
@@ -33,16 +32,38 @@ Runtime::~Runtime() {
     routines_.clear();
     objects_.clear();
     resources_->Clear();
-    for (auto& hook : teardownHooks)
-        hook();
+    DestroyFacilities();
     current = previous_;
 }
 
-bool Runtime::InstallOnce(const void* facility, const std::function<void(Runtime&)>& install) {
-    if (std::find(installed_.begin(), installed_.end(), facility) != installed_.end()) return false;
-    installed_.push_back(facility);
-    install(*this);
-    return true;
+// ---- facilities ----
+
+size_t RuntimeDetail::NextFacilitySlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void Runtime::File(size_t slot, std::unique_ptr<Held> held, void* value, FrameFacility* frame) {
+    if (slot >= bySlot_.size()) bySlot_.resize(slot + 1, nullptr);
+    bySlot_[slot] = value;
+    facilities_.push_back({slot, std::move(held)});
+    if (frame) frameFacilities_.push_back(frame);
+}
+
+void Runtime::ReportInstalledTwice() {
+    Debug::LogError("A facility was installed in a runtime that already had one; the first stays.");
+}
+
+void Runtime::DestroyFacilities() {
+    frameFacilities_.clear();
+    // One at a time from the last: a destructor may still reach its own facility and those made
+    // before it.
+    while (!facilities_.empty()) {
+        Filed last = std::move(facilities_.back());
+        facilities_.pop_back();
+        last.held.reset();
+        bySlot_[last.slot] = nullptr;
+    }
 }
 
 Runtime& Runtime::Current() {
@@ -228,8 +249,9 @@ void Runtime::Step(float unscaledDelta) {
     ++time.frameCount;
     // input
     input.Apply(inputSource.Drain());
-    for (size_t h = 0; h < inputHooks.size(); ++h)
-        inputHooks[h]();
+    // Indexed, here and below: a facility made during a moment joins the list at once.
+    for (size_t i = 0; i < frameFacilities_.size(); ++i)
+        frameFacilities_[i]->AfterInput();
     // fixed steps; a component's first-frame call comes before its first fixed step
     RunStarts();
     RunFixedSteps();
@@ -243,15 +265,18 @@ void Runtime::Step(float unscaledDelta) {
     // late calls
     CallEach(kLate);
     // tweens
-    for (size_t h = 0; h < tweenHooks.size(); ++h)
-        tweenHooks[h](time.deltaTime, time.unscaledDeltaTime);
+    for (size_t i = 0; i < frameFacilities_.size(); ++i)
+        frameFacilities_[i]->Animate(time.deltaTime, time.unscaledDeltaTime);
     // render
-    if (renderHook) renderHook();
+    for (size_t i = 0; i < frameFacilities_.size(); ++i)
+        frameFacilities_[i]->Render();
     // end of frame
     RunRoutines(true);
     RunDestroys();
     scenes_->ProcessPending();
     Compact();
+    for (size_t i = 0; i < frameFacilities_.size(); ++i)
+        frameFacilities_[i]->FrameEnd();
 }
 
 void Runtime::StepFrames(int frames, float unscaledDelta) {
@@ -264,9 +289,8 @@ void Runtime::RunFixedSteps() {
         time.fixedTime += time.fixedDeltaTime;
         time.inFixedStep = true;
         CallEach(kFixed);
-        // Indexed: a facility may install its hook during a step.
-        for (size_t h = 0; h < fixedStepHooks.size(); ++h)
-            fixedStepHooks[h](time.fixedDeltaTime);
+        for (size_t i = 0; i < frameFacilities_.size(); ++i)
+            frameFacilities_[i]->FixedStep(time.fixedDeltaTime);
         time.inFixedStep = false;
     }
 }

@@ -1,19 +1,33 @@
 #pragma once
-// The runtime: every live scene object, the frame loop and the state behind the static facades
-// (Time, Input, SceneManager, Resources, Random, the main-thread queue). One runtime is current
-// at a time; the game makes one at start-up, each test makes its own.
+// The runtime: every live scene object, the frame loop, the state behind the static facades
+// (Time, Input, SceneManager, Resources, Random, the main-thread queue) and the facilities'
+// state, one slot per facility. One runtime is current at a time; the game makes one at start-up,
+// each test makes its own.
 //
 // One frame, in order:
-//   time → input → fixed steps (physics, trigger contacts) → first-frame calls → each-frame calls
-//   → stepped routines and delayed calls → late calls → tweens → render → end-of-frame waits
-//   → destroys → a pending scene switch.
+//   time
+//   input, then the facilities' input moment (the widgets' pointer events)
+//   first-frame calls of what is waiting for one (they come before its first fixed step)
+//   fixed steps, each: fixed calls, then the facilities' fixed moment (physics: trigger contacts)
+//   first-frame calls of what the fixed steps made
+//   main-thread work posted since the last frame (the dispatcher drains)
+//   each-frame calls
+//   stepped routines, then delayed calls
+//   late calls
+//   the facilities' animate moment (tweens)
+//   the facilities' render moment (the renderer)
+//   end-of-frame waits
+//   destroys
+//   a pending scene switch
+//   the facilities' frame-end moment (audio)
+// Components run in creation order in each moment, facilities in the order they were made.
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Dispatcher.h"
@@ -32,6 +46,28 @@ class Scene;
 class SceneManagerState;
 class ResourceCache;
 
+// A facility that takes part in the frame overrides the moments it needs; the runtime calls them
+// at their place in the frame (see the order above).
+class FrameFacility {
+  public:
+    virtual ~FrameFacility() = default;
+    virtual void AfterInput() {}
+    virtual void FixedStep(float step) { (void)step; }
+    virtual void Animate(float scaled, float unscaled) { (void)scaled, (void)unscaled; }
+    virtual void Render() {}
+    virtual void FrameEnd() {}
+};
+
+namespace RuntimeDetail {
+size_t NextFacilitySlot();
+// One slot number per facility type, handed out on first use.
+template <class T>
+size_t FacilitySlot() {
+    static const size_t slot = NextFacilitySlot();
+    return slot;
+}
+}  // namespace RuntimeDetail
+
 class Runtime {
   public:
     Runtime();
@@ -41,8 +77,6 @@ class Runtime {
 
     static Runtime& Current();
     static bool HasCurrent();
-    // Distinguishes runtimes made one after another (state kept per runtime compares it).
-    uint64_t Id() const { return id_; }
 
     // Runs one frame that lasted `unscaledDelta` seconds of real time.
     void Step(float unscaledDelta);
@@ -60,16 +94,31 @@ class Runtime {
     std::mt19937& Rng() { return rng_; }
     void Seed(uint32_t seed) { rng_.seed(seed); }
 
-    // Hooks of the facilities that live outside the engine core, called at their place in the
-    // frame: physics steps, the tween manager, the renderer.
-    std::vector<std::function<void()>> inputHooks;  // right after input is applied (UI events)
-    std::vector<std::function<void(float)>> fixedStepHooks;
-    std::vector<std::function<void(float scaled, float unscaled)>> tweenHooks;
-    std::function<void()> renderHook;
-    // Run when the runtime ends, after every object is gone (facilities drop their state).
-    std::vector<std::function<void()>> teardownHooks;
-    // Lets a facility hook itself into this runtime once, the first time it is used.
-    bool InstallOnce(const void* facility, const std::function<void(Runtime&)>& install);
+    // ---- facilities: state that lives as long as this runtime, one of each type ----
+    // The facility of type T, made with its default constructor on first use.
+    template <class T>
+    T& Facility() {
+        const size_t slot = RuntimeDetail::FacilitySlot<T>();
+        if (slot < bySlot_.size() && bySlot_[slot]) return *static_cast<T*>(bySlot_[slot]);
+        return Make<T>(slot);
+    }
+    // Makes the facility of type T from `args` (the app's list of frame facilities); one that
+    // exists already is kept and reported.
+    template <class T, class... Args>
+    T& Install(Args&&... args) {
+        const size_t slot = RuntimeDetail::FacilitySlot<T>();
+        if (slot < bySlot_.size() && bySlot_[slot]) {
+            ReportInstalledTwice();
+            return *static_cast<T*>(bySlot_[slot]);
+        }
+        return Make<T>(slot, std::forward<Args>(args)...);
+    }
+    // The facility of type T, or null while it has not been made.
+    template <class T>
+    T* FindFacility() const {
+        const size_t slot = RuntimeDetail::FacilitySlot<T>();
+        return slot < bySlot_.size() ? static_cast<T*>(bySlot_[slot]) : nullptr;
+    }
 
     SceneManagerState& Scenes() { return *scenes_; }
     ResourceCache& Resources() { return *resources_; }
@@ -97,6 +146,32 @@ class Runtime {
     void SetRuns(Behaviour* b, bool runs);
 
   private:
+    // Facilities go in reverse order of making, after every object, while this runtime is still
+    // current: a facility may use those made before it (they were there first) to the end.
+    struct Held {
+        virtual ~Held() = default;
+    };
+    template <class T>
+    struct HeldAs final : Held {
+        template <class... Args>
+        explicit HeldAs(Args&&... args) : value(std::forward<Args>(args)...) {}
+        T value;
+    };
+    template <class T, class... Args>
+    T& Make(size_t slot, Args&&... args) {
+        // Made before it is filed: a facility that uses another while it is made files that one
+        // first, so it outlives this one.
+        auto held = std::make_unique<HeldAs<T>>(std::forward<Args>(args)...);
+        T& value = held->value;
+        FrameFacility* frame = nullptr;
+        if constexpr (std::is_base_of_v<FrameFacility, T>) frame = &value;
+        File(slot, std::move(held), &value, frame);
+        return value;
+    }
+    void File(size_t slot, std::unique_ptr<Held> held, void* value, FrameFacility* frame);
+    static void ReportInstalledTwice();
+    void DestroyFacilities();
+
     struct Invocation {
         Behaviour* owner;
         std::string method;
@@ -141,11 +216,16 @@ class Runtime {
     std::vector<PendingDestroy> destroyQueue_;
     std::unique_ptr<SceneManagerState> scenes_;
     std::unique_ptr<ResourceCache> resources_;
-    std::vector<const void*> installed_;
+    struct Filed {
+        size_t slot;
+        std::unique_ptr<Held> held;
+    };
+    std::vector<Filed> facilities_;  // in the order they were made
+    std::vector<void*> bySlot_;
+    std::vector<FrameFacility*> frameFacilities_;
     std::mt19937 rng_{12345};
     bool needsCompact_ = false;
     Runtime* previous_ = nullptr;
-    uint64_t id_;
 };
 
 }  // namespace Engine

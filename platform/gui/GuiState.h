@@ -1,13 +1,14 @@
 #pragma once
 // Per-runtime state of the widget system (internal): enabled canvases, the rectangle positions
-// published to transforms, pointer tracking and the glyph atlas. Made on first use in each
-// runtime, which also hooks pointer processing into its frame; dropped when the runtime ends.
+// published to transforms, pointer tracking and the glyph atlas. A facility of the runtime, made
+// on first use or by UiSystem::Install; it sends pointer events right after each frame's input.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Ref.h"
+#include "platform/engine/Runtime.h"
 #include "platform/gui/EventSystem.h"
 #include "platform/gui/GlyphAtlas.h"
 
@@ -23,7 +24,9 @@ struct PointerTracker {
     std::vector<Ref<GameObject>> hovered;
 };
 
-struct GuiState {
+struct GuiState : FrameFacility {
+    void AfterInput() override { EventSystem::Process(); }
+
     std::vector<Ref<Canvas>> canvases;
     // Local positions last written to rect transforms, by instance id: a different value later
     // means code moved the element through its Transform.

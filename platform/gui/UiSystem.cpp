@@ -18,10 +18,6 @@ namespace Engine::UI {
 
 namespace {
 
-std::unique_ptr<GuiState> state;
-uint64_t stateRuntime = 0;
-int installKey;
-
 struct Node {
     GameObject* go;
     RectTransform* rect;
@@ -270,16 +266,11 @@ Frame PrepareFrame() {
 }  // namespace
 
 GuiState& Gui() {
-    Runtime& rt = Runtime::Current();
-    if (!state || stateRuntime != rt.Id()) {
-        state = std::make_unique<GuiState>();
-        stateRuntime = rt.Id();
-        rt.InstallOnce(&installKey, [](Runtime& r) {
-            r.inputHooks.push_back([] { EventSystem::Process(); });
-            r.teardownHooks.push_back([] { state.reset(); });
-        });
-    }
-    return *state;
+    return Runtime::Current().Facility<GuiState>();
+}
+
+void UiSystem::Install(Runtime& rt) {
+    rt.Install<GuiState>();
 }
 
 void UiSystem::UpdateLayout() {

@@ -12,12 +12,19 @@
 #include "platform/gui/WorldText.h"
 #include "platform/render/DrawList.h"
 
+namespace Engine {
+class Runtime;
+}
+
 namespace Engine::UI {
 
 class GlyphAtlas;
 
 class UiSystem {
   public:
+    // Makes the widget system's state in `rt` now rather than at first use (it takes part in
+    // the frame right after input: pointer events).
+    static void Install(Runtime& rt);
     // Lays out every enabled canvas (what Canvas::ForceUpdateCanvases does).
     static void UpdateLayout();
     // Clears `out`, lays out, and fills it in drawing order: canvases by sorting order (equal

@@ -37,8 +37,8 @@ Rumble RumbleOf(HapticTypes type) {
     return {0, 0, 0};
 }
 
+// The rumble belongs to the program; what was played, to each runtime (a facility).
 struct State {
-    std::deque<HapticRecord> played;
     bool rumble = false;
     SDL_GameController* controller = nullptr;
 };
@@ -48,11 +48,12 @@ State& S() {
     return state;
 }
 
-void Join() {
-    if (!Runtime::HasCurrent()) return;
-    static const int facility = 0;
-    Runtime::Current().InstallOnce(
-        &facility, [](Runtime& rt) { rt.teardownHooks.push_back([] { S().played.clear(); }); });
+struct PlayedHaptics {
+    std::deque<HapticRecord> records;
+};
+
+PlayedHaptics* RuntimePlays() {
+    return Runtime::HasCurrent() ? &Runtime::Current().Facility<PlayedHaptics>() : nullptr;
 }
 
 SDL_GameController* Controller() {
@@ -92,16 +93,11 @@ std::string_view ToString(HapticTypes type) {
 }
 
 void Haptics::Play(HapticTypes type) {
-    Join();
-    auto& s = S();
-    HapticRecord r{type};
-    if (Runtime::HasCurrent()) {
-        r.time = Time::time();
-        r.frame = Time::frameCount();
+    if (PlayedHaptics* played = RuntimePlays()) {
+        played->records.push_back({type, Time::time(), Time::frameCount()});
+        if (played->records.size() > kMaxRecords) played->records.pop_front();
     }
-    s.played.push_back(r);
-    if (s.played.size() > kMaxRecords) s.played.pop_front();
-    if (!s.rumble) return;
+    if (!S().rumble) return;
     if (SDL_GameController* c = Controller()) {
         const Rumble rumble = RumbleOf(type);
         SDL_GameControllerRumble(c, rumble.low, rumble.high, rumble.ms);
@@ -130,11 +126,13 @@ void Haptics::StopGamepadRumble() {
 }
 
 std::vector<HapticRecord> Haptics::Played() {
-    return {S().played.begin(), S().played.end()};
+    const PlayedHaptics* played = RuntimePlays();
+    if (!played) return {};
+    return {played->records.begin(), played->records.end()};
 }
 
 void Haptics::ClearPlayed() {
-    S().played.clear();
+    if (PlayedHaptics* played = RuntimePlays()) played->records.clear();
 }
 
 }  // namespace Engine

@@ -21,12 +21,30 @@ const PhysicsSettings& BuiltIn() {
     return *settings;
 }
 
-// The loaded asset is cached by the runtime; this remembers which runtime it came from so that a
-// missing asset is reported once per run rather than on every lookup.
-struct SettingsCache {
-    uint64_t runtime = 0;
+// The layer table of one runtime: the settings asset, read when first asked for (a missing one
+// is reported once per run).
+struct LayerTable {
+    LayerTable();
     std::shared_ptr<PhysicsSettings> asset;
 };
+
+LayerTable::LayerTable() {
+    static bool loaderRegistered = false;
+    if (!loaderRegistered) {
+        Resources::RegisterDataAsset<PhysicsSettings>();
+        loaderRegistered = true;
+    }
+    asset = Resources::Load<PhysicsSettings>(kSettingsPath);
+    if (!asset) {
+        Debug::LogError(
+            "[Physics] The settings asset 'Physics-Settings' is missing or unreadable; only the "
+            "built-in layer names are known.");
+    } else if (asset->layers.size() > static_cast<size_t>(LayerMask::kLayerCount)) {
+        Debug::LogError("[Physics] 'Physics-Settings' names more than 32 layers; the rest are "
+                        "ignored.");
+        asset->layers.resize(LayerMask::kLayerCount);
+    }
+}
 
 }  // namespace
 
@@ -37,29 +55,8 @@ void PhysicsSettings::Reflect(TypeBuilder& t) {
 
 const PhysicsSettings& PhysicsSettings::Current() {
     if (!Runtime::HasCurrent()) return BuiltIn();
-    static SettingsCache cache;
-    Runtime& rt = Runtime::Current();
-    if (cache.runtime != rt.Id()) {
-        static bool loaderRegistered = false;
-        if (!loaderRegistered) {
-            Resources::RegisterDataAsset<PhysicsSettings>();
-            loaderRegistered = true;
-        }
-        cache.runtime = rt.Id();
-        cache.asset = Resources::Load<PhysicsSettings>(kSettingsPath);
-        if (!cache.asset) {
-            Debug::LogError(
-                "[Physics] The settings asset 'Physics-Settings' is missing or unreadable; only "
-                "the "
-                "built-in layer names are known.");
-        } else if (cache.asset->layers.size() > static_cast<size_t>(LayerMask::kLayerCount)) {
-            Debug::LogError(
-                "[Physics] 'Physics-Settings' names more than 32 layers; the rest are "
-                "ignored.");
-            cache.asset->layers.resize(LayerMask::kLayerCount);
-        }
-    }
-    return cache.asset ? *cache.asset : BuiltIn();
+    const LayerTable& table = Runtime::Current().Facility<LayerTable>();
+    return table.asset ? *table.asset : BuiltIn();
 }
 
 int LayerMask::NameToLayer(std::string_view name) {

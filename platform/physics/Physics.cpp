@@ -119,6 +119,10 @@ void Physics::SetQueriesHitTriggers(bool hit) {
     World::Current().queriesHitTriggers = hit;
 }
 
+void Physics::Install(Runtime& rt) {
+    rt.Install<World>();
+}
+
 void RegisterPhysicsTypes() {
     TypeRegistry::Register<BoxCollider>("BoxCollider");
     TypeRegistry::Register<SphereCollider>("SphereCollider");

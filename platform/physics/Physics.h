@@ -14,6 +14,8 @@
 
 namespace Engine {
 
+class Runtime;
+
 enum class QueryTriggerInteraction {
     UseGlobal = 0,  // as Physics::queriesHitTriggers() says
     Ignore = 1,
@@ -67,6 +69,10 @@ class Physics {
     // Whether queries meet triggers when they do not say; starts from the settings asset.
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool hit);
+
+    // Makes the physics world of `rt` now rather than at first use (it takes part in every
+    // fixed step: trigger contacts).
+    static void Install(Runtime& rt);
 };
 
 // Makes the collider and mover components loadable from scenes and templates.

@@ -9,11 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Runtime.h"
 #include "platform/physics/Layers.h"
 
 namespace Engine::PhysicsDetail {
@@ -116,23 +114,6 @@ struct AabbCollector : btBroadphaseAabbCallback {
     std::vector<Body*>& out;
 };
 
-// Worlds by runtime; the last one asked for is remembered, as nearly every call asks for it.
-struct Worlds {
-    std::unordered_map<uint64_t, std::unique_ptr<World>> byRuntime;
-    uint64_t lastId = 0;
-    World* last = nullptr;
-};
-Worlds& AllWorlds() {
-    static Worlds w;
-    return w;
-}
-
-World* Find(uint64_t runtimeId) {
-    auto& all = AllWorlds();
-    auto it = all.byRuntime.find(runtimeId);
-    return it == all.byRuntime.end() ? nullptr : it->second.get();
-}
-
 }  // namespace
 
 bool Separate(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
@@ -183,36 +164,6 @@ World::~World() {
         b->collider->body_ = nullptr;
     }
     bodies_.clear();
-}
-
-World& World::Current() {
-    Runtime& rt = Runtime::Current();
-    auto& all = AllWorlds();
-    if (all.last && all.lastId == rt.Id()) return *all.last;
-    World* w = Find(rt.Id());
-    if (!w) {
-        const uint64_t id = rt.Id();
-        auto made = std::make_unique<World>();
-        w = made.get();
-        all.byRuntime[id] = std::move(made);
-        static const int facility = 0;
-        rt.InstallOnce(&facility, [id](Runtime& r) {
-            r.fixedStepHooks.push_back([id](float) {
-                if (World* world = Find(id)) world->FixedStep();
-            });
-            r.teardownHooks.push_back([id] {
-                auto& a = AllWorlds();
-                if (a.lastId == id) {
-                    a.last = nullptr;
-                    a.lastId = 0;
-                }
-                a.byRuntime.erase(id);
-            });
-        });
-    }
-    all.last = w;
-    all.lastId = rt.Id();
-    return *w;
 }
 
 void World::Add(Collider& c) {
@@ -465,7 +416,7 @@ float World::Reach(const Vector3& origin) const {
 
 // ---- trigger contacts ----
 
-void World::FixedStep() {
+void World::FixedStep(float) {
     // With no trigger anywhere there is nothing to report, and queries sync for themselves.
     bool anyTrigger = triggers_ > 0;
     for (size_t i = 0; i < bodies_.size() && !anyTrigger; ++i)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/Runtime.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
 
@@ -83,15 +84,17 @@ bool Separate(const btConvexShape& a, const btTransform& ta, const btConvexShape
 bool ShapesOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
                    const btTransform& tb);
 
-class World {
+// A facility of the runtime: made on first use or by Physics::Install, it reports trigger
+// contacts in each fixed step.
+class World final : public FrameFacility {
   public:
     World();
-    ~World();
+    ~World() override;
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world of the current runtime, made (and hooked into its fixed step) on first use.
-    static World& Current();
+    // The world of the current runtime.
+    static World& Current() { return Runtime::Current().Facility<World>(); }
 
     void Add(Collider& c);
     void Remove(Collider& c);
@@ -101,7 +104,7 @@ class World {
     // Re-reads one body now (the mover calls it after placing its object).
     void SyncBody(Body& b);
     // Finds the trigger pairs that began touching since the last step and reports them.
-    void FixedStep();
+    void FixedStep(float step) override;
 
     bool Ray(const btVector3& from, const btVector3& to, const Filter& filter, Hit& hit) const;
     bool Sweep(const btConvexShape& shape, const btVector3& from, const btVector3& to,

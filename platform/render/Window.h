@@ -10,13 +10,13 @@
 //   if (!window) return Fail(window.Error());
 //   auto renderer = Engine::Renderer::Create(*window.Value());
 //   if (!renderer) return Fail(renderer.Error());
-//   Engine::DrawList ui;                            // the widget system fills it each frame
-//   rt.renderHook = [&] { renderer.Value()->Render(ui); };
+//   rt.Install<Drawing>(...);                       // a frame facility whose Render() draws
 //   while (window.Value()->PumpEvents(rt)) {        // false once the player closes the window
-//       rt.Step(secondsSinceLastFrame);             // runs the frame; the render hook draws it
+//       rt.Step(secondsSinceLastFrame);             // runs the frame; the facility draws it
 //       window.Value()->SwapBuffers();
 //   }
-//   rt.renderHook = nullptr;                        // the renderer goes before the window
+// The renderer must go before the window (app/Frame.h gives it to the runtime, which the window
+// outlives).
 //
 // A screenshot: open with {.offscreen = true} (SDL's offscreen driver: a real GL context through
 // Mesa's EGL, no X server), step the frames wanted with a fixed delta, then, after the last Step

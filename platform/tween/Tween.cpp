@@ -122,9 +122,19 @@ struct State {
     bool updating = false;
 };
 
+// Inside a running game the tweens are a facility of the runtime: they move on in the frame's
+// animate moment and are killed when it ends. Outside one (the library's own tests) one state
+// serves the program.
+struct RuntimeTweens final : FrameFacility {
+    State state;
+    void Animate(float scaled, float unscaled) override { TweenManager::Update(scaled, unscaled); }
+    ~RuntimeTweens() override { TweenManager::Reset(); }
+};
+
 State& S() {
-    static State state;
-    return state;
+    if (Runtime::HasCurrent()) return Runtime::Current().Facility<RuntimeTweens>().state;
+    static State standalone;
+    return standalone;
 }
 
 double SafeTime(float seconds) {
@@ -280,19 +290,7 @@ void KillCore(Core& c, bool complete) {
     if (!c.Finished()) c.killed = true;
 }
 
-// Inside a running game the tweens advance in the frame's tween phase and end with the runtime.
-void JoinRuntime() {
-    if (!Runtime::HasCurrent()) return;
-    static const int facility = 0;
-    Runtime::Current().InstallOnce(&facility, [](Runtime& rt) {
-        rt.tweenHooks.push_back(
-            [](float scaled, float unscaled) { TweenManager::Update(scaled, unscaled); });
-        rt.teardownHooks.push_back([] { TweenManager::Reset(); });
-    });
-}
-
 std::shared_ptr<Core> MakeCore(bool isSequence) {
-    JoinRuntime();
     auto c = std::make_shared<Core>();
     auto& s = S();
     c->isSequence = isSequence;
@@ -643,6 +641,10 @@ AutoPlay TweenManager::DefaultAutoPlay() {
 }
 void TweenManager::SetDefaultAutoPlay(AutoPlay autoPlay) {
     S().autoPlay = autoPlay;
+}
+
+void TweenManager::Install(Runtime& rt) {
+    rt.Install<RuntimeTweens>();
 }
 
 void TweenManager::Reset() {

@@ -20,6 +20,8 @@
 
 namespace Engine {
 
+class Runtime;
+
 using TweenCallback = std::function<void()>;
 
 // Which newly made tweens start playing by themselves; the others wait for Play().
@@ -126,6 +128,9 @@ class TweenManager {
 
     // Kills everything without callbacks and restores the defaults.
     static void Reset();
+
+    // Makes the tweens of `rt` now rather than at first use (they move on after the late calls).
+    static void Install(Runtime& rt);
 };
 
 }  // namespace Engine

@@ -184,8 +184,9 @@ TEST_F(AudioSources, DestroyingTheSourceOrEndingTheRuntimeSilencesIt) {
         AudioListener::SetVolume(0.f);
         EXPECT_EQ(Audio::ActiveVoices(), 1);
     }
+    // The inner runtime's voices, plays and listener volume went with it; the outer keeps its own.
     EXPECT_EQ(Audio::ActiveVoices(), 0);
-    EXPECT_TRUE(Audio::Played().empty());
+    EXPECT_EQ(Audio::Played().size(), 1u);
     EXPECT_EQ(AudioListener::volume(), 1.f);
 }
 
