@@ -73,10 +73,10 @@ void BM_GalleryOffscreenPeakMemory(benchmark::State& state) {
     if (!SceneManager::LoadSceneNow("Gallery")) return state.SkipWithError("no Gallery scene");
 
     DrawList ui;
-    rt.renderHook = [&] {
+    rt.Install<TimedDrawing>([&] {
         UI::UiSystem::Build(ui);
         renderer.Render(ui);
-    };
+    });
     for (int i = 0; i < 200; ++i)
         rt.Step(1.f / 60);  // glyph atlas, uploads, the driver's own pools
     const double warm = PeakMegabytes();
@@ -84,7 +84,6 @@ void BM_GalleryOffscreenPeakMemory(benchmark::State& state) {
     for (auto _ : state)
         for (int i = 0; i < frames; ++i)
             rt.Step(1.f / 60);
-    rt.renderHook = nullptr;
     if (ui.quads.empty()) return state.SkipWithError("the gallery drew nothing");
     state.counters["frames"] = frames;
     state.counters["peak_MB_warm"] = warm;

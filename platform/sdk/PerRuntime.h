@@ -1,21 +1,16 @@
 #pragma once
-// State of a service stand-in that belongs to one runtime: made on first use, dropped when the
-// runtime ends (after every object is gone), so each runtime, and each test, starts afresh.
-#include <memory>
-
+// State of a service stand-in that belongs to one runtime: a facility of it, made from the
+// runtime on first use and dropped when the runtime ends (after every object is gone), so each
+// runtime, and each test, starts afresh.
 #include "platform/engine/Runtime.h"
 
 namespace Sdk {
 
 template <class T>
 T& PerRuntime() {
-    static std::unique_ptr<T> state;
-    static const int key = 0;
-    Engine::Runtime::Current().InstallOnce(&key, [](Engine::Runtime& rt) {
-        state = std::make_unique<T>(rt);
-        rt.teardownHooks.push_back([] { state.reset(); });
-    });
-    return *state;
+    Engine::Runtime& rt = Engine::Runtime::Current();
+    if (T* state = rt.FindFacility<T>()) return *state;
+    return rt.Install<T>(rt);
 }
 
 }  // namespace Sdk

@@ -73,12 +73,23 @@ struct ServiceThread::Shared {
     }
 };
 
+namespace {
+
+// The service threads of one runtime, handed their due work right after each frame's input.
+struct DueWork final : Engine::FrameFacility {
+    std::vector<std::weak_ptr<ServiceThread::Shared>> threads;
+    void AfterInput() override {
+        std::erase_if(threads, [](const auto& t) { return t.expired(); });
+        for (size_t i = 0; i < threads.size(); ++i)
+            if (auto s = threads[i].lock()) s->RunDue();
+    }
+};
+
+}  // namespace
+
 ServiceThread::ServiceThread(Engine::Runtime& rt) : shared_(std::make_shared<Shared>(rt)) {
     shared_->thread = std::thread([s = shared_.get()] { s->Loop(); });
-    std::weak_ptr<Shared> weak = shared_;
-    rt.inputHooks.push_back([weak] {
-        if (auto s = weak.lock()) s->RunDue();
-    });
+    rt.Facility<DueWork>().threads.push_back(shared_);
 }
 
 ServiceThread::~ServiceThread() {

@@ -25,8 +25,9 @@ class ServiceThread {
     // Whether the caller runs on this thread.
     bool IsCurrent() const;
 
-  private:
     struct Shared;
+
+  private:
     std::shared_ptr<Shared> shared_;
 };
 
