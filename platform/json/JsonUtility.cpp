@@ -8,6 +8,13 @@ Result<Json> JsonUtility::Parse(std::string_view text) {
     return j;
 }
 
+void JsonRead::Mismatch(const std::string& where, std::string_view expected, const Json& found) {
+    constexpr size_t kShown = 40;
+    std::string shown = JsonUtility::Dump(found);
+    if (shown.size() > kShown) shown = shown.substr(0, kShown) + "...";
+    throw JsonFieldError(where + " must be " + std::string(expected) + ", not " + shown);
+}
+
 std::string JsonUtility::Dump(const Json& j) {
     // Invalid UTF-8 inside a string is replaced rather than aborting the whole write.
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -45,6 +46,51 @@ TEST(JsonUtility, MalformedOrMismatchedTextIsAReportedFailure) {
         auto r = JsonUtility::FromJson<Record>(text);
         EXPECT_FALSE(r.Ok()) << text;
         EXPECT_FALSE(r.Error().empty());
+    }
+}
+
+// A value its field cannot hold exactly makes the text a mismatch; nothing is cast.
+TEST(JsonUtility, NumbersAndBoolsAreReadExactlyOrRefusedNamingTheMember) {
+    const struct {
+        const char* text;
+        const char* member;  // named in the failure
+    } refused[] = {
+        {R"({"Zeta":2147483648})", "\"Zeta\""},
+        {R"({"Zeta":-2147483649})", "\"Zeta\""},
+        {R"({"Zeta":18446744073709551615})", "\"Zeta\""},
+        {R"({"Zeta":1e10})", "\"Zeta\""},
+        {R"({"Zeta":1e300})", "\"Zeta\""},
+        {R"({"Zeta":1.5})", "\"Zeta\""},
+        {R"({"Zeta":true})", "\"Zeta\""},
+        {R"({"Items":[1,2.5]})", "\"Items\"[1]"},
+        {R"({"Items":[false]})", "\"Items\"[0]"},
+        {R"({"Flag":1})", "\"Flag\""},
+        {R"({"Alpha":1e39})", "\"Alpha\""},
+        {R"({"Alpha":false})", "\"Alpha\""},
+        {R"({"Children":[{"Label":3}]})", "\"Label\""},
+    };
+    for (const auto& c : refused) {
+        auto r = JsonUtility::FromJson<Record>(c.text);
+        ASSERT_FALSE(r.Ok()) << c.text;
+        EXPECT_NE(r.Error().find(c.member), std::string::npos) << c.text << ": " << r.Error();
+    }
+
+    const struct {
+        const char* text;
+        int zeta;
+        float alpha;
+    } taken[] = {
+        {R"({"Zeta":2147483647})", 2147483647, 0.5f},
+        {R"({"Zeta":-2147483648})", INT32_MIN, 0.5f},
+        {R"({"Zeta":1.0,"Alpha":3})", 1, 3.f},  // whole numbers in any notation
+        {R"({"Zeta":1e3,"Alpha":-0.25})", 1000, -0.25f},
+        {R"({"Zeta":-0.0})", 0, 0.5f},
+    };
+    for (const auto& c : taken) {
+        auto r = JsonUtility::FromJson<Record>(c.text);
+        ASSERT_TRUE(r.Ok()) << c.text << ": " << r.Error();
+        EXPECT_EQ(r.Value().Zeta, c.zeta) << c.text;
+        EXPECT_EQ(r.Value().Alpha, c.alpha) << c.text;
     }
 }
 
