@@ -29,6 +29,7 @@ constexpr size_t kVectorSize = 16;
 struct KeyState {
     std::mutex mutex;
     std::optional<Encryption::Keys> keys;  // set by SetKeys, or loaded from the settings file
+    std::string origin;                    // where the keys came from, for messages
 };
 
 KeyState& State() {
@@ -36,9 +37,13 @@ KeyState& State() {
     return state;
 }
 
-Result<Encryption::Keys> LoadSettingsFile() {
+std::string SettingsOrigin() {
+    return "Cipher settings \"" + Engine::Paths::Resource(Encryption::kSettingsResource).string() +
+           "\"";
+}
+
+Result<Encryption::Keys> LoadSettingsFile(const std::string& where) {
     const auto path = Engine::Paths::Resource(Encryption::kSettingsResource);
-    const std::string where = "Cipher settings " + path.string();
     std::ifstream in(path, std::ios::binary);
     if (!in) return Failure{where + ": the file cannot be opened"};
     std::ostringstream text;
@@ -53,11 +58,20 @@ Result<Encryption::Keys> LoadSettingsFile() {
          {std::pair{"HashKey", &keys.HashKey}, std::pair{"SaltKey", &keys.SaltKey},
           std::pair{"VIKey", &keys.VIKey}}) {
         auto it = j.find(name);
-        if (it == j.end() || !it->is_string())
-            return Failure{where + ": the text member \"" + name + "\" is missing"};
+        if (it == j.end()) return Failure{where + ": the member \"" + name + "\" is missing"};
+        if (!it->is_string()) return Failure{where + ": \"" + name + "\" must be a text"};
         *field = it->get<std::string>();
     }
     return keys;
+}
+
+Result<void> Check(const Encryption::Keys& keys, const std::string& where) {
+    if (keys.HashKey.empty()) return Failure{where + ": \"HashKey\" must not be empty"};
+    if (keys.SaltKey.empty()) return Failure{where + ": \"SaltKey\" must not be empty"};
+    if (keys.VIKey.size() != kVectorSize)
+        return Failure{where + ": \"VIKey\" must be 16 bytes, not " +
+                       std::to_string(keys.VIKey.size())};
+    return {};
 }
 
 // Keys are checked on every use, so a bad set never falls back to other keys.
@@ -65,13 +79,13 @@ Result<Encryption::Keys> CurrentKeys() {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     if (!state.keys) {
-        auto loaded = LoadSettingsFile();
+        std::string where = SettingsOrigin();
+        auto loaded = LoadSettingsFile(where);
         if (!loaded) return Failure{loaded.Error()};
         state.keys = std::move(loaded).Value();
+        state.origin = std::move(where);
     }
-    if (state.keys->VIKey.size() != kVectorSize)
-        return Failure{"Cipher settings: VIKey must be 16 bytes, not " +
-                       std::to_string(state.keys->VIKey.size())};
+    if (auto checked = Check(*state.keys, state.origin); !checked) return Failure{checked.Error()};
     return *state.keys;
 }
 
@@ -235,10 +249,17 @@ Result<int32_t> Encryption::GetIntHash(std::string_view raw) {
     return value;
 }
 
+Result<void> Encryption::Status() {
+    auto keys = CurrentKeys();
+    if (!keys) return Failure{keys.Error()};
+    return {};
+}
+
 void Encryption::SetKeys(std::string hashKey, std::string saltKey, std::string viKey) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.keys = Keys{std::move(hashKey), std::move(saltKey), std::move(viKey)};
+    state.origin = "Cipher keys";
 }
 
 void Encryption::ResetKeys() {

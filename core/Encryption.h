@@ -55,6 +55,10 @@ class Encryption {
     // The same digest's first four bytes read as a little-endian 32-bit int.
     static Engine::Result<int32_t> GetIntHash(std::string_view raw);
 
+    // Whether the keys can be used: a missing or broken settings asset (or keys set here that
+    // are unusable) fails every operation, and the failure names the asset and the field.
+    static Engine::Result<void> Status();
+
     // Uses these keys instead of the settings file until ResetKeys(); for tests and tools.
     static void SetKeys(std::string hashKey, std::string saltKey, std::string viKey);
     // Forgets set or loaded keys; the next operation reads the settings file again.

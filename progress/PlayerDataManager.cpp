@@ -1,21 +1,38 @@
 #include "progress/PlayerDataManager.h"
 
+#include <variant>
+
 #include "core/Encryption.h"
 #include "platform/engine/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 using Engine::Debug;
+using Engine::Failure;
 using Engine::PlayerPrefs;
+using Engine::Result;
 
 namespace {
 
-// The first backup key that is free or already holds this very text ("PdP-unreadable",
-// "PdP-unreadable-2", ...), so an earlier backup is never overwritten.
-std::string FreeBackupKey(const std::string& text) {
-    std::string key = PlayerDataManager::UnreadableKey;
-    for (int n = 2; PlayerPrefs::HasKey(key) && PlayerPrefs::GetString(key) != text; ++n)
-        key = std::string(PlayerDataManager::UnreadableKey) + "-" + std::to_string(n);
-    return key;
+Result<PlayerDataManager::PlayerData> ReadStored() {
+    auto entry = PlayerPrefs::Find(PlayerDataManager::StorageKey);
+    if (!entry) return Failure{"its row holds no value that can be read"};
+    if (entry->Type != Engine::PrefType::String)
+        return Failure{"it is stored as " + std::string(Engine::ToString(entry->Type)) +
+                       ", not as a string"};
+    auto text = Kelvo::Encryption::Decrypt(std::get<std::string>(entry->Value));
+    if (!text) return Failure{text.Error()};
+    return Engine::JsonUtility::FromJson<PlayerDataManager::PlayerData>(text.Value());
+}
+
+// Copies the stored row, exactly, to the first backup key that is free or already holds it.
+Result<std::string> KeepAside() {
+    for (int n = 1;; ++n) {
+        std::string key = PlayerDataManager::UnreadableKey;
+        if (n > 1) key += "-" + std::to_string(n);
+        auto kept = PlayerPrefs::TryCopyKey(PlayerDataManager::StorageKey, key);
+        if (!kept) return Failure{kept.Error()};
+        if (kept.Value()) return key;
+    }
 }
 
 }  // namespace
@@ -31,30 +48,46 @@ void PlayerDataManager::CreateNew() {
     _data->SelectedCharacterSkin = 0;
     _data->OwnedCharacterSkins = {0};
     _data->CurrentLevel = 0;
-    SaveData();
+}
+
+void PlayerDataManager::KeepInMemoryOnly(const std::string& reason) {
+    Debug::LogError("PlayerDataManager::LoadData : " + reason +
+                    "; play goes on with a new record that cannot be saved, and nothing stored "
+                    "is changed.");
+    _saveProblem = reason;
+    CreateNew();
 }
 
 void PlayerDataManager::LoadData() {
-    if (!PlayerPrefs::HasKey(StorageKey)) {
-        CreateNew();
+    _saveProblem.clear();
+    // Without the cipher nothing can be read or written; what is stored stays as it is.
+    if (auto cipher = Kelvo::Encryption::Status(); !cipher) {
+        KeepInMemoryOnly("the player record cannot be read or saved: " + cipher.Error());
         return;
     }
-    const std::string stored = PlayerPrefs::GetString(StorageKey);
-    auto text = Kelvo::Encryption::Decrypt(stored);
-    Engine::Result<PlayerData> record =
-        text ? Engine::JsonUtility::FromJson<PlayerData>(text.Value())
-             : Engine::Result<PlayerData>(Engine::Failure{text.Error()});
+    if (!PlayerPrefs::HasKey(StorageKey)) {
+        CreateNew();
+        SaveData();
+        return;
+    }
+    auto record = ReadStored();
     if (record) {
         _data = std::make_unique<PlayerData>(std::move(record).Value());
         return;
     }
-    // An unreadable record must not make every start fail: the stored text is kept, byte for
-    // byte, under its own key, and play goes on with a new record.
+    // An unreadable record must not make every start fail, nor be lost: its row is kept, as
+    // stored, under its own key before a new record takes its place.
+    auto kept = KeepAside();
+    if (!kept) {
+        KeepInMemoryOnly("the stored player record cannot be read (" + record.Error() +
+                         ") and cannot be kept aside (" + kept.Error() + ")");
+        return;
+    }
     Debug::LogError("PlayerDataManager::LoadData : the stored player record cannot be read (" +
-                    record.Error() +
-                    "); it is kept under a backup key and a new record is started.");
-    PlayerPrefs::SetString(FreeBackupKey(stored), stored);
+                    record.Error() + "); it is kept under \"" + kept.Value() +
+                    "\" and a new record is started.");
     CreateNew();
+    SaveData();
 }
 
 void PlayerDataManager::SaveData() {
@@ -62,15 +95,22 @@ void PlayerDataManager::SaveData() {
         Debug::LogError("PlayerDataManager::SaveData : User data is null");
         return;
     }
-    auto cipher = Kelvo::Encryption::Encrypt(Engine::JsonUtility::ToJson(*_data));
-    if (!cipher) {
+    if (!_saveProblem.empty()) {
+        Debug::LogError("PlayerDataManager::SaveData : the record is not saved: " + _saveProblem);
+    } else if (auto cipher = Kelvo::Encryption::Encrypt(Engine::JsonUtility::ToJson(*_data));
+               !cipher) {
         Debug::LogError("PlayerDataManager::SaveData : " + cipher.Error());
-        return;
+    } else if (auto stored = PlayerPrefs::TrySetString(StorageKey, cipher.Value()); !stored) {
+        Debug::LogError("PlayerDataManager::SaveData : " + stored.Error());
     }
-    PlayerPrefs::SetString(StorageKey, cipher.Value());
     if (!OnDataChange.Empty()) OnDataChange.Invoke();
+}
+
+const std::string& PlayerDataManager::SaveProblem() {
+    return _saveProblem;
 }
 
 void PlayerDataManager::Forget() {
     _data.reset();
+    _saveProblem.clear();
 }

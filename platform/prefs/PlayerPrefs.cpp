@@ -35,7 +35,7 @@ using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
 struct Connection {
     Db db;  // declared first: closed after the statements are finalized
-    Stmt put, get, has, erase, eraseAll, list;
+    Stmt put, get, has, erase, eraseAll, list, copy, same;
 };
 
 struct Store {
@@ -214,6 +214,12 @@ Connected Connect(const fs::path& path) {
         {&Connection::erase, "DELETE FROM prefs WHERE key = ?1"},
         {&Connection::eraseAll, "DELETE FROM prefs"},
         {&Connection::list, "SELECT key, type, value FROM prefs ORDER BY key"},
+        {&Connection::copy,
+         "INSERT INTO prefs (key, type, value) SELECT ?2, type, value FROM prefs WHERE key = ?1"},
+        // Same type, storage class and value: 1 and 1.0, or a text and a blob, differ.
+        {&Connection::same,
+         "SELECT a.type IS b.type AND typeof(a.value) = typeof(b.value) AND a.value IS b.value"
+         " FROM prefs AS a, prefs AS b WHERE a.key = ?1 AND b.key = ?2"},
     };
     for (const auto& [member, sql] : statements) {
         if ((rc = Prepare(db, sql, (*connection).*member)) != SQLITE_OK)
@@ -327,9 +333,11 @@ std::optional<PrefEntry> Fetch(std::string_view key) {
     return std::nullopt;
 }
 
-// Runs one write statement as its own transaction. `action` names it in messages.
+// Runs one write statement as its own transaction. `action` names it in messages; `changed`,
+// when given, receives the number of rows written.
 template <class Bind>
-Result<void> Write(const std::string& action, Stmt Connection::*which, Bind bind) {
+Result<void> Write(const std::string& action, Stmt Connection::*which, Bind bind,
+                   int* changed = nullptr) {
     Session session;
     std::string reason;
     Connection* c = session.Use(&reason, false);
@@ -338,6 +346,7 @@ Result<void> Write(const std::string& action, Stmt Connection::*which, Bind bind
     if (!bind(stmt.get())) return Failure{"Could not " + action + ": the value is too large"};
     int rc = sqlite3_step(stmt.get());
     if (rc != SQLITE_DONE) return Failure{"Could not " + action + ": " + Reason(c->db.get(), rc)};
+    if (changed) *changed = sqlite3_changes(c->db.get());
     return {};
 }
 
@@ -423,6 +432,33 @@ Result<void> PlayerPrefs::TryDeleteAll() {
     return Write("delete all keys", &Connection::eraseAll, [](sqlite3_stmt*) { return true; });
 }
 
+Result<bool> PlayerPrefs::TryCopyKey(std::string_view from, std::string_view to) {
+    const std::string action =
+        "keep \"" + std::string(from) + "\" under \"" + std::string(to) + "\"";
+    const std::string absent =
+        "Could not " + action + ": nothing is stored under \"" + std::string(from) + "\"";
+    if (HasKey(to)) {
+        Session session;
+        std::string reason;
+        Connection* c = session.Use(&reason, false);
+        if (!c) return Failure{"Could not " + action + ": " + reason};
+        Bound stmt(c->same);
+        if (!BindText(stmt.get(), 1, from) || !BindText(stmt.get(), 2, to))
+            return Failure{"Could not " + action + ": the key is too large"};
+        int rc = sqlite3_step(stmt.get());
+        if (rc == SQLITE_ROW) return sqlite3_column_int(stmt.get(), 0) == 1;
+        if (rc == SQLITE_DONE) return Failure{absent};
+        return Failure{"Could not " + action + ": " + Reason(c->db.get(), rc)};
+    }
+    int copied = 0;
+    auto written = Write(
+        action, &Connection::copy,
+        [&](sqlite3_stmt* s) { return BindText(s, 1, from) && BindText(s, 2, to); }, &copied);
+    if (!written) return Failure{written.Error()};
+    if (copied != 1) return Failure{absent};
+    return true;
+}
+
 void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
     LogIfFailed(TrySetInt(key, value));
 }
@@ -458,6 +494,12 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     auto entry = Fetch(key);
     if (entry && entry->Type == PrefType::String) return std::get<std::string>(entry->Value);
     return std::string(defaultValue);
+}
+
+std::optional<PrefEntry> PlayerPrefs::Find(std::string_view key) {
+    auto entry = Fetch(key);
+    if (entry) entry->Key = key;
+    return entry;
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {

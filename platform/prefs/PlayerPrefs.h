@@ -6,6 +6,7 @@
 // setters report an error and store nothing.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -51,6 +52,10 @@ class PlayerPrefs {
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
 
+    // The key's type and value; none when it is absent, or its row holds something no getter
+    // can answer (another storage class than its type says, an int out of range).
+    static std::optional<PrefEntry> Find(std::string_view key);
+
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
@@ -65,6 +70,11 @@ class PlayerPrefs {
     static Result<void> TrySetFloat(std::string_view key, float value);
     static Result<void> TrySetString(std::string_view key, std::string_view value);
     static Result<void> TryDeleteKey(std::string_view key);
+    // Copies the row of `from` to `to` exactly as it is stored, even one that Find cannot answer,
+    // for keeping a value aside before it is replaced. Answers whether `to` now holds that very
+    // row: true once copied (or when it already did), false when `to` holds something else,
+    // which is left as it is. Fails when `from` is absent or the copy cannot be written.
+    static Result<bool> TryCopyKey(std::string_view from, std::string_view to);
     static Result<void> TryDeleteAll();
 };
 

@@ -185,6 +185,8 @@ class CipherSettings : public Cipher {
             EXPECT_FALSE(ok) << what;
             EXPECT_NE(error.find(fragment), std::string::npos) << what << ": " << error;
         };
+        auto status = Encryption::Status();
+        check("Status", status.Ok(), status.Error());
         auto e = Encryption::Encrypt("Hello");
         check("Encrypt", e.Ok(), e.Error());
         auto d = Encryption::Decrypt("Vrg3Wo/FiLk4NDboyaUuoA==");
@@ -203,29 +205,38 @@ class CipherSettings : public Cipher {
     fs::path dir_;
 };
 
+// Each failure names the asset and, where one is at fault, the field.
 TEST_F(CipherSettings, MissingOrMalformedSettingsFailEveryOperation) {
-    ExpectEveryOperationFails("Cipher-Settings.json");
+    ExpectEveryOperationFails("Cipher-Settings.json\": the file cannot be opened");
 
-    const std::string bad[] = {
-        "",
-        "HashKey=Lk3",
-        R"(["Lk3;Wq8sGv+Yt0e"])",
-        R"({"HashKey":"Lk3;Wq8sGv+Yt0e","SaltKey":"7E19F0D4A2C86B3159DE0F7A4C21B968"})",
-        R"({"HashKey":"Lk3;Wq8sGv+Yt0e","SaltKey":"7E19F0D4A2C86B3159DE0F7A4C21B968","VIKey":16})",
+    const struct {
+        std::string text, fragment;
+    } bad[] = {
+        {"", "not a JSON object"},
+        {"HashKey=Lk3", "not a JSON object"},
+        {R"(["Lk3;Wq8sGv+Yt0e"])", "not a JSON object"},
+        {R"({"HashKey":"Lk3;Wq8sGv+Yt0e","SaltKey":"7E19F0D4A2C86B3159DE0F7A4C21B968"})",
+         "the member \"VIKey\" is missing"},
+        {R"({"HashKey":"Lk3;Wq8sGv+Yt0e","SaltKey":"7E19F0D4A2C86B3159DE0F7A4C21B968","VIKey":16})",
+         "\"VIKey\" must be a text"},
+        {R"({"HashKey":"Lk3;Wq8sGv+Yt0e","SaltKey":"7E19F0D4A2C86B3159DE0F7A4C21B968","VIKey":"yR4$qLw9@Zc2&Vn"})",
+         "\"VIKey\" must be 16 bytes, not 15"},
+        {R"({"HashKey":"","SaltKey":"7E19F0D4A2C86B3159DE0F7A4C21B968","VIKey":"yR4$qLw9@Zc2&Vn8"})",
+         "\"HashKey\" must not be empty"},
+        {R"({"HashKey":"Lk3;Wq8sGv+Yt0e","SaltKey":"","VIKey":"yR4$qLw9@Zc2&Vn8"})",
+         "\"SaltKey\" must not be empty"},
     };
-    for (const auto& text : bad) {
-        SCOPED_TRACE(text);
-        WriteSettings(text);
-        ExpectEveryOperationFails("Cipher-Settings.json");
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.text);
+        Encryption::ResetKeys();
+        WriteSettings(c.text);
+        ExpectEveryOperationFails("Cipher-Settings.json\": " + c.fragment);
     }
 }
 
-TEST_F(CipherSettings, AVectorThatIsNot16BytesFailsEveryOperation) {
-    WriteSettings(
-        R"({"HashKey":"Lk3;Wq8sGv+Yt0e","SaltKey":"7E19F0D4A2C86B3159DE0F7A4C21B968","VIKey":"yR4$qLw9@Zc2&Vn"})");
-    ExpectEveryOperationFails("VIKey must be 16 bytes");
+TEST_F(CipherSettings, UnusableKeysSetInCodeFailEveryOperation) {
     Encryption::SetKeys("Lk3;Wq8sGv+Yt0e", "7E19F0D4A2C86B3159DE0F7A4C21B968", "yR4$qLw9@Zc2&Vn8!");
-    ExpectEveryOperationFails("VIKey must be 16 bytes");
+    ExpectEveryOperationFails("\"VIKey\" must be 16 bytes, not 17");
 }
 
 TEST_F(CipherSettings, ASettingsFileWrittenLaterIsPickedUp) {

@@ -17,6 +17,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Paths.h"
+#include "tests/platform/prefs/RawStore.h"
 
 namespace fs = std::filesystem;
 using Engine::LogCapture;
@@ -41,16 +42,6 @@ std::set<std::string> Listing(const fs::path& dir) {
         names.insert(entry.path().filename());
     return names;
 }
-
-// A plain connection for building fixtures the store must cope with.
-struct Sqlite {
-    explicit Sqlite(const fs::path& path) { sqlite3_open(path.c_str(), &db); }
-    ~Sqlite() { sqlite3_close(db); }
-    void Exec(const char* sql) {
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), 0) << sql;
-    }
-    sqlite3* db = nullptr;
-};
 
 class PlayerPrefsTest : public ::testing::Test {
   protected:
@@ -355,6 +346,64 @@ TEST_F(PlayerPrefsTest, MissingFoldersAreCreatedForDefaultAndGivenPaths) {
     auto onFolder = PlayerPrefs::Open(dir / "a");
     ASSERT_FALSE(onFolder.Ok());
     EXPECT_NE(onFolder.Error().find("folder"), std::string::npos) << onFolder.Error();
+}
+
+// Keeping a value aside copies its row as stored, even one no getter can read, and never
+// overwrites another value.
+TEST_F(PlayerPrefsTest, CopyKeyKeepsTheExactRowAndNeverOverwrites) {
+    ASSERT_TRUE(PlayerPrefs::Open(file).Ok());
+    PlayerPrefs::SetString("text", std::string("a\0b", 3));
+    PlayerPrefs::SetInt("int", -7);
+    PlayerPrefs::SetFloat("float", 0.1f);
+    {
+        Sqlite raw(file);
+        raw.Exec(
+            "INSERT INTO prefs VALUES ('blob', 'string', x'00ff'),"
+            " ('wrong class', 'string', 42), ('too big', 'int', 1099511627776)");
+    }
+    EXPECT_FALSE(PlayerPrefs::Find("wrong class"));
+    EXPECT_FALSE(PlayerPrefs::Find("too big"));
+    ASSERT_TRUE(PlayerPrefs::Find("int"));
+    EXPECT_EQ(std::get<int32_t>(PlayerPrefs::Find("int")->Value), -7);
+
+    Sqlite raw(file);
+    for (const char* key : {"text", "int", "float", "blob", "wrong class", "too big"}) {
+        SCOPED_TRACE(key);
+        const std::string aside = std::string(key) + " aside";
+        auto copied = PlayerPrefs::TryCopyKey(key, aside);
+        ASSERT_TRUE(copied.Ok()) << copied.Error();
+        EXPECT_TRUE(copied.Value());
+        ASSERT_TRUE(raw.Row(key));
+        EXPECT_EQ(raw.Row(aside), raw.Row(key));
+        // Once more: the same row is already there.
+        auto again = PlayerPrefs::TryCopyKey(key, aside);
+        ASSERT_TRUE(again.Ok());
+        EXPECT_TRUE(again.Value());
+    }
+
+    // A key holding anything else (another value, another type, 1.0 against 1) stays as it is.
+    PlayerPrefs::SetInt("one", 1);
+    raw.Exec("INSERT INTO prefs VALUES ('one as real', 'int', 1.0)");
+    for (const char* taken : {"text aside", "int aside", "one as real"}) {
+        SCOPED_TRACE(taken);
+        const auto before = raw.Row(taken);
+        auto copied =
+            PlayerPrefs::TryCopyKey(taken == std::string("one as real") ? "one" : "float", taken);
+        ASSERT_TRUE(copied.Ok()) << copied.Error();
+        EXPECT_FALSE(copied.Value());
+        EXPECT_EQ(raw.Row(taken), before);
+    }
+
+    auto absent = PlayerPrefs::TryCopyKey("absent", "absent aside");
+    EXPECT_FALSE(absent.Ok());
+    EXPECT_NE(absent.Error().find("nothing is stored under \"absent\""), std::string::npos);
+    EXPECT_FALSE(PlayerPrefs::HasKey("absent aside"));
+
+    // A write the database refuses (as a full disk would) is a failure, not a quiet no-op.
+    raw.Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(FAIL, 'full'); END");
+    auto refused = PlayerPrefs::TryCopyKey("int", "int aside 2");
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_FALSE(PlayerPrefs::HasKey("int aside 2"));
 }
 
 }  // namespace
