@@ -34,7 +34,9 @@ class Cipher final : public Command {
                    : decrypt_->parsed() ? Kelvo::Encryption::Decrypt(text_)
                                         : Kelvo::Encryption::GetHash(text_);
         if (!out) return Fail(out.Error());
-        std::printf("%s\n", out.Value().c_str());
+        // Every byte: a deciphered text may hold NUL characters.
+        std::fwrite(out.Value().data(), 1, out.Value().size(), stdout);
+        std::fputc('\n', stdout);
         return kOk;
     }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "core/Encryption.h"
 #include "platform/engine/Paths.h"
 #include "platform/json/JsonUtility.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -38,6 +39,9 @@ class Record final : public Command {
     }
 
     int Run() override {
+        // Without a usable cipher the record can be neither read nor written: touch nothing.
+        if (auto cipher = Kelvo::Encryption::Status(); !cipher)
+            return Fail("the player record cannot be read or saved: " + cipher.Error());
         if (reset_->parsed() && !yes_ &&
             !Confirm("Reset the player record in " + Engine::Paths::DataDir().string() +
                      "? All progress and cash will be lost."))
@@ -49,6 +53,8 @@ class Record final : public Command {
         }
         // The first access creates and saves a new record exactly as the game's first run does.
         const auto& record = PlayerDataManager::Data();
+        // The load has said why the record it made is not saved.
+        if (!PlayerDataManager::SaveProblem().empty()) return kFailed;
         if (!Engine::PlayerPrefs::HasKey(PlayerDataManager::StorageKey))
             return Fail("the player record could not be stored");
         std::printf("%s\n", Engine::JsonUtility::ToJson(record).c_str());

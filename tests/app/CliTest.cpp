@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "core/Encryption.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,10 +31,11 @@ class Cli : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Arguments are quoted for the shell; our test inputs hold no single quotes.
-    Outcome Run(const std::string& args) {
-        std::string cmd = env + "'" + TARNFELL_BINARY + "' --data-dir '" + dir.string() +
-                          "' " + args + " 2>/dev/null </dev/null";
+    // Arguments are quoted for the shell; our test inputs hold no single quotes. With
+    // `withErrors` the error output is read too, after the standard output.
+    Outcome Run(const std::string& args, bool withErrors = false) {
+        std::string cmd = env + "'" + TARNFELL_BINARY + "' --data-dir '" + dir.string() + "' " +
+                          args + (withErrors ? " 2>&1" : " 2>/dev/null") + " </dev/null";
         FILE* p = popen(cmd.c_str(), "r");
         std::string out;
         std::array<char, 4096> buf;
@@ -109,6 +112,32 @@ TEST_F(Cli, CipherRoundTripsAndRejectsMalformedInput) {
     EXPECT_EQ(Run("cipher decrypt 'not base64!'").code, 1);
     EXPECT_EQ(Run("cipher decrypt QUJD").code, 1);
     EXPECT_EQ(Run("cipher hash ''").out, "1B2M2Y8AsgTpgAmY7PhCfg==");
+    // A deciphered text is written whole, NUL characters inside it too.
+    const std::string withNul("a\0b", 3);
+    EXPECT_EQ(Run("cipher decrypt '" + Kelvo::Encryption::Encrypt(withNul).Value() + "'").out,
+              withNul);
+}
+
+// Broken cipher settings are a failure of their own: one message naming the asset and the
+// field, exit 1, and the stored record left exactly as it was.
+TEST_F(Cli, RecordCommandsRefuseBrokenCipherSettingsAndTouchNothing) {
+    ASSERT_EQ(Run("record show").code, 0);
+    const std::string stored = Run("prefs get PdP").out;
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets / "resources");
+    std::ofstream(assets / "resources" / "Cipher-Settings.json")
+        << R"({"HashKey":"k","SaltKey":"s","VIKey":"too short"})";
+    for (const char* command : {"record show", "record reset --yes"}) {
+        SCOPED_TRACE(command);
+        auto refused = Run("--assets '" + assets.string() + "' " + command, true);
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_EQ(refused.out,
+                  "tarnfell: the player record cannot be read or saved: Cipher settings \"" +
+                      (assets / "resources" / "Cipher-Settings.json").string() +
+                      "\": \"VIKey\" must be 16 bytes, not 9");
+    }
+    EXPECT_EQ(Run("prefs get PdP").out, stored);
+    EXPECT_EQ(Run("prefs get PdP-unreadable").code, 1);
 }
 
 TEST_F(Cli, UnreadableStoreIsReportedAndLeftAlone) {
