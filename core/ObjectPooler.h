@@ -23,7 +23,9 @@ class PoolObjectBase : public Engine::Behaviour {
   public:
     int ObjectUniqueId = 0;
 
-    static void Reflect(Engine::TypeBuilder& t) { t.Field("ObjectUniqueId", &PoolObjectBase::ObjectUniqueId); }
+    static void Reflect(Engine::TypeBuilder& t) {
+        t.Field("ObjectUniqueId", &PoolObjectBase::ObjectUniqueId);
+    }
 };
 
 // What new pooled objects are made from: an object template, or a live object that is copied.
@@ -57,7 +59,8 @@ class ObjectPooler {
 
     ObjectPooler(PoolSource pooledObject, int prePooledObjectsCount = 0,
                  Engine::Transform* defaultParent = nullptr, bool worldPositionStays = false,
-                 bool autoGenerateObjectIds = true, SetObjectParentAction customSetParentAction = {},
+                 bool autoGenerateObjectIds = true,
+                 SetObjectParentAction customSetParentAction = {},
                  Engine::Transform* inactiveParent = nullptr) {
         if (!pooledObject) {
             Engine::Debug::LogError("Pooled Object CAN NOT BE NULL!!");

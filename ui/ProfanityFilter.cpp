@@ -25,8 +25,8 @@ constexpr int32_t kMatchTimeLimit = 50;
 
 enum ListId { Arabic, ArabicExact, Arabeezy, ArabeezyExact, English, Other, ListCount };
 constexpr std::array<const char*, ListCount> kListNames = {
-    "badWordsAr", "badWordsArExact", "badWordsArabeezy", "badWordsArabeezyExact", "badWordsEn",
-    "badWordsOther"};
+    "badWordsAr", "badWordsArExact", "badWordsArabeezy", "badWordsArabeezyExact",
+    "badWordsEn", "badWordsOther"};
 
 // Entries bounded by white space begin with this look-behind; the filter checks it itself (see
 // Entry) instead of leaving it to the regex engine.
@@ -98,13 +98,14 @@ void CompileList(const std::vector<std::string>& entries, const char* name, List
         if (entry.spaceStart) e.remove_prefix(kSpaceStart.size());
         UParseError where{};
         UErrorCode status = U_ZERO_ERROR;
-        entry.pattern.reset(icu::RegexPattern::compile(
-            icu::UnicodeString::fromUTF8(icu::StringPiece(e.data(), static_cast<int32_t>(e.size()))),
-            0, where, status));
+        entry.pattern.reset(
+            icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(icu::StringPiece(
+                                           e.data(), static_cast<int32_t>(e.size()))),
+                                       0, where, status));
         if (U_FAILURE(status)) {
-            Engine::Debug::LogError(std::string("[ProfanityFilter]: entry ") + std::to_string(i + 1) +
-                                    " of " + name + " does not compile (" + u_errorName(status) +
-                                    "); the list matches nothing.");
+            Engine::Debug::LogError(std::string("[ProfanityFilter]: entry ") +
+                                    std::to_string(i + 1) + " of " + name + " does not compile (" +
+                                    u_errorName(status) + "); the list matches nothing.");
             out.entries.clear();
             return;
         }
@@ -136,9 +137,10 @@ Lists& Load() {
                     entries.push_back(e.get<std::string>());
                 }
             if (!valid) {
-                Engine::Debug::LogError(std::string("[ProfanityFilter]: Profanity-Lists has no list "
-                                                    "of texts under \"") +
-                                        kListNames[i] + "\"; it matches nothing.");
+                Engine::Debug::LogError(
+                    std::string("[ProfanityFilter]: Profanity-Lists has no list "
+                                "of texts under \"") +
+                    kListNames[i] + "\"; it matches nothing.");
                 continue;
             }
             CompileList(entries, kListNames[i], lists[i]);
@@ -212,7 +214,8 @@ class ListMatcher {
 };
 
 icu::UnicodeString ToUnicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    return icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
 bool Contains(ListId list, std::string_view text) {
@@ -274,12 +277,24 @@ bool ProfanityFilter::ContainsProfanity(std::string_view originalString) {
     return false;
 }
 
-bool ProfanityFilter::ContainsProfanityArabic(std::string_view s) { return Contains(Arabic, s); }
-bool ProfanityFilter::ContainsProfanityArabicExact(std::string_view s) { return Contains(ArabicExact, s); }
-bool ProfanityFilter::ContainsProfanityArabeezy(std::string_view s) { return Contains(Arabeezy, s); }
-bool ProfanityFilter::ContainsProfanityArabeezyExact(std::string_view s) { return Contains(ArabeezyExact, s); }
-bool ProfanityFilter::ContainsProfanityEnglish(std::string_view s) { return Contains(English, s); }
-bool ProfanityFilter::ContainsProfanityOther(std::string_view s) { return Contains(Other, s); }
+bool ProfanityFilter::ContainsProfanityArabic(std::string_view s) {
+    return Contains(Arabic, s);
+}
+bool ProfanityFilter::ContainsProfanityArabicExact(std::string_view s) {
+    return Contains(ArabicExact, s);
+}
+bool ProfanityFilter::ContainsProfanityArabeezy(std::string_view s) {
+    return Contains(Arabeezy, s);
+}
+bool ProfanityFilter::ContainsProfanityArabeezyExact(std::string_view s) {
+    return Contains(ArabeezyExact, s);
+}
+bool ProfanityFilter::ContainsProfanityEnglish(std::string_view s) {
+    return Contains(English, s);
+}
+bool ProfanityFilter::ContainsProfanityOther(std::string_view s) {
+    return Contains(Other, s);
+}
 
 std::string ProfanityFilter::ReplaceProfanity(std::optional<std::string_view> originalString) {
     if (!originalString || originalString->empty()) return "";
@@ -289,11 +304,23 @@ std::string ProfanityFilter::ReplaceProfanity(std::optional<std::string_view> or
     return text;
 }
 
-std::string ProfanityFilter::ReplaceProfanityArabic(std::string_view s) { return Replace(Arabic, s); }
-std::string ProfanityFilter::ReplaceProfanityArabicExact(std::string_view s) { return Replace(ArabicExact, s); }
-std::string ProfanityFilter::ReplaceProfanityArabeezy(std::string_view s) { return Replace(Arabeezy, s); }
-std::string ProfanityFilter::ReplaceProfanityArabeezyExact(std::string_view s) { return Replace(ArabeezyExact, s); }
-std::string ProfanityFilter::ReplaceProfanityEnglish(std::string_view s) { return Replace(English, s); }
-std::string ProfanityFilter::ReplaceProfanityOther(std::string_view s) { return Replace(Other, s); }
+std::string ProfanityFilter::ReplaceProfanityArabic(std::string_view s) {
+    return Replace(Arabic, s);
+}
+std::string ProfanityFilter::ReplaceProfanityArabicExact(std::string_view s) {
+    return Replace(ArabicExact, s);
+}
+std::string ProfanityFilter::ReplaceProfanityArabeezy(std::string_view s) {
+    return Replace(Arabeezy, s);
+}
+std::string ProfanityFilter::ReplaceProfanityArabeezyExact(std::string_view s) {
+    return Replace(ArabeezyExact, s);
+}
+std::string ProfanityFilter::ReplaceProfanityEnglish(std::string_view s) {
+    return Replace(English, s);
+}
+std::string ProfanityFilter::ReplaceProfanityOther(std::string_view s) {
+    return Replace(Other, s);
+}
 
 }  // namespace Kelvo

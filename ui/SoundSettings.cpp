@@ -27,13 +27,17 @@ void SoundSettings::Initialize(const std::shared_ptr<Engine::AudioMixer>& mainAu
         mainAudioMixer->SetFloat(key, Engine::PlayerPrefs::GetFloat(key, 0.f));
 }
 
-std::shared_ptr<Engine::AudioMixer> SoundSettings::MainAudioMixer() { return Attached().lock(); }
+std::shared_ptr<Engine::AudioMixer> SoundSettings::MainAudioMixer() {
+    return Attached().lock();
+}
 
 float SoundSettings::LinearToDecibel(float linear) {
     return linear == 0.f ? -80.f : 20.f * std::log10(linear);
 }
 
-float SoundSettings::DecibelToLinear(float dB) { return std::pow(10.f, dB / 20.f); }
+float SoundSettings::DecibelToLinear(float dB) {
+    return std::pow(10.f, dB / 20.f);
+}
 
 float SoundSettings::Volume(std::string_view key) {
     return DecibelToLinear(Engine::PlayerPrefs::GetFloat(key, 0.f));
@@ -48,16 +52,36 @@ void SoundSettings::SetVolume(std::string_view key, float linear) {
         Engine::Debug::LogError("SoundSettings was not initialized !!");
 }
 
-float SoundSettings::MasterVolume() { return Volume("Master"); }
-void SoundSettings::SetMasterVolume(float linear) { SetVolume("Master", linear); }
-float SoundSettings::MusicVolume() { return Volume("Music"); }
-void SoundSettings::SetMusicVolume(float linear) { SetVolume("Music", linear); }
-float SoundSettings::RadioVolume() { return Volume("Radio"); }
-void SoundSettings::SetRadioVolume(float linear) { SetVolume("Radio", linear); }
-float SoundSettings::SFXVolume() { return Volume("SFX"); }
-void SoundSettings::SetSFXVolume(float linear) { SetVolume("SFX", linear); }
-float SoundSettings::VoiceVolume() { return Volume("Voice"); }
-void SoundSettings::SetVoiceVolume(float linear) { SetVolume("Voice", linear); }
+float SoundSettings::MasterVolume() {
+    return Volume("Master");
+}
+void SoundSettings::SetMasterVolume(float linear) {
+    SetVolume("Master", linear);
+}
+float SoundSettings::MusicVolume() {
+    return Volume("Music");
+}
+void SoundSettings::SetMusicVolume(float linear) {
+    SetVolume("Music", linear);
+}
+float SoundSettings::RadioVolume() {
+    return Volume("Radio");
+}
+void SoundSettings::SetRadioVolume(float linear) {
+    SetVolume("Radio", linear);
+}
+float SoundSettings::SFXVolume() {
+    return Volume("SFX");
+}
+void SoundSettings::SetSFXVolume(float linear) {
+    SetVolume("SFX", linear);
+}
+float SoundSettings::VoiceVolume() {
+    return Volume("Voice");
+}
+void SoundSettings::SetVoiceVolume(float linear) {
+    SetVolume("Voice", linear);
+}
 
 void SoundSettingsController::Reflect(Engine::TypeBuilder& t) {
     t.Field("MasterVolumeSlider", &SoundSettingsController::MasterVolumeSlider);

@@ -16,9 +16,15 @@ namespace {
 
 const std::string& ChatLog() {
     static const std::string text = [] {
-        const char* lines[] = {"good game everyone ", "يا جماعة اللعبة حلوة ", "yalla ya shabab ",
-                               "that was close ", "مرحبا بالجميع ", "you idiot ", "ya kalb ",
-                               "nice shot ", "يا غبي "};
+        const char* lines[] = {"good game everyone ",
+                               "يا جماعة اللعبة حلوة ",
+                               "yalla ya shabab ",
+                               "that was close ",
+                               "مرحبا بالجميع ",
+                               "you idiot ",
+                               "ya kalb ",
+                               "nice shot ",
+                               "يا غبي "};
         std::string t;
         for (int i = 0; Engine::Utf8ToUtf16(t).size() < 10000; ++i)
             t += lines[i % 9];

@@ -102,12 +102,13 @@ class TypeBuilder {
                                          }});
     }
 
-    template <class C>
-    void Method(std::string name, void (C::*method)()) {
+    // A bound call discards what the method returns.
+    template <class C, class R>
+    void Method(std::string name, R (C::*method)()) {
         AddMethod(std::move(name), [method](void* h, const MethodArg&) { (As<C>(h)->*method)(); });
     }
-    template <class C, class A>
-    void Method(std::string name, void (C::*method)(A)) {
+    template <class C, class R, class A>
+    void Method(std::string name, R (C::*method)(A)) {
         using Arg = std::decay_t<A>;
         AddMethod(std::move(name), [method](void* h, const MethodArg& arg) {
             (As<C>(h)->*method)(ConvertArg<Arg>(arg));

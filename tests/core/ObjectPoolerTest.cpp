@@ -41,7 +41,8 @@ TEST_F(ObjectPoolerTest, PrePooledObjectsAreHandedOutInOrderThenNewOnesAreMade) 
     EXPECT_EQ(pool.ActiveCount(), 0);
     for (auto& ref : pool.PooledObjects) {
         EXPECT_FALSE(ref->gameObject()->ActiveSelf());
-        EXPECT_EQ(ref->transform()->parent(), hidden) << "pre-pooled objects wait under the inactive parent";
+        EXPECT_EQ(ref->transform()->parent(), hidden)
+            << "pre-pooled objects wait under the inactive parent";
         EXPECT_EQ(ref->gameObject()->GetName(), std::to_string(ref->ObjectUniqueId));
     }
     for (int i = 0; i < 3; ++i) {

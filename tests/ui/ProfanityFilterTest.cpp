@@ -21,19 +21,19 @@ TEST(ProfanityFilter, FindsWordsThroughLookAlikesRepeatsAndJunkButOnlyAsWholeWor
     };
     const Case cases[] = {
         {"you idiot", true},
-        {"you 1d1ot", true},         // look-alike digits
-        {"you iddiiot", true},       // doubled letters
-        {"you i.d-i_o t", true},     // junk between letters
-        {"IDIOT", true},             // both cases
-        {"idiotic plan", false},     // inside a longer word
+        {"you 1d1ot", true},      // look-alike digits
+        {"you iddiiot", true},    // doubled letters
+        {"you i.d-i_o t", true},  // junk between letters
+        {"IDIOT", true},          // both cases
+        {"idiotic plan", false},  // inside a longer word
         {"myidiot", false},
-        {"ya kalb", true},           // Arabeezy
+        {"ya kalb", true},  // Arabeezy
         {"ya 7mar", true},
-        {"يا كلب", true},            // Arabic
+        {"يا كلب", true},  // Arabic
         {"يا ك.ل.ب", true},
-        {"كلبي الصغير", false},      // inside a longer Arabic word
-        {"a7a", true},               // an exact-list word
-        {"call 12345 now", true},    // other: a five-digit number
+        {"كلبي الصغير", false},    // inside a longer Arabic word
+        {"a7a", true},             // an exact-list word
+        {"call 12345 now", true},  // other: a five-digit number
         {"call 123456 now", false},
         {"a lovely day", false},
         {"", false},
@@ -111,10 +111,18 @@ TEST(ProfanityFilter, MatchesWhatThePlainAlternationFinds) {
     const PlainFilter plain;
     ASSERT_EQ(plain.lists.size(), 6u);
     const std::string texts[] = {
-        "you idiot you moron",  "shitty shit bullshit", "fuck.er fucker motherfucker",
-        "ya kalb ya 7mar a7a",  "5anzeer khanzeer",     "يا كلب يا حمار خرا",
-        "the.dipshit dipshit",  "12345 678901 www.example.org", "x idiot\tmoron\nidiot",
-        "  idiot  ",            "i d i o t",            "sharmot sharmoot sharmooota",
+        "you idiot you moron",
+        "shitty shit bullshit",
+        "fuck.er fucker motherfucker",
+        "ya kalb ya 7mar a7a",
+        "5anzeer khanzeer",
+        "يا كلب يا حمار خرا",
+        "the.dipshit dipshit",
+        "12345 678901 www.example.org",
+        "x idiot\tmoron\nidiot",
+        "  idiot  ",
+        "i d i o t",
+        "sharmot sharmoot sharmooota",
     };
     for (const auto& text : texts) {
         const std::string stripped = ProfanityFilter::StripTashkeel(text);

@@ -51,14 +51,16 @@ class SoundSettingsTest : public ::testing::Test {
 
 TEST_F(SoundSettingsTest, VolumesAreStoredInDecibelsAndReadBackLinear) {
     LogCapture cap;
-    for (float v : {SoundSettings::MasterVolume(), SoundSettings::MusicVolume(),
-                    SoundSettings::RadioVolume(), SoundSettings::SFXVolume(),
-                    SoundSettings::VoiceVolume()})
+    for (float v :
+         {SoundSettings::MasterVolume(), SoundSettings::MusicVolume(), SoundSettings::RadioVolume(),
+          SoundSettings::SFXVolume(), SoundSettings::VoiceVolume()})
         EXPECT_FLOAT_EQ(v, 1.f) << "a first run plays at full volume";
 
     struct Case {
         float linear, dB, back;
-    } cases[] = {{0.5f, -6.0206f, 0.5f}, {0.f, -80.f, 0.0001f}, {0.00001f, -100.f, 0.00001f},
+    } cases[] = {{0.5f, -6.0206f, 0.5f},
+                 {0.f, -80.f, 0.0001f},
+                 {0.00001f, -100.f, 0.00001f},
                  {2.f, 6.0206f, 2.f}};
     for (auto c : cases) {
         SoundSettings::SetMusicVolume(c.linear);
@@ -98,14 +100,16 @@ TEST_F(SoundSettingsTest, SlidersDriveTheMixerAndASliderAtZeroSilencesItsGroup) 
     SoundSettings::Initialize(mixer);
     PlayerPrefs::SetFloat("SFX", -6.0206f);
 
-    auto* controller = Engine::GameObject::Create("Settings")->AddComponent<SoundSettingsController>();
+    auto* controller =
+        Engine::GameObject::Create("Settings")->AddComponent<SoundSettingsController>();
     controller->MusicVolumeSlider = NewSlider("Music");
     controller->SFXVolumeSlider = NewSlider("SFX");
     LogCapture cap;
     rt.StepFrames(1);
     for (const char* field : {"MasterVolumeSlider", "RadioVolumeSlider", "VoiceVolumeSlider"})
         EXPECT_EQ(cap.Count(std::string(field) + " field is empty."), 1) << field;
-    EXPECT_NEAR(controller->SFXVolumeSlider->value(), 0.5f, 1e-4f) << "the slider shows the stored level";
+    EXPECT_NEAR(controller->SFXVolumeSlider->value(), 0.5f, 1e-4f)
+        << "the slider shows the stored level";
 
     controller->MusicVolumeSlider->SetValue(0.f);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("Music"), -80.f);
