@@ -23,6 +23,7 @@ std::vector<std::unique_ptr<Command>> Commands() {
     commands.push_back(RecordCommand());
     commands.push_back(CipherCommand());
     commands.push_back(TextCommand());
+    commands.push_back(AnalyticsCommand());
     return commands;
 }
 

@@ -5,6 +5,7 @@
 #include "services/CloudMessaging.h"
 #include "services/FacebookAppInit.h"
 #include "services/FirebaseManager.h"
+#include "services/InternetChecker.h"
 
 namespace Kelvo {
 
@@ -15,6 +16,7 @@ void RegisterServicesTypes() {
     TypeRegistry::Register<Firebase::CloudMessaging>("CloudMessaging");
     TypeRegistry::Register<::FacebookAppInit>("FacebookAppInit");
     TypeRegistry::Register<::iOS14Consent>("iOS14Consent");
+    TypeRegistry::Register<Common::InternetChecker>("InternetChecker");
 }
 
 }  // namespace Kelvo

@@ -105,6 +105,21 @@ TEST_F(Cli, PrefsSetGetListDelete) {
     EXPECT_EQ(Run("prefs delete Language").code, 1);
 }
 
+TEST_F(Cli, AnalyticsTailShowsTheLastEventsOldestFirst) {
+    EXPECT_EQ(Run("analytics tail").out, "");  // nothing recorded yet
+    {
+        std::ofstream events(dir / "analytics.jsonl");
+        for (int i = 1; i <= 12; ++i)
+            events << "{\"name\":\"e" << i << "\"}\n";
+    }
+    auto ten = Run("analytics tail");
+    EXPECT_EQ(ten.code, 0);
+    EXPECT_EQ(ten.out.substr(0, ten.out.find('\n')), "{\"name\":\"e3\"}");
+    EXPECT_EQ(Run("analytics tail -n 2").out, "{\"name\":\"e11\"}\n{\"name\":\"e12\"}");
+    EXPECT_EQ(Run("analytics tail -n 0").code, 2);
+    EXPECT_EQ(Run("analytics").code, 2);
+}
+
 TEST_F(Cli, CipherRoundTripsAndRejectsMalformedInput) {
     auto enc = Run("cipher encrypt 'héllo wörld'");
     ASSERT_EQ(enc.code, 0);
