@@ -1,5 +1,4 @@
 // The game run: the engine's frame loop over the scenes of the build, in a window.
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -7,10 +6,10 @@
 #include "app/Commands.h"
 #include "app/Frame.h"
 #include "app/Options.h"
-#include "bot/AimBot.h"
 #include "bot/LevelRun.h"
 #include "gameplay/GameManager.h"
 #include "platform/audio/Audio.h"
+#include "platform/engine/FrameDriver.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
@@ -19,6 +18,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/render/WindowTaps.h"
 #include "progress/PlayerDataManager.h"
 
 namespace App {
@@ -27,7 +27,8 @@ namespace {
 
 // The scene screenshots show when none is named: the widget gallery.
 constexpr const char* kStartScene = "Gallery";
-constexpr float kFrame = 1.f / 60.f;
+// The watched bot shows the end of each level for this many frames.
+constexpr long kFramesAfterEnd = 90;
 
 const char* kNoDisplay =
     "tarnfell: no display to open the game window on.\n"
@@ -126,20 +127,16 @@ int Play::Run() {
         taps << Engine::JsonUtility::Dump({{"level", level}, {"seed", seed}}) << '\n';
     }
 
-    //--- frame loop: input, then the frame (update and draw), then show it ---
-    auto last = std::chrono::steady_clock::now();
-    for (long frame = 0; game.window->PumpEvents(game.rt); ++frame) {
-        auto now = std::chrono::steady_clock::now();
-        float dt = record ? kFrame : std::chrono::duration<float>(now - last).count();
-        last = now;
-        game.rt.Step(dt);
-        if (record && Engine::Input::GetMouseButtonDown(0)) {
-            Engine::Vector2 p = Engine::Input::mousePosition();
-            taps << Engine::JsonUtility::Dump({{"frame", frame}, {"x", p.x}, {"y", p.y}}) << '\n'
+    //--- frames: the player's touches, the frame (update and draw), then show it ---
+    Engine::WindowTaps window(*game.window, game.rt);
+    Engine::FrameDriver driver(game.rt, record ? Engine::FrameDriver::kFixedStep : 0.f);
+    if (record)
+        driver.onPress = [&](const RecordedTap& t) {
+            taps << Engine::JsonUtility::Dump({{"frame", t.frame}, {"x", t.point.x}, {"y", t.point.y}})
+                 << '\n'
                  << std::flush;
-        }
-        game.window->SwapBuffers();
-    }
+        };
+    driver.Run({&window}, Engine::FrameDriver::kNoLimit);
     //--- shut down ---
     Engine::Audio::Shutdown();
     return kOk;
@@ -151,29 +148,21 @@ int WatchBot(int first, int last) {
     ScratchStore store;
     WindowedGame game;
     if (auto exit = OpenWindow(game)) return *exit;
-    AimBot bot;
+    Engine::WindowTaps window(*game.window, game.rt);
+    BotTaps bot;
+    Engine::FrameDriver driver(game.rt);
+    using End = Engine::FrameDriver::End;
     bool allWon = true;
     for (int n = first; n <= last; ++n) {
         Engine::Random::InitState(GlobalOptions().seed.value_or(RunOptions{}.seed));
         if (auto error = OpenLevel(n - 1)) return Fail(*error);
-        std::optional<Engine::Vector2> tap;
-        int afterEnd = -1;  // frames shown since the level ended
-        while (afterEnd < 90) {
-            if (!game.window->PumpEvents(game.rt)) return kOk;
-            if (tap) Engine::Input::Source().Tap(*tap);
-            game.rt.Step(kFrame);
-            game.window->SwapBuffers();
-            auto state = GameManager::State();
-            bool ended = state == GameManager::GameState::Finish ||
-                         state == GameManager::GameState::GameOver;
-            if (ended && afterEnd < 0) {
-                allWon = allWon && state == GameManager::GameState::Finish;
-                std::printf("level %d: %s\n", n,
-                            state == GameManager::GameState::Finish ? "won" : "lost");
-            }
-            if (ended) ++afterEnd;
-            tap = ended ? std::nullopt : bot.Decide();
-        }
+        if (driver.Run({&window, &bot}, Engine::FrameDriver::kNoLimit, LevelEnded) == End::Closed)
+            return kOk;
+        const bool won = GameManager::State() == GameManager::GameState::Finish;
+        allWon = allWon && won;
+        std::printf("level %d: %s\n", n, won ? "won" : "lost");
+        // The end of the level stays on screen for a moment and a half.
+        if (driver.Run({&window}, kFramesAfterEnd) == End::Closed) return kOk;
     }
     Engine::Audio::Shutdown();
     return allWon ? kOk : kFailed;
@@ -237,13 +226,11 @@ int Screenshot::Run() {
         Engine::SceneManager::LoadScene(scene_->count() > 0 ? sceneName_ : kStartScene);
     }
     // Frames of a fixed length, so a picture of the same scene is the same picture.
-    AimBot aim;
-    std::optional<Engine::Vector2> tap;
-    for (int i = 0; i < frames_; ++i) {
-        if (tap) Engine::Input::Source().Tap(*tap);
-        game.rt.Step(kFrame);
-        tap = bot_ ? aim.Decide() : std::nullopt;
-    }
+    Engine::FrameDriver driver(game.rt);
+    BotTaps bot;
+    std::vector<Engine::TapSource*> taps;
+    if (bot_) taps.push_back(&bot);
+    driver.Run(taps, frames_);
     if (scene_->count() > 0 && Engine::SceneManager::GetActiveScene()->name() != sceneName_)
         return Fail("scene '" + sceneName_ + "' could not be loaded");
     auto saved = Engine::SavePng(out_, game.renderer->ReadPixels());

@@ -20,7 +20,6 @@
 #include "platform/camera/CameraRig.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Input.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
@@ -38,8 +37,6 @@
 using namespace Engine;
 
 namespace {
-
-constexpr float kFrame = 1.f / 60.f;
 
 // Puts the asset folder, the extra bullets and the record back as they were when a run ends.
 class RunScope {
@@ -220,6 +217,20 @@ std::optional<std::string> OpenLevel(int index) {
     return std::nullopt;
 }
 
+bool BotTaps::BeforeFrame(FrameDriver& driver) {
+    if (next_) driver.Tap(*next_);
+    return true;
+}
+
+void BotTaps::AfterFrame(FrameDriver&) {
+    next_ = bot_.Decide();
+}
+
+bool LevelEnded() {
+    const auto state = GameManager::State();
+    return state == GameManager::GameState::Finish || state == GameManager::GameState::GameOver;
+}
+
 void RegisterLevelTypes() {
     Kelvo::RegisterCoreTypes();
     RegisterRenderTypes();
@@ -249,34 +260,16 @@ RunOutcome RunLevel(int levelIndex, const RunOptions& options) {
         return out;
     }
 
-    std::vector<RecordedTap> byFrame, byTime;
-    for (const RecordedTap& t : options.taps)
-        (t.frame >= 0 ? byFrame : byTime).push_back(t);
-    std::stable_sort(byFrame.begin(), byFrame.end(),
-                     [](const RecordedTap& a, const RecordedTap& b) { return a.frame < b.frame; });
-    std::stable_sort(byTime.begin(), byTime.end(),
-                     [](const RecordedTap& a, const RecordedTap& b) { return a.time < b.time; });
-    size_t nextFrame = 0, nextTime = 0;
-    AimBot bot;
-    std::optional<Vector2> botTap;
-    for (long frame = 0; frame < options.frameLimit; ++frame) {
-        auto deliver = [&](Vector2 point) {
-            Input::Source().Tap(point);
-            out.taps.push_back({frame, Time::time(), point});
-        };
-        while (nextFrame < byFrame.size() && byFrame[nextFrame].frame <= frame)
-            deliver(byFrame[nextFrame++].point);
-        while (nextTime < byTime.size() && byTime[nextTime].time <= Time::time())
-            deliver(byTime[nextTime++].point);
-        if (botTap) deliver(*botTap);
-        rt.Step(kFrame);
-        out.frames = frame + 1;
-        const auto state = GameManager::State();
-        if (state == GameManager::GameState::Finish) out.won = true;
-        if (state == GameManager::GameState::GameOver) out.lost = true;
-        if (out.won || out.lost) break;
-        botTap = options.bot ? bot.Decide() : std::nullopt;
-    }
+    FrameDriver driver(rt);
+    RecordedTaps recorded(options.taps);
+    BotTaps bot;
+    std::vector<TapSource*> sources{&recorded};
+    if (options.bot) sources.push_back(&bot);
+    driver.Run(sources, options.frameLimit, LevelEnded);
+    out.won = GameManager::State() == GameManager::GameState::Finish;
+    out.lost = GameManager::State() == GameManager::GameState::GameOver;
+    out.frames = driver.Frame();
+    out.taps = driver.Presses();
     out.gameTime = Time::time();
     GameEvents::OnEvent.Remove(id);
     return out;
@@ -308,7 +301,7 @@ std::vector<std::string> ValidateLevels(bool playBot, int extraBullets, const st
                 problems.push_back(paths[i] + ": the template does not load");
                 continue;
             }
-            rt.Step(kFrame);
+            FrameDriver(rt).Run({}, 1);
             enemies = StaticChecks(paths[i], extraBullets, problems);
         }
         if (playBot) {

@@ -8,16 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "bot/AimBot.h"
 #include "gameplay/GameEvents.h"
+#include "platform/engine/FrameDriver.h"
 #include "platform/engine/Math.h"
 
-// A touch: delivered in run frame `frame` (0 is the first frame stepped) or, when `frame` is
-// negative, in the first frame whose game time at its start is at least `time`.
-struct RecordedTap {
-    long frame = -1;
-    double time = 0;
-    Engine::Vector2 point{270, 480};
+using RecordedTap = Engine::RecordedTap;
+
+// The aiming bot as a tap source: after each frame it decides, and taps before the next one.
+class BotTaps final : public Engine::TapSource {
+  public:
+    bool BeforeFrame(Engine::FrameDriver& driver) override;
+    void AfterFrame(Engine::FrameDriver& driver) override;
+
+  private:
+    AimBot bot_;
+    std::optional<Engine::Vector2> next_;
 };
+
+// Whether the level being played is won or lost.
+bool LevelEnded();
 
 struct RunOptions {
     bool bot = true;                // the aiming bot taps; otherwise only `taps` are delivered

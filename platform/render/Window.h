@@ -11,10 +11,8 @@
 //   auto renderer = Engine::Renderer::Create(*window.Value());
 //   if (!renderer) return Fail(renderer.Error());
 //   rt.Install<Drawing>(...);                       // a frame facility whose Render() draws
-//   while (window.Value()->PumpEvents(rt)) {        // false once the player closes the window
-//       rt.Step(secondsSinceLastFrame);             // runs the frame; the facility draws it
-//       window.Value()->SwapBuffers();
-//   }
+//   Engine::WindowTaps taps(*window.Value(), rt);   // events in before a frame, shown after it
+//   Engine::FrameDriver(rt, 0).Run({&taps}, Engine::FrameDriver::kNoLimit);  // until closed
 // The renderer must go before the window (app/Frame.h gives it to the runtime, which the window
 // outlives).
 //

@@ -1,0 +1,66 @@
+#include "platform/engine/FrameDriver.h"
+
+#include <algorithm>
+
+#include "platform/engine/Runtime.h"
+
+namespace Engine {
+
+RecordedTaps::RecordedTaps(const std::vector<RecordedTap>& taps) {
+    for (const RecordedTap& t : taps)
+        (t.frame >= 0 ? byFrame_ : byTime_).push_back(t);
+    std::stable_sort(byFrame_.begin(), byFrame_.end(),
+                     [](const RecordedTap& a, const RecordedTap& b) { return a.frame < b.frame; });
+    std::stable_sort(byTime_.begin(), byTime_.end(),
+                     [](const RecordedTap& a, const RecordedTap& b) { return a.time < b.time; });
+}
+
+bool RecordedTaps::BeforeFrame(FrameDriver& driver) {
+    while (nextFrame_ < byFrame_.size() && byFrame_[nextFrame_].frame <= driver.Frame())
+        driver.Tap(byFrame_[nextFrame_++].point);
+    while (nextTime_ < byTime_.size() && byTime_[nextTime_].time <= driver.GameTime())
+        driver.Tap(byTime_[nextTime_++].point);
+    return true;
+}
+
+FrameDriver::FrameDriver(Runtime& rt, float step) : rt_(rt), step_(step) {}
+
+void FrameDriver::Tap(Vector2 point) {
+    rt_.inputSource.Tap(point);
+}
+
+double FrameDriver::GameTime() const {
+    return rt_.time.time;
+}
+
+FrameDriver::End FrameDriver::Run(const std::vector<TapSource*>& sources, long frames,
+                                  const std::function<bool()>& until) {
+    using Clock = std::chrono::steady_clock;
+    if (step_ <= 0 && !clockStarted_) {
+        lastFrame_ = Clock::now();
+        clockStarted_ = true;
+    }
+    for (long i = 0; i < frames; ++i) {
+        for (TapSource* source : sources)
+            if (!source->BeforeFrame(*this)) return End::Closed;
+        const double startTime = rt_.time.time;
+        float step = step_;
+        if (step <= 0) {
+            const Clock::time_point now = Clock::now();
+            step = std::chrono::duration<float>(now - lastFrame_).count();
+            lastFrame_ = now;
+        }
+        rt_.Step(step);
+        if (rt_.input.pointerDown) {
+            presses_.push_back({frame_, startTime, rt_.input.pointerPosition});
+            if (onPress) onPress(presses_.back());
+        }
+        ++frame_;
+        for (TapSource* source : sources)
+            source->AfterFrame(*this);
+        if (until && until()) return End::Until;
+    }
+    return End::Frames;
+}
+
+}  // namespace Engine
