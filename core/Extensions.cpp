@@ -1,7 +1,7 @@
 #include "core/Extensions.h"
 
-#include <cmath>
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Transform.h"
@@ -10,17 +10,40 @@ namespace Kelvo {
 
 namespace {
 
-// "0.##": two decimals at most, rounded half away from zero, trailing zeros and point dropped.
+// "0.##" of the number as its shortest decimal form reads (10.025 for the float nearest it):
+// two decimals at most, rounded half away from zero, trailing zeros and point dropped.
 std::string TwoDecimals(float value) {
-    double hundredths = std::round(static_cast<double>(value) * 100.0);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", hundredths / 100.0);
-    std::string s = text;
-    while (s.back() == '0')
-        s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    return s;
+    char text[64];  // the longest fixed form of a float is under 50 characters
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    std::string digits(text, written.ptr);
+    std::string sign;
+    if (!digits.empty() && digits.front() == '-') {
+        sign = "-";
+        digits.erase(0, 1);
+    }
+    const size_t point = std::min(digits.find('.'), digits.size());
+    const bool roundUp = digits.size() > point + 3 && digits[point + 3] >= '5';
+    digits.resize(std::min(digits.size(), point + 3));
+    if (roundUp) {
+        size_t i = digits.size();
+        while (i > 0) {
+            --i;
+            if (digits[i] == '.') continue;
+            if (digits[i] != '9') {
+                ++digits[i];
+                break;
+            }
+            digits[i] = '0';
+            if (i == 0) digits.insert(0, 1, '1');
+        }
+    }
+    if (digits.find('.') != std::string::npos) {
+        while (digits.back() == '0')
+            digits.pop_back();
+        if (digits.back() == '.') digits.pop_back();
+    }
+    if (digits == "0") sign.clear();
+    return sign + digits;
 }
 
 }  // namespace

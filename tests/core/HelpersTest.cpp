@@ -18,14 +18,18 @@ using Kelvo::Extensions;
 
 namespace {
 
+// From 10025 on, the cases round as the shortest decimal form reads (10.025), not as the
+// float's binary value (10.02499...).
 TEST(Extensions, ToKString) {
     struct {
         int32_t value;
         const char* text;
-    } cases[] = {
-        {9999, "9999"},     {10000, "10k"},    {12345, "12.35k"},         {999999, "1000k"},
-        {-50000, "-50000"}, {1500000, "1.5m"}, {1000000, "1m"},           {2000000000, "2m"},
-        {10500, "10.5k"},   {0, "0"},          {INT32_MIN, "-2147483648"}};
+    } cases[] = {{9999, "9999"},    {10000, "10k"},        {12345, "12.35k"},
+                 {999999, "1000k"}, {-50000, "-50000"},    {1500000, "1.5m"},
+                 {1000000, "1m"},   {2000000000, "2m"},    {10500, "10.5k"},
+                 {0, "0"},          {10025, "10.03k"},     {10005, "10.01k"},
+                 {999995, "1000k"}, {1005000, "1.01m"},    {1234567, "1.23m"},
+                 {99999, "100k"},   {2147483647, "2.15m"}, {INT32_MIN, "-2147483648"}};
     for (const auto& c : cases)
         EXPECT_EQ(Extensions::ToKString(c.value), c.text) << c.value;
 }
@@ -41,6 +45,34 @@ TEST(Extensions, RemapAndRanges) {
     EXPECT_EQ(Extensions::rectTransform(GameObject::Create("plain")->transform()), nullptr);
     GameObject* ui = GameObject::Create("ui", true);
     EXPECT_EQ(Extensions::rectTransform(ui->transform()), ui->transform());
+}
+
+// Every time stamp the type holds converts both ways exactly, far beyond the years a
+// nanosecond clock can count (1678 to 2262).
+TEST(UDateTime, TheWholeRangeOfTheTimeStampConvertsExactly) {
+    using namespace std::chrono;
+    using Kelvo::Common::UDateTime;
+    const struct {
+        int64_t timestamp;
+        int year;  // of the date it stands for, or 0 to skip the calendar check
+    } cases[] = {
+        {INT64_MIN, 0},     {INT64_MIN + 1, 0}, {-30610224000000, 1000}, {-9233049600000, 1677},
+        {-1, 1969},         {0, 1970},          {9227692800000, 2262},   {32503680000000, 3000},
+        {INT64_MAX - 1, 0}, {INT64_MAX, 0},
+    };
+    for (const auto& c : cases) {
+        const UDateTime d(c.timestamp);
+        EXPECT_EQ(d.ToDateTime().time_since_epoch().count(), c.timestamp);
+        EXPECT_EQ(UDateTime(d.ToDateTime()).Timestamp, c.timestamp);
+        if (c.year != 0) {
+            EXPECT_EQ(int(year_month_day(floor<days>(d.ToDateTime())).year()), c.year)
+                << c.timestamp;
+        }
+    }
+    // Coarser time points could hold times past the time stamp's range: they are refused.
+    static_assert(!std::is_constructible_v<UDateTime, sys_seconds>);
+    static_assert(!std::is_constructible_v<UDateTime, sys_days>);
+    static_assert(std::is_constructible_v<UDateTime, sys_time<microseconds>>);
 }
 
 TEST(UDateTime, MillisecondsSinceTheEpochBothWays) {
