@@ -1,7 +1,8 @@
 #pragma once
-// WorldText: text placed in the 3D world at its transform (the TextMesh of the engine). The text
-// lies in the transform's x-y plane, facing -z (towards a camera looking along +z), aligned by
-// `alignment` around the transform's origin; one line is `characterSize` world units tall.
+// WorldText: text that stands in the 3D scene at its transform, drawn as flat glyph quads among
+// the scene's objects rather than on a canvas. The text lies in the transform's x-y plane, facing
+// -z (towards a camera looking along +z), aligned by `alignment` around the transform's origin; one
+// line is `characterSize` world units tall.
 //
 // Hand-over to the renderer: UiSystem::BuildWorldText fills WorldQuads (world-space corners,
 // atlas uvs, colour, coverage-only glyph textures). Draw them after the opaque scene with depth
