@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +63,41 @@ void BM_ConvertWrapped(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConvertWrapped);
+
+// A long text of N words (the Arabic sentence repeated) wrapped at a width: 400 px gives many
+// short lines, 10,000,000 px one line as long as the text. The cost should follow the text's
+// length either way.
+void BM_ConvertWrappedWords(benchmark::State& state) {
+    const Engine::Font& font = BenchFont();
+    const std::u16string sentence = Engine::Utf8ToUtf16(kSentence + " ");
+    const auto wanted = static_cast<size_t>(state.range(0));
+    const auto width = static_cast<float>(state.range(1));
+    std::u16string text;
+    size_t words = 0;
+    while (words < wanted) {
+        for (char16_t c : sentence) {
+            text.push_back(c);
+            if (c == u' ' && ++words == wanted) break;
+        }
+    }
+    size_t lines = 0, units = 0;
+    for (auto _ : state) {
+        const std::u16string wrapped = Engine::TextShaper::ConvertWrapped(text, width, font, 24);
+        lines = static_cast<size_t>(std::count(wrapped.begin(), wrapped.end(), u'\n')) + 1;
+        units = wrapped.size();
+        benchmark::DoNotOptimize(wrapped);
+    }
+    if (units < text.size() / 2) state.SkipWithError("the wrapped text lost its words");
+    state.counters["words"] = static_cast<double>(words);
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_ConvertWrappedWords)
+    ->ArgNames({"words", "width"})
+    ->Args({1000, 400})
+    ->Args({8000, 400})
+    ->Args({1000, 10'000'000})
+    ->Args({8000, 10'000'000})
+    ->Unit(benchmark::kMillisecond);
 
 // The longest Arabic text of the game's translation table, as the game stores it.
 const std::string& LongestTranslation() {
