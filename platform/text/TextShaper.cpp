@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/text/Font.h"
@@ -178,28 +179,51 @@ icu::BreakIterator* ThreadBreaker(bool lines) {
     return slot.get();
 }
 
-// Boundaries after position 0, up to and including the end of the text.
-std::vector<int32_t> Boundaries(icu::BreakIterator* breaker, std::u16string_view text) {
-    std::vector<int32_t> out;
-    const auto length = static_cast<int32_t>(text.size());
-    UErrorCode status = U_ZERO_ERROR;
-    UText* utext = breaker ? utext_openUChars(nullptr, text.data(), length, &status) : nullptr;
-    if (utext && U_SUCCESS(status)) {
-        breaker->setText(utext, status);
-        if (U_SUCCESS(status)) {
-            for (int32_t b = breaker->following(0); b != icu::BreakIterator::DONE && b <= length;
-                 b = breaker->next()) {
-                out.push_back(b);
-            }
-        }
-        // The iterator keeps a shallow clone that still points at `text`; it is never read
-        // again before the next setText.
+// Walks the boundaries of a text after position 0, up to and including its end, on demand.
+class BoundaryWalk {
+  public:
+    BoundaryWalk(icu::BreakIterator* breaker, std::u16string_view text)
+        : breaker_(breaker), length_(static_cast<int32_t>(text.size())) {
+        UErrorCode status = U_ZERO_ERROR;
+        utext_ = breaker_ ? utext_openUChars(nullptr, text.data(), length_, &status) : nullptr;
+        if (utext_ && U_SUCCESS(status)) breaker_->setText(utext_, status);
+        // The iterator keeps a shallow clone that still points at `text`; it is read only while
+        // this walk lives, and never again before the next setText.
+        live_ = utext_ && U_SUCCESS(status);
     }
-    if (utext) utext_close(utext);
-    if (out.empty() || out.back() != length) out.push_back(length);
-    return out;
-}
+    ~BoundaryWalk() {
+        if (utext_) utext_close(utext_);
+    }
+    BoundaryWalk(const BoundaryWalk&) = delete;
+    BoundaryWalk& operator=(const BoundaryWalk&) = delete;
 
+    // The next boundary, or none after the end of the text.
+    std::optional<size_t> Next() {
+        if (done_) return std::nullopt;
+        int32_t b = icu::BreakIterator::DONE;
+        if (live_) b = started_ ? breaker_->next() : breaker_->following(0);
+        started_ = true;
+        if (b == icu::BreakIterator::DONE || b >= length_) {
+            done_ = true;
+            return static_cast<size_t>(length_);
+        }
+        return static_cast<size_t>(b);
+    }
+
+  private:
+    icu::BreakIterator* breaker_;
+    int32_t length_;
+    UText* utext_ = nullptr;
+    bool live_ = false;
+    bool started_ = false;
+    bool done_ = false;
+};
+
+// Greedy line filling whose cost follows the length of the text: each segment between break
+// opportunities is shaped and measured once, the sums pick the break, and only the chosen line
+// (and its neighbour) is checked in its exact display form. Shaping never joins letters across a
+// break opportunity, so the sums rarely differ from the display form; where they do, the check
+// moves the break.
 class LineWrapper {
   public:
     LineWrapper(std::u16string_view paragraph, UBiDiLevel level, float width, const Font& font,
@@ -208,48 +232,111 @@ class LineWrapper {
 
     // Appends the paragraph's lines, in display form, separated by "\n".
     void AppendTo(std::u16string& out) {
-        const std::vector<int32_t> breaks = Boundaries(ThreadBreaker(true), text_);
+        MeasureSegments();
         size_t start = 0;
-        size_t lastFit = 0;  // end of the longest run of whole segments that fits, or start
         bool first = true;
-        for (size_t i = 0; i < breaks.size();) {
-            const auto end = static_cast<size_t>(breaks[i]);
-            if (Fits(start, end)) {
-                lastFit = end;
-                ++i;
-                continue;
+        size_t k = 0;  // the segment the line starts in
+        while (k < ends_.size()) {
+            if (start != Begin(k) || !Fits(start, ends_[k])) {
+                // The line starts inside a segment (split before) or its first segment is wider
+                // than a line: split it between characters.
+                const size_t split = WidestCharacterRun(start, ends_[k]);
+                if (split < ends_[k]) {
+                    Emit(out, start, TrimmedEnd(text_, start, split), first);
+                    start = split;
+                    continue;
+                }
             }
-            if (lastFit > start) {
-                Emit(out, start, TrimmedEnd(text_, start, lastFit), first);
-                start = lastFit;
-                continue;
+            // [start, ends_[k]) fits: add the following segments that fit too.
+            const double head =
+                start == Begin(k) ? trimmed_[k] : Width(start, TrimmedEnd(text_, start, ends_[k]));
+            size_t last = k;
+            double full = head + spaces_[k];
+            while (last + 1 < ends_.size() && full + trimmed_[last + 1] <= width_ + kSlack) {
+                ++last;
+                full += trimmed_[last] + spaces_[last];
             }
-            // One segment wider than the line on its own: split it between characters.
-            const size_t split = WidestCharacterRun(start, end);
-            Emit(out, start, TrimmedEnd(text_, start, split), first);
-            start = lastFit = split;
+            const size_t guess = last;
+            while (last > k && !Fits(start, ends_[last]))
+                --last;
+            if (last == guess) {
+                while (last + 1 < ends_.size() && Fits(start, ends_[last + 1]))
+                    ++last;
+            }
+            // The paragraph's last line keeps its trailing spaces.
+            const bool end = last + 1 == ends_.size();
+            Emit(out, start, end ? text_.size() : TrimmedEnd(text_, start, ends_[last]), first);
+            start = ends_[last];
+            k = last + 1;
         }
-        if (start < text_.size() || first) Emit(out, start, text_.size(), first);
     }
 
   private:
+    static constexpr float kSlack = 1e-3f;
+
+    size_t Begin(size_t k) const { return k == 0 ? 0 : ends_[k - 1]; }
+
+    // Each segment's width without its trailing spaces, and the width of those spaces.
+    void MeasureSegments() {
+        BoundaryWalk walk(ThreadBreaker(true), text_);
+        size_t begin = 0;
+        while (auto end = walk.Next()) {
+            const size_t trimmed = TrimmedEnd(text_, begin, *end);
+            ends_.push_back(*end);
+            trimmed_.push_back(Width(begin, trimmed));
+            spaces_.push_back(font_.Width(text_.substr(trimmed, *end - trimmed), fontSize_));
+            begin = *end;
+        }
+    }
+
+    // The width of [begin, end) shaped on its own, in logical order (order does not change a
+    // width).
+    double Width(size_t begin, size_t end) const {
+        const std::u16string_view piece = text_.substr(begin, end - begin);
+        if (IsPlainLeftToRight(piece, 0)) return font_.Width(piece, fontSize_);
+        return font_.Width(Shape(piece, U_SHAPE_LETTERS_SHAPE | U_SHAPE_LENGTH_GROW_SHRINK |
+                                            U_SHAPE_TEXT_DIRECTION_LOGICAL),
+                           fontSize_);
+    }
+
+    // Whether [begin, end), without its trailing spaces, fits in its exact display form.
     bool Fits(size_t begin, size_t end) const {
         const size_t trimmed = TrimmedEnd(text_, begin, end);
         const std::u16string line = DisplayLine(text_.substr(begin, trimmed - begin), level_);
-        return font_.Width(line, fontSize_) <= width_ + 1e-3f;
+        return font_.Width(line, fontSize_) <= width_ + kSlack;
     }
 
-    // Longest run of whole characters from `begin` that fits, at least one character.
+    // Longest run of whole characters from `begin` that fits, at least one character. Runs are
+    // tried at doubling lengths, then bisected, so a long word costs what its lines cost.
     size_t WidestCharacterRun(size_t begin, size_t end) const {
-        const std::u16string_view segment = text_.substr(begin, end - begin);
-        const std::vector<int32_t> clusters = Boundaries(ThreadBreaker(false), segment);
-        size_t best = begin + static_cast<size_t>(clusters.front());
-        for (size_t k = 1; k < clusters.size(); ++k) {
-            const size_t candidate = begin + static_cast<size_t>(clusters[k]);
-            if (!Fits(begin, candidate)) break;
-            best = candidate;
+        BoundaryWalk walk(ThreadBreaker(false), text_.substr(begin, end - begin));
+        std::vector<size_t> clusters;  // cluster ends, relative to begin, read as far as needed
+        auto cluster = [&](size_t n) -> std::optional<size_t> {
+            while (clusters.size() <= n) {
+                auto next = walk.Next();
+                if (!next) return std::nullopt;
+                clusters.push_back(*next);
+            }
+            return begin + clusters[n];
+        };
+        size_t fits = 0;   // a cluster known to fit (the first one counts even if it does not)
+        size_t fails = 0;  // the first cluster known not to fit, or the number of clusters
+        for (size_t step = 1;; step *= 2) {
+            const auto candidate = cluster(fits + step);
+            if (!candidate || !Fits(begin, *candidate)) {
+                fails = candidate ? fits + step : clusters.size();
+                break;
+            }
+            fits += step;
         }
-        return best;
+        while (fails - fits > 1) {
+            const size_t mid = fits + (fails - fits) / 2;
+            if (Fits(begin, *cluster(mid)))
+                fits = mid;
+            else
+                fails = mid;
+        }
+        return *cluster(fits);
     }
 
     void Emit(std::u16string& out, size_t begin, size_t end, bool& first) const {
@@ -263,6 +350,9 @@ class LineWrapper {
     float width_;
     const Font& font_;
     float fontSize_;
+    std::vector<size_t> ends_;     // segment ends (break opportunities), the last at the end
+    std::vector<double> trimmed_;  // each segment's width without its trailing spaces
+    std::vector<double> spaces_;   // the width of its trailing spaces
 };
 
 // Runs `perParagraph` on each paragraph and keeps the separators between them as they were.

@@ -218,6 +218,11 @@ TEST(TextShaperWrap, EdgeCases) {
         joined += p;
     }
     EXPECT_EQ(joined, word);
+    // The tail of a split word shares its line with the words after it.
+    const std::vector<std::u16string> tail =
+        Split(TextShaper::ConvertWrapped(word + u" a", 40, *font, 20), u'\n');
+    EXPECT_EQ(tail.size(), parts.size());
+    EXPECT_EQ(tail.back(), parts.back() + u" a");
     // A line narrower than one character still makes progress, a character a line.
     EXPECT_EQ(TextShaper::ConvertWrapped(u"abc", 1, *font, 20), u"a\nb\nc");
 
