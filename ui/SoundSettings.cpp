@@ -4,15 +4,22 @@
 #include <string>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Runtime.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace Kelvo::Common::Settings {
 
 namespace {
 
-std::weak_ptr<Engine::AudioMixer>& Attached() {
-    static std::weak_ptr<Engine::AudioMixer> mixer;
-    return mixer;
+// The attached mixer lives as long as the runtime. It is held weakly: the mixer belongs to the
+// runtime's resources.
+struct AttachedMixer {
+    std::weak_ptr<Engine::AudioMixer> mixer;
+};
+
+std::weak_ptr<Engine::AudioMixer>* Attached() {
+    if (!Engine::Runtime::HasCurrent()) return nullptr;
+    return &Engine::Runtime::Current().Facility<AttachedMixer>().mixer;
 }
 
 }  // namespace
@@ -22,13 +29,14 @@ void SoundSettings::Initialize(const std::shared_ptr<Engine::AudioMixer>& mainAu
         Engine::Debug::LogError("SoundSettings: Main AudioMixer can not be null.");
         return;
     }
-    Attached() = mainAudioMixer;
+    if (auto* attached = Attached()) *attached = mainAudioMixer;
     for (std::string_view key : {"Master", "Music", "Radio", "SFX"})
         mainAudioMixer->SetFloat(key, Engine::PlayerPrefs::GetFloat(key, 0.f));
 }
 
 std::shared_ptr<Engine::AudioMixer> SoundSettings::MainAudioMixer() {
-    return Attached().lock();
+    auto* attached = Attached();
+    return attached ? attached->lock() : nullptr;
 }
 
 float SoundSettings::LinearToDecibel(float linear) {

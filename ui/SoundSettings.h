@@ -15,9 +15,8 @@ namespace Kelvo::Common::Settings {
 
 class SoundSettings {
   public:
-    // Attaches the mixer and applies the stored Master, Music, Radio and SFX levels to it; Voice
-    // is applied at its next write. The mixer is held weakly: it belongs to the runtime's
-    // resources and reads as none once they are gone.
+    // Attaches the mixer to the current runtime and applies the stored Master, Music, Radio and
+    // SFX levels to it; Voice is applied at its next write.
     static void Initialize(const std::shared_ptr<Engine::AudioMixer>& mainAudioMixer);
     static std::shared_ptr<Engine::AudioMixer> MainAudioMixer();
 
