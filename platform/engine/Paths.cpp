@@ -55,6 +55,17 @@ fs::path Paths::Resource(std::string_view relative) {
     return Assets() / "resources" / relative;
 }
 
+bool Paths::IsSafeRelative(std::string_view path) {
+    if (path.empty() || path[0] == '/' || path.find('\\') != std::string_view::npos) return false;
+    for (const auto& part : fs::path(path))
+        if (part == "..") return false;
+    return true;
+}
+
+fs::path Paths::StreamingAsset(std::string_view relative) {
+    return Assets() / "streaming" / relative;
+}
+
 fs::path Paths::DataDir() {
     if (DataOverride()) return *DataOverride();
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)

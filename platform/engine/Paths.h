@@ -13,6 +13,11 @@ class Paths {
     static void SetAssets(std::filesystem::path dir);
     // A file under assets/resources/, by its resource-relative path.
     static std::filesystem::path Resource(std::string_view relative);
+    // A file under assets/streaming/ (videos and other files read as they are).
+    static std::filesystem::path StreamingAsset(std::string_view relative);
+    // True for a relative path that stays inside the folder it is read from: not empty, not
+    // absolute, no ".." and no backslashes.
+    static bool IsSafeRelative(std::string_view path);
 
     // Data directory: --data-dir, else $XDG_DATA_HOME/tarnfell, else ~/.local/share/tarnfell.
     static std::filesystem::path DataDir();

@@ -28,15 +28,6 @@ std::map<std::type_index, ResourceCache::Loader>& Loaders() {
     return loaders;
 }
 
-// Resource paths are relative and stay inside the resources folder.
-bool SafeResourcePath(const std::string& path) {
-    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
-    std::filesystem::path p(path);
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return true;
-}
-
 }  // namespace
 
 void ResourceCache::RegisterLoader(std::type_index type, Loader loader) {
@@ -57,7 +48,7 @@ std::shared_ptr<Object> ResourceCache::Load(std::type_index type, const std::str
 }
 
 std::shared_ptr<Object> Resources::LoadErased(std::type_index type, const std::string& path) {
-    if (!SafeResourcePath(path)) {
+    if (!Paths::IsSafeRelative(path)) {
         Debug::LogError("Resource path '" + path + "' is not a path under the resources folder.");
         return nullptr;
     }

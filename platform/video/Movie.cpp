@@ -1,0 +1,229 @@
+#include "platform/video/Movie.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cmath>
+#include <vector>
+
+#include "platform/engine/Debug.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr int kSoundRate = 48000;
+
+std::string AvError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+struct FormatCloser {
+    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+struct CodecFreer {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameFreer {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketFreer {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct SwsFreer {
+    void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+struct SwrFreer {
+    void operator()(SwrContext* s) const { swr_free(&s); }
+};
+using Format = std::unique_ptr<AVFormatContext, FormatCloser>;
+using Codec = std::unique_ptr<AVCodecContext, CodecFreer>;
+using Frame = std::unique_ptr<AVFrame, FrameFreer>;
+using Packet = std::unique_ptr<AVPacket, PacketFreer>;
+
+// One stream of a file opened for decoding.
+struct Stream {
+    Format format;
+    Codec codec;
+    int index = -1;
+    AVRational timeBase{1, 1};
+};
+
+Result<Stream> OpenStream(const std::filesystem::path& file, AVMediaType type) {
+    Stream s;
+    AVFormatContext* raw = nullptr;
+    if (int err = avformat_open_input(&raw, file.c_str(), nullptr, nullptr); err < 0)
+        return Failure{"cannot open '" + file.string() + "': " + AvError(err)};
+    s.format.reset(raw);
+    if (int err = avformat_find_stream_info(raw, nullptr); err < 0)
+        return Failure{"cannot read the streams of '" + file.string() + "': " + AvError(err)};
+    const AVCodec* decoder = nullptr;
+    s.index = av_find_best_stream(raw, type, -1, -1, &decoder, 0);
+    if (s.index < 0 || !decoder)
+        return Failure{"'" + file.string() + "' has no " +
+                       (type == AVMEDIA_TYPE_VIDEO ? "video" : "sound") + " stream we can decode"};
+    s.codec.reset(avcodec_alloc_context3(decoder));
+    AVStream* stream = raw->streams[s.index];
+    s.timeBase = stream->time_base;
+    if (!s.codec || avcodec_parameters_to_context(s.codec.get(), stream->codecpar) < 0 ||
+        avcodec_open2(s.codec.get(), decoder, nullptr) < 0)
+        return Failure{"cannot start the decoder of '" + file.string() + "'"};
+    return s;
+}
+
+// Feeds packets of the stream to its decoder until a frame comes out; false at the end.
+bool DecodeNext(Stream& s, AVPacket* packet, AVFrame* frame, bool& flushed) {
+    for (;;) {
+        const int got = avcodec_receive_frame(s.codec.get(), frame);
+        if (got == 0) return true;
+        if (got != AVERROR(EAGAIN) || flushed) return false;
+        const int read = av_read_frame(s.format.get(), packet);
+        if (read < 0) {
+            flushed = true;
+            avcodec_send_packet(s.codec.get(), nullptr);  // drain what the decoder holds
+            continue;
+        }
+        if (packet->stream_index == s.index) avcodec_send_packet(s.codec.get(), packet);
+        av_packet_unref(packet);
+    }
+}
+
+}  // namespace
+
+struct Movie::State {
+    Stream video;
+    Packet packet{av_packet_alloc()};
+    Frame next{av_frame_alloc()};  // decoded, not yet due
+    bool hasNext = false;
+    bool flushed = false;
+    bool ended = false;
+    std::unique_ptr<SwsContext, SwsFreer> scaler;
+    std::filesystem::path file;
+
+    double Seconds(const AVFrame& f) const {
+        const int64_t pts =
+            f.best_effort_timestamp != AV_NOPTS_VALUE ? f.best_effort_timestamp : f.pts;
+        return pts == AV_NOPTS_VALUE ? 0.0 : pts * av_q2d(video.timeBase);
+    }
+};
+
+Movie::Movie(std::unique_ptr<State> state) : state_(std::move(state)) {}
+Movie::~Movie() = default;
+
+Result<std::unique_ptr<Movie>> Movie::Open(const std::filesystem::path& file) {
+    auto video = OpenStream(file, AVMEDIA_TYPE_VIDEO);
+    if (!video) return Failure{video.Error()};
+    auto state = std::make_unique<State>();
+    state->video = std::move(video).Value();
+    state->file = file;
+    const AVCodecContext& c = *state->video.codec;
+    if (c.width <= 0 || c.height <= 0 || c.width > 8192 || c.height > 8192)
+        return Failure{"'" + file.string() + "' has a picture size we do not show"};
+    state->scaler.reset(sws_getContext(c.width, c.height, c.pix_fmt, c.width, c.height,
+                                       AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!state->scaler || !state->packet || !state->next)
+        return Failure{"cannot convert the pictures of '" + file.string() + "'"};
+    return std::unique_ptr<Movie>(new Movie(std::move(state)));
+}
+
+int Movie::width() const {
+    return state_->video.codec->width;
+}
+int Movie::height() const {
+    return state_->video.codec->height;
+}
+
+double Movie::Duration() const {
+    const AVStream* s = state_->video.format->streams[state_->video.index];
+    if (s->duration != AV_NOPTS_VALUE) return s->duration * av_q2d(s->time_base);
+    const int64_t d = state_->video.format->duration;
+    return d != AV_NOPTS_VALUE ? d / double(AV_TIME_BASE) : 0.0;
+}
+
+bool Movie::Ended() const {
+    return state_->ended;
+}
+
+bool Movie::ShowFrameAt(double seconds, Texture& target) {
+    State& s = *state_;
+    if (target.width() != width() || target.height() != height()) return false;
+    Frame due;
+    while (!s.ended) {
+        if (!s.hasNext) {
+            s.hasNext = DecodeNext(s.video, s.packet.get(), s.next.get(), s.flushed);
+            if (!s.hasNext) {
+                s.ended = true;
+                break;
+            }
+        }
+        if (s.Seconds(*s.next) > seconds) break;
+        // Behind the clock: keep only the latest picture that is due.
+        if (!due) due.reset(av_frame_alloc());
+        av_frame_unref(due.get());
+        av_frame_move_ref(due.get(), s.next.get());
+        s.hasNext = false;
+    }
+    if (!due) return false;
+    // Texture rows run bottom first: write from the last row upward.
+    uint8_t* last = target.Pixels().data() + size_t(height() - 1) * width() * 4;
+    uint8_t* planes[4] = {last, nullptr, nullptr, nullptr};
+    int strides[4] = {-width() * 4, 0, 0, 0};
+    sws_scale(s.scaler.get(), due->data, due->linesize, 0, height(), planes, strides);
+    target.Apply();
+    return true;
+}
+
+std::shared_ptr<AudioClip> Movie::DecodeSound(const std::string& clipName) const {
+    auto opened = OpenStream(state_->file, AVMEDIA_TYPE_AUDIO);
+    if (!opened) return nullptr;  // a silent film
+    Stream sound = std::move(opened).Value();
+    AVCodecContext& c = *sound.codec;
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    SwrContext* raw = nullptr;
+    if (swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_FLT, kSoundRate, &c.ch_layout,
+                            c.sample_fmt, c.sample_rate, 0, nullptr) < 0 ||
+        swr_init(raw) < 0) {
+        swr_free(&raw);
+        Debug::LogWarning("The sound of '" + state_->file.string() +
+                          "' cannot be converted; the "
+                          "film plays silently.");
+        return nullptr;
+    }
+    std::unique_ptr<SwrContext, SwrFreer> resampler(raw);
+    Packet packet(av_packet_alloc());
+    Frame frame(av_frame_alloc());
+    std::vector<float> samples;
+    bool flushed = false;
+    auto convert = [&](const uint8_t** in, int inSamples) {
+        const int room = swr_get_out_samples(resampler.get(), inSamples);
+        if (room <= 0) return;
+        const size_t at = samples.size();
+        samples.resize(at + size_t(room) * 2);
+        uint8_t* out = reinterpret_cast<uint8_t*>(samples.data() + at);
+        const int made = swr_convert(resampler.get(), &out, room, in, inSamples);
+        samples.resize(at + size_t(std::max(made, 0)) * 2);
+    };
+    while (DecodeNext(sound, packet.get(), frame.get(), flushed)) {
+        convert(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+        av_frame_unref(frame.get());
+    }
+    convert(nullptr, 0);  // what the resampler still holds
+    for (float& v : samples)
+        if (!std::isfinite(v)) v = 0.f;
+    auto clip = AudioClip::Create(clipName, 2, kSoundRate, std::move(samples));
+    if (!clip) {
+        Debug::LogWarning("The sound of '" + state_->file.string() + "': " + clip.Error());
+        return nullptr;
+    }
+    return clip.Value();
+}
+
+}  // namespace Engine
