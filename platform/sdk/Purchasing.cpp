@@ -1,0 +1,321 @@
+#include "platform/sdk/Purchasing.h"
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <functional>
+#include <map>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/json/JsonUtility.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdk/PerRuntime.h"
+#include "platform/sdk/Settings.h"
+
+namespace Sdk {
+
+namespace {
+
+using Engine::PlayerPrefs;
+
+constexpr std::string_view kReasonNames[] = {
+    "PurchasingUnavailable", "ExistingPurchasePending", "ProductUnavailable", "SignatureInvalid",
+    "UserCancelled",         "PaymentDeclined",         "DuplicateTransaction", "Unknown"};
+
+enum class Answer { Confirm, Cancel, Wait };
+
+struct Result {
+    Product product;
+    std::optional<PurchaseFailureReason> failure;  // none: bought
+};
+
+struct Service final : Engine::FrameFacility {
+    explicit Service(Engine::Runtime& r) : rt(r) {}
+    void AfterInput() override { Purchasing::Step(rt.time.unscaledTime, playerDecides); }
+
+    Engine::Runtime& rt;
+    bool playerDecides = false;
+    bool dialogUp = false;  // the app is paused behind the dialog
+    bool started = false;
+    std::vector<Product> catalogue;
+    std::vector<std::string> owned;  // non-consumables, in the order they were bought
+    std::optional<PurchaseDialogContent> dialog;
+    double dialogOpened = -1;  // engine time the dialog went up; -1 until the step sees it
+    std::deque<Result> results;
+    Answer answer = Answer::Confirm;
+    std::map<std::string, PurchaseFailureReason> failures;  // by product id; "" for all
+    Engine::Event<const Product&> completed;
+    Engine::Event<const Product&, PurchaseFailureReason> failed;
+};
+
+Service& S() {
+    return PerRuntime<Service>();
+}
+
+std::optional<ProductType> ParseType(const std::string& text) {
+    if (text == "Consumable") return ProductType::Consumable;
+    if (text == "NonConsumable") return ProductType::NonConsumable;
+    return std::nullopt;
+}
+
+// The catalogue's products; an entry without an id or with an unknown type is left out (logged).
+std::vector<Product> ReadCatalogue() {
+    auto catalogue = LoadSettings<StoreCatalogue>(StoreCatalogue::kResourcePath, "[Purchasing]");
+    std::vector<Product> products;
+    if (!catalogue) return products;
+    for (const auto& entry : catalogue->Products) {
+        auto type = ParseType(entry.Type);
+        if (entry.Id.empty() || !type) {
+            Engine::Debug::LogError("[Purchasing] Store-Catalogue: the product '" + entry.Id +
+                                    "' needs an Id and a Type of Consumable or NonConsumable; "
+                                    "it is not for sale.");
+            continue;
+        }
+        products.push_back(Product{entry.Id, *type, entry});
+    }
+    return products;
+}
+
+// The owned list as stored; an unreadable value is kept aside, not overwritten.
+std::vector<std::string> ReadOwned() {
+    if (!PlayerPrefs::HasKey(Purchasing::kOwnedKey)) return {};
+    const std::string text = PlayerPrefs::GetString(Purchasing::kOwnedKey);
+    auto parsed = Engine::JsonUtility::Parse(text);
+    std::vector<std::string> owned;
+    bool readable = parsed && parsed.Value().is_array();
+    if (readable)
+        for (const auto& id : parsed.Value()) {
+            if (!id.is_string()) {
+                readable = false;
+                break;
+            }
+            owned.push_back(id.get<std::string>());
+        }
+    if (readable) return owned;
+    const std::string aside = std::string(Purchasing::kOwnedKey) + "-unreadable";
+    Engine::Debug::LogError(std::string("[Purchasing] The owned products under '") +
+                            Purchasing::kOwnedKey + "' cannot be read; kept under '" + aside +
+                            "', none restored.");
+    PlayerPrefs::SetString(aside, text);
+    PlayerPrefs::DeleteKey(Purchasing::kOwnedKey);
+    return {};
+}
+
+void WriteOwned(const std::vector<std::string>& owned) {
+    PlayerPrefs::SetString(Purchasing::kOwnedKey, Engine::JsonUtility::Dump(Engine::Json(owned)));
+}
+
+const Product* Find(const Service& s, std::string_view id) {
+    for (const auto& p : s.catalogue)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+void Fail(Service& s, Product product, PurchaseFailureReason reason) {
+    s.results.push_back(Result{std::move(product), reason});
+}
+
+// A product the catalogue does not have, as results carry it.
+Product Unlisted(std::string_view id) {
+    Product p;
+    p.id = std::string(id);
+    p.listing.Id = p.id;
+    return p;
+}
+
+void Close(Service& s, std::optional<PurchaseFailureReason> failure) {
+    if (!s.dialog) return;
+    Result result{s.dialog->product, failure};
+    if (!failure && result.product.type == ProductType::NonConsumable) {
+        s.owned.push_back(result.product.id);
+        WriteOwned(s.owned);
+    }
+    s.dialog.reset();
+    s.dialogOpened = -1;
+    s.results.push_back(std::move(result));
+}
+
+}  // namespace
+
+std::string_view ToString(PurchaseFailureReason reason) {
+    const auto i = static_cast<size_t>(reason);
+    return i < std::size(kReasonNames) ? kReasonNames[i] : "Unknown";
+}
+
+std::optional<PurchaseFailureReason> ParsePurchaseFailureReason(std::string_view name) {
+    for (size_t i = 0; i < std::size(kReasonNames); ++i)
+        if (kReasonNames[i] == name) return static_cast<PurchaseFailureReason>(i);
+    return std::nullopt;
+}
+
+void CatalogueProduct::Reflect(Engine::TypeBuilder& t) {
+    t.Field("Id", &CatalogueProduct::Id);
+    t.Field("Type", &CatalogueProduct::Type);
+    t.Field("Price", &CatalogueProduct::Price);
+    t.Field("TitleArabic", &CatalogueProduct::TitleArabic);
+    t.Field("TitleEnglish", &CatalogueProduct::TitleEnglish);
+    t.Field("DescriptionArabic", &CatalogueProduct::DescriptionArabic);
+    t.Field("DescriptionEnglish", &CatalogueProduct::DescriptionEnglish);
+}
+
+void StoreCatalogue::Reflect(Engine::TypeBuilder& t) {
+    t.Field("Products", &StoreCatalogue::Products);
+}
+
+void Purchasing::Initialize() {
+    Service& s = S();
+    if (s.started) return;
+    s.started = true;
+    s.catalogue = ReadCatalogue();
+    s.owned = ReadOwned();
+    // Restore: what is owned is reported bought again once the service runs.
+    for (const auto& id : s.owned)
+        if (const Product* p = Find(s, id); p && p->type == ProductType::NonConsumable)
+            s.results.push_back(Result{*p, std::nullopt});
+}
+
+bool Purchasing::IsAvailable() {
+    Initialize();
+    return !S().catalogue.empty();
+}
+
+std::vector<Product> Purchasing::Products() {
+    Initialize();
+    return S().catalogue;
+}
+
+std::optional<Product> Purchasing::FindProduct(std::string_view id) {
+    Initialize();
+    if (const Product* p = Find(S(), id)) return *p;
+    return std::nullopt;
+}
+
+bool Purchasing::IsOwned(std::string_view id) {
+    Initialize();
+    const auto& owned = S().owned;
+    return std::find(owned.begin(), owned.end(), id) != owned.end();
+}
+
+void Purchasing::InitiatePurchase(std::string_view id) {
+    Initialize();
+    Service& s = S();
+    if (s.catalogue.empty()) return Fail(s, Unlisted(id), PurchaseFailureReason::PurchasingUnavailable);
+    const Product* product = Find(s, id);
+    if (!product) return Fail(s, Unlisted(id), PurchaseFailureReason::ProductUnavailable);
+    if (s.dialog) return Fail(s, *product, PurchaseFailureReason::ExistingPurchasePending);
+    s.dialog = PurchaseDialogContent{*product, IsOwned(id)};
+}
+
+std::optional<PurchaseDialogContent> Purchasing::Dialog() {
+    return S().dialog;
+}
+
+void Purchasing::Confirm() {
+    Service& s = S();
+    if (!s.dialog) return;
+    if (s.dialog->alreadyOwned) return Close(s, PurchaseFailureReason::DuplicateTransaction);
+    auto failure = s.failures.find(s.dialog->product.id);
+    if (failure == s.failures.end()) failure = s.failures.find("");
+    Close(s, failure == s.failures.end() ? std::nullopt
+                                         : std::optional<PurchaseFailureReason>(failure->second));
+}
+
+void Purchasing::Cancel() {
+    Service& s = S();
+    if (!s.dialog) return;
+    Close(s, s.dialog->alreadyOwned ? PurchaseFailureReason::DuplicateTransaction
+                                    : PurchaseFailureReason::UserCancelled);
+}
+
+Engine::Event<const Product&>& Purchasing::OnPurchaseComplete() {
+    return S().completed;
+}
+
+Engine::Event<const Product&, PurchaseFailureReason>& Purchasing::OnPurchaseFailed() {
+    return S().failed;
+}
+
+void Purchasing::LoadBehaviour(const Engine::Json& section) {
+    Service& s = S();
+    s.answer = Answer::Confirm;
+    s.failures.clear();
+    if (section.is_null()) return;
+    auto bad = [](const std::string& what) {
+        Engine::Debug::LogError("[Purchasing] sdk-sandbox.json, \"purchases\": " + what +
+                                "; purchases are answered as by default.");
+    };
+    if (!section.is_object()) return bad("not an object");
+    std::map<std::string, PurchaseFailureReason> failures;
+    Answer answer = Answer::Confirm;
+    if (auto a = section.find("answer"); a != section.end()) {
+        const std::string text = a->is_string() ? a->get<std::string>() : "";
+        if (text == "cancel")
+            answer = Answer::Cancel;
+        else if (text == "wait")
+            answer = Answer::Wait;
+        else if (text != "confirm")
+            return bad("\"answer\" is confirm, cancel or wait");
+    }
+    if (auto products = section.find("products"); products != section.end()) {
+        if (!products->is_object()) return bad("\"products\" is not an object");
+        for (const auto& [id, entry] : products->items()) {
+            auto failure = entry.is_object() ? entry.find("failure") : entry.end();
+            auto reason = failure != entry.end() && failure->is_string()
+                              ? ParsePurchaseFailureReason(failure->get<std::string>())
+                              : std::nullopt;
+            if (!reason) return bad("product '" + id + "' needs a \"failure\" naming a reason");
+            failures[id] = *reason;
+        }
+    }
+    s.answer = answer;
+    s.failures = std::move(failures);
+}
+
+void Purchasing::SetFailure(const std::string& productId,
+                            std::optional<PurchaseFailureReason> reason) {
+    Service& s = S();
+    if (reason)
+        s.failures[productId] = *reason;
+    else
+        s.failures.erase(productId);
+}
+
+void Purchasing::SetPlayerDecides(bool player) {
+    S().playerDecides = player;
+}
+
+void Purchasing::Step(double now, bool playerDecides) {
+    Service& s = S();
+    // The store's dialog covers the app: it loses focus and pauses until the dialog is gone.
+    if (s.dialog.has_value() != s.dialogUp) {
+        s.dialogUp = s.dialog.has_value();
+        if (s.dialogUp) {
+            s.rt.SetFocused(false);
+            s.rt.SetPaused(true);
+        } else {
+            s.rt.SetPaused(false);
+            s.rt.SetFocused(true);
+        }
+    }
+    if (s.dialog && !playerDecides && s.answer != Answer::Wait) {
+        if (s.dialogOpened < 0) s.dialogOpened = now;
+        if (now - s.dialogOpened >= kDialogSeconds) {
+            if (s.answer == Answer::Confirm)
+                Confirm();
+            else
+                Cancel();
+        }
+    }
+    // Told one by one: a handler may start another purchase, told in a later step.
+    std::deque<Result> due;
+    due.swap(s.results);
+    for (auto& r : due) {
+        if (r.failure)
+            s.failed.Invoke(r.product, *r.failure);
+        else
+            s.completed.Invoke(r.product);
+    }
+}
+
+}  // namespace Sdk

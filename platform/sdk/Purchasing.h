@@ -1,0 +1,109 @@
+#pragma once
+// The in-app purchasing service. Its catalogue is the asset "Store-Catalogue"; a purchase opens
+// the store's purchase dialog, which the player confirms or cancels (headless runs: the behaviour
+// decides), and the result is told on the main thread, in a frame step after the dialog has
+// closed, to the purchase buttons of that product and to every purchase listener.
+//
+// Non-consumable products stay bought: the service keeps them in the preferences store
+// ("IAP-Owned") and, when it starts, reports each of them as bought again (a restore). Buying one
+// that is owned already fails with DuplicateTransaction.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Callbacks.h"
+#include "platform/engine/JsonMath.h"
+#include "platform/engine/Resources.h"
+
+namespace Sdk {
+
+enum class ProductType { Consumable, NonConsumable };
+
+// As the service numbers and names them.
+enum class PurchaseFailureReason {
+    PurchasingUnavailable = 0,
+    ExistingPurchasePending = 1,
+    ProductUnavailable = 2,
+    SignatureInvalid = 3,
+    UserCancelled = 4,
+    PaymentDeclined = 5,
+    DuplicateTransaction = 6,
+    Unknown = 7,
+};
+std::string_view ToString(PurchaseFailureReason reason);
+std::optional<PurchaseFailureReason> ParsePurchaseFailureReason(std::string_view name);
+
+// One entry of the catalogue, as the store lists it in both languages.
+struct CatalogueProduct {
+    std::string Id;
+    std::string Type;   // "Consumable" or "NonConsumable"
+    std::string Price;  // as the store writes it: "US$0.99"
+    std::string TitleArabic, TitleEnglish;
+    std::string DescriptionArabic, DescriptionEnglish;
+    static void Reflect(Engine::TypeBuilder& t);
+};
+
+class StoreCatalogue : public Engine::DataAsset {
+  public:
+    static constexpr const char* kResourcePath = "Store-Catalogue";
+    std::vector<CatalogueProduct> Products;
+    static void Reflect(Engine::TypeBuilder& t);
+};
+
+struct Product {
+    std::string id;
+    ProductType type = ProductType::Consumable;
+    CatalogueProduct listing;
+};
+
+// What the purchase dialog shows.
+struct PurchaseDialogContent {
+    Product product;
+    bool alreadyOwned = false;
+};
+
+class Purchasing {
+  public:
+    static constexpr const char* kOwnedKey = "IAP-Owned";
+    // How long a headless dialog stays up before the behaviour answers it.
+    static constexpr double kDialogSeconds = 1.0;
+
+    // Starts the service of this runtime once: reads the catalogue and the owned products, and
+    // queues the restore. Buttons and listeners start it; later calls do nothing.
+    static void Initialize();
+    // The catalogue was read and has products.
+    static bool IsAvailable();
+    static std::vector<Product> Products();
+    static std::optional<Product> FindProduct(std::string_view id);
+    static bool IsOwned(std::string_view id);
+
+    // Opens the dialog for `id`; failures (no service, no such product, another purchase under
+    // way) are reported like any result.
+    static void InitiatePurchase(std::string_view id);
+    // The dialog that is up, if any.
+    static std::optional<PurchaseDialogContent> Dialog();
+    // The dialog's buttons: buy (or, for an owned product, OK) and cancel.
+    static void Confirm();
+    static void Cancel();
+
+    // Every result, on the main thread (the listeners hear these; buttons filter by product).
+    static Engine::Event<const Product&>& OnPurchaseComplete();
+    static Engine::Event<const Product&, PurchaseFailureReason>& OnPurchaseFailed();
+
+    // Sandbox: the "purchases" section of the behaviour file,
+    //   {"answer": "confirm" | "cancel" | "wait", "products": {"ID": {"failure": "PaymentDeclined"}}}
+    // "answer" is how headless dialogs end (default confirm; "wait" leaves it to Confirm/Cancel);
+    // a product's failure is what confirming it gives instead of a purchase.
+    static void LoadBehaviour(const Engine::Json& section);
+    static void SetFailure(const std::string& productId,
+                           std::optional<PurchaseFailureReason> reason);
+
+    // Whether the player answers dialogs (the window build) or the behaviour does (headless).
+    static void SetPlayerDecides(bool player);
+    // Main thread, once a frame: pauses the app behind a dialog and resumes it after, answers a
+    // headless dialog when its time has come, and tells the results that are due.
+    static void Step(double now, bool playerDecides);
+};
+
+}  // namespace Sdk

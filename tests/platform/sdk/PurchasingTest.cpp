@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Paths.h"
+#include "platform/engine/Runtime.h"
+#include "platform/gui/Selectable.h"
+#include "platform/json/JsonUtility.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdk/PurchaseComponents.h"
+#include "platform/sdk/Purchasing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::PlayerPrefs;
+using Sdk::PurchaseButton;
+using Sdk::PurchaseFailureReason;
+using Sdk::PurchaseListener;
+using Sdk::Purchasing;
+
+// Notes the app's pauses, as a game component would see them.
+class PauseProbe : public Engine::Behaviour {
+  public:
+    std::vector<bool> pauses;
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+
+class PurchasingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "purchasing-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        savedAssets = Engine::Paths::Assets();
+        ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite").Ok());
+        Launch();
+    }
+    void TearDown() override {
+        runtime.reset();
+        PlayerPrefs::Close();
+        Engine::Paths::SetAssets(savedAssets);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // A start of the app: a fresh runtime with a listener that notes every result.
+    void Launch() {
+        runtime.reset();
+        runtime = std::make_unique<Engine::Runtime>();
+        heard.clear();
+        Purchasing::LoadBehaviour({{"answer", "wait"}});
+        auto* listener = Engine::GameObject::Create("Listener")->AddComponent<PurchaseListener>();
+        listener->onPurchaseComplete.Add(
+            [this](const Sdk::Product& p) { heard.push_back("complete " + p.id); });
+        listener->onPurchaseFailed.Add([this](const Sdk::Product& p, PurchaseFailureReason r) {
+            heard.push_back("failed " + p.id + " " + std::string(Sdk::ToString(r)));
+        });
+    }
+    PurchaseButton* Button(const std::string& productId) {
+        auto* go = Engine::GameObject::Create(productId + "Bttn", true);
+        go->SetActive(false);
+        go->AddComponent<Engine::UI::Button>();
+        auto* button = go->AddComponent<PurchaseButton>();
+        button->productId = productId;
+        go->SetActive(true);
+        return button;
+    }
+    void Tap(PurchaseButton* button) {
+        button->GetComponent<Engine::UI::Button>()->Press();
+        runtime->Step(1.f / 60.f);
+    }
+    void Frames(int n = 1) { runtime->StepFrames(n); }
+
+    fs::path dir, savedAssets;
+    std::unique_ptr<Engine::Runtime> runtime;
+    std::vector<std::string> heard;
+    Engine::LogCapture log;
+};
+
+TEST_F(PurchasingTest, TheDialogsButtonsBuyCancelAndRefuseWhatIsOwned) {
+    auto* removeAds = Button("removeads");
+    auto* cash = Button("tarnfellcash1000");
+    std::vector<std::string> buttonHeard;
+    removeAds->onPurchaseComplete.Add([&](const Sdk::Product& p) { buttonHeard.push_back(p.id); });
+    cash->onPurchaseComplete.Add([&](const Sdk::Product& p) { buttonHeard.push_back(p.id); });
+    auto* probe = Engine::GameObject::Create("Game")->AddComponent<PauseProbe>();
+
+    Tap(removeAds);
+    auto dialog = Purchasing::Dialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->product.listing.TitleEnglish, "Remove Ads");
+    EXPECT_FALSE(dialog->alreadyOwned);
+    EXPECT_EQ(probe->pauses, std::vector<bool>{true});  // the dialog covers the app
+    Purchasing::Confirm();
+    EXPECT_TRUE(heard.empty());  // told in the next frame step
+    Frames();
+    EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(heard, std::vector<std::string>{"complete removeads"});
+    EXPECT_EQ(buttonHeard, std::vector<std::string>{"removeads"});  // only its own product
+    EXPECT_TRUE(Purchasing::IsOwned("removeads"));
+    EXPECT_EQ(PlayerPrefs::GetString(Purchasing::kOwnedKey), "[\"removeads\"]");
+
+    Tap(removeAds);
+    ASSERT_TRUE(Purchasing::Dialog());
+    EXPECT_TRUE(Purchasing::Dialog()->alreadyOwned);
+    Purchasing::Confirm();
+    Tap(cash);
+    Purchasing::Cancel();
+    Tap(cash);
+    Purchasing::Confirm();
+    Tap(cash);
+    Purchasing::Confirm();
+    Frames();
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "complete removeads", "failed removeads DuplicateTransaction",
+                         "failed tarnfellcash1000 UserCancelled", "complete tarnfellcash1000",
+                         "complete tarnfellcash1000"}));
+    EXPECT_FALSE(Purchasing::IsOwned("tarnfellcash1000"));  // consumables are never owned
+}
+
+// Headless, the behaviour answers a dialog after a moment: confirm (or the product's failure)
+// or cancel.
+TEST_F(PurchasingTest, TheBehaviourAnswersHeadlessDialogs) {
+    struct Case {
+        const char* behaviour;
+        const char* product;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {R"({})", "tarnfellcash1000", "complete tarnfellcash1000"},
+        {R"({"answer": "cancel"})", "removeads", "failed removeads UserCancelled"},
+        {R"({"products": {"removeads": {"failure": "PaymentDeclined"}}})", "removeads",
+         "failed removeads PaymentDeclined"},
+        {R"({"products": {"removeads": {"failure": "SignatureInvalid"}}})", "tarnfellcash1000",
+         "complete tarnfellcash1000"},
+        {R"({"answer": "later"})", "removeads", "complete removeads"},  // unusable: defaults
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        Launch();
+        log.Clear();
+        Purchasing::LoadBehaviour(Engine::JsonUtility::Parse(c.behaviour).Value());
+        Purchasing::InitiatePurchase(c.product);
+        Frames(int(Purchasing::kDialogSeconds * 60) - 2);
+        EXPECT_TRUE(heard.empty());
+        Frames(4);
+        EXPECT_EQ(heard, std::vector<std::string>{c.outcome});
+        EXPECT_EQ(log.Messages(Engine::LogType::Error).size(),
+                  std::string(c.behaviour).find("later") != std::string::npos ? 1u : 0u);
+    }
+}
+
+TEST_F(PurchasingTest, OwnedProductsAreRestoredAtStart) {
+    PlayerPrefs::SetString(Purchasing::kOwnedKey, R"(["tarnfellpremiumskin01","removeads"])");
+    Launch();
+    EXPECT_TRUE(heard.empty());
+    Frames();
+    EXPECT_EQ(heard, (std::vector<std::string>{"complete tarnfellpremiumskin01",
+                                                "complete removeads"}));
+    // An unreadable list is kept aside and nothing is restored.
+    PlayerPrefs::SetString(Purchasing::kOwnedKey, "removeads");
+    Launch();
+    Frames();
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(PlayerPrefs::GetString(std::string(Purchasing::kOwnedKey) + "-unreadable"),
+              "removeads");
+    EXPECT_EQ(log.Messages(Engine::LogType::Error).size(), 1u);
+}
+
+TEST_F(PurchasingTest, PurchasesThatCannotStartFailAtOnce) {
+    Purchasing::InitiatePurchase("gold");
+    Purchasing::InitiatePurchase("removeads");
+    Purchasing::InitiatePurchase("tarnfellcash1000");  // a dialog is up already
+    Frames();
+    EXPECT_EQ(heard, (std::vector<std::string>{"failed gold ProductUnavailable",
+                                                "failed tarnfellcash1000 ExistingPurchasePending"}));
+    // Without a catalogue the service is unavailable: one line, and every purchase fails so.
+    Engine::Paths::SetAssets(dir / "no-assets");
+    log.Clear();
+    Launch();
+    Purchasing::InitiatePurchase("removeads");
+    Frames();
+    EXPECT_EQ(heard, std::vector<std::string>{"failed removeads PurchasingUnavailable"});
+    EXPECT_FALSE(Purchasing::IsAvailable());
+    EXPECT_EQ(log.Messages(Engine::LogType::Error).size(), 1u);
+    EXPECT_TRUE(log.Contains("The settings asset 'Store-Catalogue' is missing."));
+}
+
+}  // namespace
