@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Debug.h"
@@ -27,18 +28,25 @@ Component* ComponentByType(GameObject* go, const Json& ref) {
     return nullptr;
 }
 
-// Paths of one document (a scene, a template, a copied subtree), from its roots.
+// The objects of one document (a scene, a template, a copied subtree): by path from its roots,
+// and by their place in it (pre-order, as a copy numbers them).
 class DocumentContext : public LoadContext {
   public:
     explicit DocumentContext(std::string source) : source_(std::move(source)) {}
     const std::string& Source() const override { return source_; }
-    void Add(const std::string& path, GameObject* go) { byPath_.emplace(path, go); }
+    void Add(const std::string& path, GameObject* go) {
+        byPath_.emplace(path, go);
+        inOrder_.push_back(go);
+    }
 
     Object* Resolve(const Json& ref, const std::function<Object*(GameObject*)>& pick) override {
         GameObject* go = nullptr;
         if (ref.is_object() && ref.contains("ref") && ref["ref"].is_string()) {
             auto it = byPath_.find(ref["ref"].get<std::string>());
             if (it != byPath_.end()) go = it->second;
+        } else if (ref.is_object() && ref.contains("node") && ref["node"].is_number_unsigned()) {
+            const uint64_t node = ref["node"].get<uint64_t>();
+            if (node < inOrder_.size()) go = inOrder_[node];
         } else if (ref.is_object() && ref.contains("object") &&
                    ref["object"].is_number_unsigned()) {
             go = Runtime::Current().FindByInstanceId(ref["object"].get<uint64_t>());
@@ -54,6 +62,7 @@ class DocumentContext : public LoadContext {
   private:
     std::string source_;
     std::map<std::string, GameObject*> byPath_;
+    std::vector<GameObject*> inOrder_;
 };
 
 // What a member of an object or of a component entry must hold, when it is there.
@@ -263,10 +272,17 @@ class Builder {
     int depth_ = 0;
 };
 
-// References inside the saved subtree by path, others by identity.
+// References inside the saved subtree by the target's place in it (pre-order, the order the copy
+// is built in), so each one lands on the copy of its own target even among same-named siblings;
+// references outside it by identity.
 class SubtreeSaveContext : public SaveContext {
   public:
-    explicit SubtreeSaveContext(const GameObject& root) : root_(root.transform()) {}
+    explicit SubtreeSaveContext(const GameObject& root) {
+        root.ForEachInTree(true, [&](GameObject& g) {
+            order_.emplace(&g, order_.size());
+            return true;
+        });
+    }
 
     Json Reference(const Object* target) override {
         const GameObject* go = dynamic_cast<const GameObject*>(target);
@@ -274,8 +290,8 @@ class SubtreeSaveContext : public SaveContext {
         if (comp) go = comp->gameObject();
         if (!go) return nullptr;
         Json ref = Json::object();
-        if (go->transform()->IsChildOf(root_))
-            ref["ref"] = RelativePath(go->transform());
+        if (auto it = order_.find(go); it != order_.end())
+            ref["node"] = it->second;
         else
             ref["object"] = go->GetInstanceID();
         if (comp) {
@@ -292,13 +308,7 @@ class SubtreeSaveContext : public SaveContext {
     }
 
   private:
-    std::string RelativePath(const Transform* t) const {
-        std::string p = t->gameObject()->GetName();
-        for (const Transform* u = t; u != root_; u = u->parent())
-            if (u->parent()) p = u->parent()->gameObject()->GetName() + "/" + p;
-        return p;
-    }
-    const Transform* root_;
+    std::unordered_map<const GameObject*, size_t> order_;
 };
 
 Json SaveObject(const GameObject& go, SubtreeSaveContext& ctx) {

@@ -10,7 +10,9 @@
 //    "children": [ ...objects... ],
 //    "template": "Path/Of/Template"}                    (optional: start from a template)
 // A reference field: {"ref": "Root/Child"} for the object, plus "component": "Type" for one of
-// its components; paths start at a root object of the same document.
+// its components; paths start at a root object of the same document. Copies write
+// {"node": N} instead: the N-th object of the document in pre-order, so same-named siblings stay
+// apart.
 #include <string>
 #include <vector>
 
@@ -29,8 +31,8 @@ class Transform;
 std::vector<GameObject*> BuildObjects(const Json& objects, Scene* scene, Transform* parent,
                                       const std::string& source);
 
-// Writes a live subtree as a one-element object array, references inside it by path and
-// references outside it by identity.
+// Writes a live subtree as a one-element object array, references inside it by their place in
+// the subtree and references outside it by identity.
 Json SaveSubtree(const GameObject& root);
 
 // Reads a record's fields (a data asset or a plain record); false after logging when malformed.

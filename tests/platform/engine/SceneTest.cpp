@@ -65,6 +65,28 @@ TEST_F(Scenes, InstantiateDeepCopiesAndRemapsReferencesInsideTheCopy) {
     EXPECT_NE(pc->gameObject(), a);
 }
 
+TEST_F(Scenes, InstantiateKeepsSameNamedSiblingsApart) {
+    auto prefab = Resources::Load<Prefab>("Templates/Guard");
+    ASSERT_TRUE(prefab);
+    GameObject* a = Instantiate(*prefab);
+    GameObject* second = GameObject::Create("Eyes");  // the second child named "Eyes"
+    second->transform()->SetParent(a->transform());
+    second->AddComponent<Probe>()->label = "second eyes";
+    auto* pa = a->GetComponent<Probe>();
+    pa->target = second;
+    auto* watcher = GameObject::Create("Watcher")->AddComponent<Probe>();
+    watcher->transform()->SetParent(a->transform());
+    watcher->target = pa->gameObject();
+
+    GameObject* b = Instantiate(*a);
+    ASSERT_EQ(b->transform()->childCount(), 3);
+    GameObject* copySecond = b->transform()->GetChild(1)->gameObject();
+    auto* pb = b->GetComponent<Probe>();
+    EXPECT_EQ(pb->target.Get(), copySecond);
+    EXPECT_EQ(copySecond->GetComponent<Probe>()->label, "second eyes");
+    EXPECT_EQ(b->transform()->GetChild(2)->GetComponent<Probe>()->target.Get(), b);
+}
+
 TEST_F(Scenes, ReloadDestroysEverythingButKeptObjects) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu").Ok());
     GameObject* kept = GameObject::Create("Kept");
