@@ -2,7 +2,7 @@
 // Shooting actions: trigger volumes on the course that slow the game down, start a move of the
 // character (jump, slide or look to one side) with its own camera, and load the gun. Also the
 // holder of the camera rig's blend time.
-#include "gameplay/EnumField.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -21,7 +21,7 @@ enum class ShootingActions {
     SlidingLeft = 5,
 };
 
-TARNFELL_ENUM_FIELD(ShootingActions, {ShootingActions::LookRight, "LookRight"},
+TARNFELL_ENUM(ShootingActions, {ShootingActions::LookRight, "LookRight"},
                     {ShootingActions::LookLeft, "LookLeft"},
                     {ShootingActions::JumpRight, "JumpRight"},
                     {ShootingActions::JumpLeft, "JumpLeft"},

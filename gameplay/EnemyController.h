@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "gameplay/EnumField.h"
+#include "platform/engine/EnumNames.h"
 #include "gameplay/ObjectTemplate.h"
 #include "gameplay/PlayerGun.h"
 #include "platform/audio/AudioClip.h"
@@ -60,10 +60,10 @@ class EnemyController : public Engine::Behaviour, public ICanTakeDamage {
     Engine::Routine LookAtPlayerCo();
 };
 
-TARNFELL_ENUM_FIELD(EnemyController::START_STATE, {EnemyController::START_STATE::Stand, "Stand"},
+TARNFELL_ENUM(EnemyController::START_STATE, {EnemyController::START_STATE::Stand, "Stand"},
                     {EnemyController::START_STATE::Crouch, "Crouch"},
                     {EnemyController::START_STATE::Prone, "Prone"})
-TARNFELL_ENUM_FIELD(EnemyController::MOVING, {EnemyController::MOVING::None, "None"},
+TARNFELL_ENUM(EnemyController::MOVING, {EnemyController::MOVING::None, "None"},
                     {EnemyController::MOVING::toProne, "toProne"},
                     {EnemyController::MOVING::toCrouch, "toCrouch"},
                     {EnemyController::MOVING::toStand, "toStand"},

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/engine/Callbacks.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/engine/Math.h"
 
 struct GameEvent {
@@ -26,7 +27,11 @@ struct GameEvent {
     Engine::Vector3 position{0, 0, 0};
 };
 
-std::string_view ToString(GameEvent::Kind kind);
+TARNFELL_ENUM(GameEvent::Kind, {GameEvent::Kind::State, "state"}, {GameEvent::Kind::Shot, "shot"},
+              {GameEvent::Kind::Kill, "kill"}, {GameEvent::Kind::Explosion, "explosion"},
+              {GameEvent::Kind::EnemyFire, "enemy-fire"},
+              {GameEvent::Kind::PlayerDeath, "player-death"}, {GameEvent::Kind::Finish, "finish"},
+              {GameEvent::Kind::Checkpoint, "checkpoint"})
 
 class GameEvents {
   public:

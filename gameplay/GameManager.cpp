@@ -51,20 +51,6 @@ void LevelsList::SetInstance(std::shared_ptr<LevelsList> list) {
 
 // ---- GameManager ----
 
-std::string_view ToString(GameManager::GameState state) {
-    switch (state) {
-        case GameManager::GameState::Waiting:
-            return "Waiting";
-        case GameManager::GameState::Playing:
-            return "Playing";
-        case GameManager::GameState::GameOver:
-            return "GameOver";
-        case GameManager::GameState::Finish:
-            return "Finish";
-    }
-    return "Unknown";
-}
-
 void GameManager::Reflect(TypeBuilder& t) {
     t.Field("PlayerTemplate", &GameManager::PlayerTemplate);
     t.Field("CurrentGameState", &GameManager::CurrentGameState);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "gameplay/EnumField.h"
+#include "platform/engine/EnumNames.h"
 #include "gameplay/ObjectTemplate.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -78,9 +78,7 @@ class GameManager : public Kelvo::Generics::Instancer<GameManager> {
     void CreateLevel();
 };
 
-std::string_view ToString(GameManager::GameState state);
-
-TARNFELL_ENUM_FIELD(GameManager::GameState, {GameManager::GameState::Waiting, "Waiting"},
+TARNFELL_ENUM(GameManager::GameState, {GameManager::GameState::Waiting, "Waiting"},
                     {GameManager::GameState::Playing, "Playing"},
                     {GameManager::GameState::GameOver, "GameOver"},
                     {GameManager::GameState::Finish, "Finish"})

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "gameplay/EnumField.h"
+#include "platform/engine/EnumNames.h"
 #include "gameplay/ObjectTemplate.h"
 #include "gameplay/PlayerGun.h"
 #include "platform/audio/AudioClip.h"
@@ -41,5 +41,5 @@ class Hostage : public Engine::Behaviour, public ICanTakeDamage {
     Engine::Routine WaitForPlayerCo();
 };
 
-TARNFELL_ENUM_FIELD(Hostage::START_STATE, {Hostage::START_STATE::Stand, "Stand"},
+TARNFELL_ENUM(Hostage::START_STATE, {Hostage::START_STATE::Stand, "Stand"},
                     {Hostage::START_STATE::Crouch, "Crouch"})

@@ -10,7 +10,7 @@
 #include "core/Callbacks.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/gui/EnumJson.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/gui/UiTypes.h"
 
 namespace Engine {
@@ -69,9 +69,9 @@ class LanguageSelector : public Engine::Behaviour {
     std::optional<VoidCallback::Id> subscription_;
 };
 
-TARNFELL_GUI_ENUM(LanguageSelector::Languages, {LanguageSelector::Languages::Arabic, "Arabic"},
+TARNFELL_ENUM(LanguageSelector::Languages, {LanguageSelector::Languages::Arabic, "Arabic"},
                   {LanguageSelector::Languages::English, "English"})
-TARNFELL_GUI_ENUM(LanguageSelector::LanguageSelectionType,
+TARNFELL_ENUM(LanguageSelector::LanguageSelectionType,
                   {LanguageSelector::LanguageSelectionType::Objects, "Objects"},
                   {LanguageSelector::LanguageSelectionType::Sprites, "Sprites"},
                   {LanguageSelector::LanguageSelectionType::Text, "Text"},

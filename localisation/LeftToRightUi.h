@@ -46,7 +46,7 @@ class LeftToRightUi : public Engine::Behaviour {
     std::optional<VoidCallback::Id> subscription_;
 };
 
-TARNFELL_GUI_ENUM(LeftToRightUi::LTRChangeType,
+TARNFELL_ENUM(LeftToRightUi::LTRChangeType,
                   {LeftToRightUi::LTRChangeType::LayoutOrder, "LayoutOrder"},
                   {LeftToRightUi::LTRChangeType::Slider, "Slider"},
                   {LeftToRightUi::LTRChangeType::GridLayout, "GridLayout"},

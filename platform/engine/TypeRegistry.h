@@ -8,6 +8,12 @@
 //       t.Field("moveSpeed", &Runner::moveSpeed);
 //       t.Method("SwitchCam", &Runner::SwitchCam);
 //   }
+//
+// Failures: field codecs throw, loaders catch, nothing else throws. A codec (FieldCodec<F>::Read,
+// a type's from_json, an enumeration's table) throws when a value does not fit its field; the
+// loader reading the document (ReadFields, the scene, template and data-asset readers) catches,
+// logs the file and the field, and goes on with the rest. No exception leaves a loader, and no
+// other engine code throws: failures elsewhere are answered with Result or a neutral value.
 #include <functional>
 #include <map>
 #include <memory>

@@ -11,7 +11,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
-#include "platform/gui/EnumJson.h"
+#include "platform/engine/EnumNames.h"
 
 namespace Engine::UI {
 
@@ -83,10 +83,10 @@ class GraphicRaycaster : public Behaviour {
     static void Reflect(TypeBuilder& t);
 };
 
-TARNFELL_GUI_ENUM(CanvasScaler::ScaleMode,
+TARNFELL_ENUM(CanvasScaler::ScaleMode,
                   {CanvasScaler::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
                   {CanvasScaler::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"})
-TARNFELL_GUI_ENUM(CanvasScaler::ScreenMatchMode,
+TARNFELL_ENUM(CanvasScaler::ScreenMatchMode,
                   {CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
                   {CanvasScaler::ScreenMatchMode::Expand, "Expand"},
                   {CanvasScaler::ScreenMatchMode::Shrink, "Shrink"})

@@ -7,7 +7,7 @@
 // RawImage draws a texture (or part of one, uvRect) without a sprite.
 #include <memory>
 
-#include "platform/gui/EnumJson.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/Sprites.h"
 #include "platform/gui/UiTypes.h"
@@ -70,10 +70,10 @@ class RawImage : public Graphic {
     static void Reflect(TypeBuilder& t);
 };
 
-TARNFELL_GUI_ENUM(Image::ImageType, {Image::ImageType::Simple, "Simple"},
+TARNFELL_ENUM(Image::ImageType, {Image::ImageType::Simple, "Simple"},
                   {Image::ImageType::Sliced, "Sliced"}, {Image::ImageType::Tiled, "Tiled"},
                   {Image::ImageType::Filled, "Filled"})
-TARNFELL_GUI_ENUM(Image::FillMethod, {Image::FillMethod::Horizontal, "Horizontal"},
+TARNFELL_ENUM(Image::FillMethod, {Image::FillMethod::Horizontal, "Horizontal"},
                   {Image::FillMethod::Vertical, "Vertical"},
                   {Image::FillMethod::Radial90, "Radial90"},
                   {Image::FillMethod::Radial180, "Radial180"},

@@ -127,7 +127,7 @@ class InputField : public Selectable {
     double focusTime_ = 0;
 };
 
-TARNFELL_GUI_ENUM(InputField::ContentType, {InputField::ContentType::Standard, "Standard"},
+TARNFELL_ENUM(InputField::ContentType, {InputField::ContentType::Standard, "Standard"},
                   {InputField::ContentType::Autocorrected, "Autocorrected"},
                   {InputField::ContentType::IntegerNumber, "IntegerNumber"},
                   {InputField::ContentType::DecimalNumber, "DecimalNumber"},
@@ -137,19 +137,19 @@ TARNFELL_GUI_ENUM(InputField::ContentType, {InputField::ContentType::Standard, "
                   {InputField::ContentType::Password, "Password"},
                   {InputField::ContentType::Pin, "Pin"},
                   {InputField::ContentType::Custom, "Custom"})
-TARNFELL_GUI_ENUM(InputField::LineType, {InputField::LineType::SingleLine, "SingleLine"},
+TARNFELL_ENUM(InputField::LineType, {InputField::LineType::SingleLine, "SingleLine"},
                   {InputField::LineType::MultiLineSubmit, "MultiLineSubmit"},
                   {InputField::LineType::MultiLineNewline, "MultiLineNewline"})
-TARNFELL_GUI_ENUM(InputField::InputType, {InputField::InputType::Standard, "Standard"},
+TARNFELL_ENUM(InputField::InputType, {InputField::InputType::Standard, "Standard"},
                   {InputField::InputType::AutoCorrect, "AutoCorrect"},
                   {InputField::InputType::Password, "Password"})
-TARNFELL_GUI_ENUM(InputField::CharacterValidation, {InputField::CharacterValidation::None, "None"},
+TARNFELL_ENUM(InputField::CharacterValidation, {InputField::CharacterValidation::None, "None"},
                   {InputField::CharacterValidation::Integer, "Integer"},
                   {InputField::CharacterValidation::Decimal, "Decimal"},
                   {InputField::CharacterValidation::Alphanumeric, "Alphanumeric"},
                   {InputField::CharacterValidation::Name, "Name"},
                   {InputField::CharacterValidation::EmailAddress, "EmailAddress"})
-TARNFELL_GUI_ENUM(InputField::KeyboardType, {InputField::KeyboardType::Default, "Default"},
+TARNFELL_ENUM(InputField::KeyboardType, {InputField::KeyboardType::Default, "Default"},
                   {InputField::KeyboardType::ASCIICapable, "ASCIICapable"},
                   {InputField::KeyboardType::NumbersAndPunctuation, "NumbersAndPunctuation"},
                   {InputField::KeyboardType::URL, "URL"},

@@ -14,7 +14,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
-#include "platform/gui/EnumJson.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/gui/UiTypes.h"
 
 namespace Engine::UI {
@@ -177,16 +177,16 @@ class ContentSizeFitter : public Behaviour {
     void Fit(int axis, FitMode mode);
 };
 
-TARNFELL_GUI_ENUM(GridLayoutGroup::Corner, {GridLayoutGroup::Corner::UpperLeft, "UpperLeft"},
+TARNFELL_ENUM(GridLayoutGroup::Corner, {GridLayoutGroup::Corner::UpperLeft, "UpperLeft"},
                   {GridLayoutGroup::Corner::UpperRight, "UpperRight"},
                   {GridLayoutGroup::Corner::LowerLeft, "LowerLeft"},
                   {GridLayoutGroup::Corner::LowerRight, "LowerRight"})
-TARNFELL_GUI_ENUM(GridLayoutGroup::Axis, {GridLayoutGroup::Axis::Horizontal, "Horizontal"},
+TARNFELL_ENUM(GridLayoutGroup::Axis, {GridLayoutGroup::Axis::Horizontal, "Horizontal"},
                   {GridLayoutGroup::Axis::Vertical, "Vertical"})
-TARNFELL_GUI_ENUM(GridLayoutGroup::Constraint, {GridLayoutGroup::Constraint::Flexible, "Flexible"},
+TARNFELL_ENUM(GridLayoutGroup::Constraint, {GridLayoutGroup::Constraint::Flexible, "Flexible"},
                   {GridLayoutGroup::Constraint::FixedColumnCount, "FixedColumnCount"},
                   {GridLayoutGroup::Constraint::FixedRowCount, "FixedRowCount"})
-TARNFELL_GUI_ENUM(ContentSizeFitter::FitMode,
+TARNFELL_ENUM(ContentSizeFitter::FitMode,
                   {ContentSizeFitter::FitMode::Unconstrained, "Unconstrained"},
                   {ContentSizeFitter::FitMode::MinSize, "MinSize"},
                   {ContentSizeFitter::FitMode::PreferredSize, "PreferredSize"})

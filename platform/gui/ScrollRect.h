@@ -6,7 +6,7 @@
 //
 // Normalized positions run from 0 (left / bottom) to 1 (right / top); 0 when the content is no
 // larger than the view.
-#include "platform/gui/EnumJson.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/gui/EventSystem.h"
 #include "platform/gui/UiEvents.h"
 
@@ -72,7 +72,7 @@ class ScrollRect : public Behaviour,
     bool hasPrev_ = false;
 };
 
-TARNFELL_GUI_ENUM(ScrollRect::MovementType,
+TARNFELL_ENUM(ScrollRect::MovementType,
                   {ScrollRect::MovementType::Unrestricted, "Unrestricted"},
                   {ScrollRect::MovementType::Elastic, "Elastic"},
                   {ScrollRect::MovementType::Clamped, "Clamped"})

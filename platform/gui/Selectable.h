@@ -3,7 +3,7 @@
 // selection and whether it may be used (its own `interactable` and every CanvasGroup above it),
 // and tints its target graphic for the state it is in.
 #include "platform/engine/Ref.h"
-#include "platform/gui/EnumJson.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/gui/EventSystem.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/UiEvents.h"
@@ -77,7 +77,7 @@ class Button : public Selectable, public IPointerClickHandler {
     static void Reflect(TypeBuilder& t);
 };
 
-TARNFELL_GUI_ENUM(Selectable::Transition, {Selectable::Transition::None, "None"},
+TARNFELL_ENUM(Selectable::Transition, {Selectable::Transition::None, "None"},
                   {Selectable::Transition::ColorTint, "ColorTint"})
 
 }  // namespace Engine::UI

@@ -55,7 +55,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
     Vector2 offset_{0, 0};
 };
 
-TARNFELL_GUI_ENUM(Slider::Direction, {Slider::Direction::LeftToRight, "LeftToRight"},
+TARNFELL_ENUM(Slider::Direction, {Slider::Direction::LeftToRight, "LeftToRight"},
                   {Slider::Direction::RightToLeft, "RightToLeft"},
                   {Slider::Direction::BottomToTop, "BottomToTop"},
                   {Slider::Direction::TopToBottom, "TopToBottom"})

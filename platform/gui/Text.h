@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/EnumJson.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/UiTypes.h"
 
@@ -125,9 +125,9 @@ class Text : public Graphic, public ILayoutElement {
 void AppendGlyphQuads(const TextLayout& layout, const Font& font, float fontSize, int pixelSize,
                       Vector2 origin, Color color, GlyphAtlas& atlas, std::vector<LocalQuad>& out);
 
-TARNFELL_GUI_ENUM(HorizontalWrapMode, {HorizontalWrapMode::Wrap, "Wrap"},
+TARNFELL_ENUM(HorizontalWrapMode, {HorizontalWrapMode::Wrap, "Wrap"},
                   {HorizontalWrapMode::Overflow, "Overflow"})
-TARNFELL_GUI_ENUM(VerticalWrapMode, {VerticalWrapMode::Truncate, "Truncate"},
+TARNFELL_ENUM(VerticalWrapMode, {VerticalWrapMode::Truncate, "Truncate"},
                   {VerticalWrapMode::Overflow, "Overflow"})
 
 }  // namespace Engine::UI

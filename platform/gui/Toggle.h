@@ -63,7 +63,7 @@ class ToggleGroup : public Behaviour {
     std::vector<Ref<Toggle>> toggles_;
 };
 
-TARNFELL_GUI_ENUM(Toggle::ToggleTransition, {Toggle::ToggleTransition::None, "None"},
+TARNFELL_ENUM(Toggle::ToggleTransition, {Toggle::ToggleTransition::None, "None"},
                   {Toggle::ToggleTransition::Fade, "Fade"})
 
 }  // namespace Engine::UI

@@ -1,6 +1,6 @@
 #pragma once
 // Small types shared by the widgets: text and child alignment, and the layout interface.
-#include "platform/gui/EnumJson.h"
+#include "platform/engine/EnumNames.h"
 
 namespace Engine::UI {
 
@@ -33,7 +33,7 @@ inline TextAnchor MakeAnchor(HorizontalAlignment h, VerticalAlignment v) {
     return static_cast<TextAnchor>(static_cast<int>(v) * 3 + static_cast<int>(h));
 }
 
-TARNFELL_GUI_ENUM(TextAnchor, {TextAnchor::UpperLeft, "UpperLeft"},
+TARNFELL_ENUM(TextAnchor, {TextAnchor::UpperLeft, "UpperLeft"},
                   {TextAnchor::UpperCenter, "UpperCenter"}, {TextAnchor::UpperRight, "UpperRight"},
                   {TextAnchor::MiddleLeft, "MiddleLeft"},
                   {TextAnchor::MiddleCenter, "MiddleCenter"},

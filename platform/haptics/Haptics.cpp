@@ -76,22 +76,6 @@ SDL_GameController* Controller() {
 
 }  // namespace
 
-std::string_view ToString(HapticTypes type) {
-    switch (type) {
-        case HapticTypes::Success:
-            return "Success";
-        case HapticTypes::Failure:
-            return "Failure";
-        case HapticTypes::Warning:
-            return "Warning";
-        case HapticTypes::LightImpact:
-            return "LightImpact";
-        case HapticTypes::HeavyImpact:
-            return "HeavyImpact";
-    }
-    return "?";
-}
-
 void Haptics::Play(HapticTypes type) {
     if (PlayedHaptics* played = RuntimePlays()) {
         played->records.push_back({type, Time::time(), Time::frameCount()});

@@ -4,11 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/EnumNames.h"
+
 namespace Engine {
 
 enum class HapticTypes { Success, Failure, Warning, LightImpact, HeavyImpact };
 
-std::string_view ToString(HapticTypes type);
+TARNFELL_ENUM(HapticTypes, {HapticTypes::Success, "Success"}, {HapticTypes::Failure, "Failure"},
+              {HapticTypes::Warning, "Warning"}, {HapticTypes::LightImpact, "LightImpact"},
+              {HapticTypes::HeavyImpact, "HeavyImpact"})
 
 struct HapticRecord {
     HapticTypes type;
