@@ -45,7 +45,6 @@ class WindowedGame {
 
     Engine::Result<void> Open(Engine::WindowOptions options) {
         if (GlobalOptions().seed) rt.Seed(*GlobalOptions().seed);
-        RegisterLevelTypes();
         auto w = Engine::Window::Open(std::move(options));
         if (!w) return Engine::Failure{w.Error()};
         window = std::move(w).Value();

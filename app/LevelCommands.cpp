@@ -255,7 +255,6 @@ class Levels final : public Command {
 int LevelCount() {
     static const int count = [] {
         Engine::Runtime rt;
-        RegisterLevelTypes();
         LevelsList* list = LevelsList::Instance();
         return list ? static_cast<int>(list->LevelsPaths.size()) : 0;
     }();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/GameTypes.h"
 #include "app/Options.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Paths.h"
@@ -84,6 +85,7 @@ std::string Explain(const CLI::App& cli, const CLI::ParseError& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    App::RegisterGameTypes();
     const auto commands = App::Commands();
     const std::string usage = Usage(commands);
 

@@ -6,12 +6,9 @@
 #include <optional>
 
 #include "bot/AimBot.h"
-#include "core/CoreTypes.h"
 #include "gameplay/ActionTrigger.h"
 #include "gameplay/EnemyController.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/GameplayTypes.h"
-#include "localisation/LocalisationTypes.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/PlayerGun.h"
 #include "platform/animation/Animator.h"
@@ -231,22 +228,9 @@ bool LevelEnded() {
     return state == GameManager::GameState::Finish || state == GameManager::GameState::GameOver;
 }
 
-void RegisterLevelTypes() {
-    Kelvo::RegisterCoreTypes();
-    RegisterRenderTypes();
-    RegisterAudioTypes();
-    RegisterPhysicsTypes();
-    RegisterCameraTypes();
-    RegisterAnimationTypes();
-    RegisterGuiTypes();
-    Kelvo::RegisterLocalisationTypes();
-    RegisterGameplayTypes();
-}
-
 RunOutcome RunLevel(int levelIndex, const RunOptions& options) {
     RunOutcome out;
     Runtime rt;
-    RegisterLevelTypes();
     RunScope scope(options.assets, options.extraBullets);
     Random::InitState(options.seed);
     auto id = GameEvents::OnEvent.Add([&](const GameEvent& e) {
@@ -280,7 +264,6 @@ std::vector<std::string> ValidateLevels(bool playBot, int extraBullets, const st
     std::vector<std::string> paths;
     {
         Runtime rt;
-        RegisterLevelTypes();
         RunScope scope(assets, 0);
         LevelsList* list = LevelsList::Instance();
         if (!list) return {"Levels-List: the asset is missing"};
@@ -291,7 +274,6 @@ std::vector<std::string> ValidateLevels(bool playBot, int extraBullets, const st
         int enemies = 0;
         {
             Runtime rt;
-            RegisterLevelTypes();
             RunScope scope(assets, 0);
             if (auto error = OpenLevel(static_cast<int>(i))) {
                 problems.push_back(paths[i] + ": " + *error);

@@ -1,7 +1,8 @@
 #pragma once
 // Headless runs of the shipped levels, for the command line, the tests and the benchmarks: one
 // level played by the aiming bot or by recorded taps at a fixed 1/60 s step, and the checks that
-// every level in "Levels-List" can be won.
+// every level in "Levels-List" can be won. The program registers the game's types (every room's
+// components) before it asks for a run; the bot knows only the rooms it plays.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -67,6 +68,3 @@ std::vector<std::string> ValidateLevels(bool playBot = true, int extraBullets = 
 // Opens the game scene on level `index` (from 0) in the current runtime, setting the record's
 // CurrentLevel in memory; the reason when it cannot.
 std::optional<std::string> OpenLevel(int index);
-
-// Makes every component the game scene and the level templates use loadable by name.
-void RegisterLevelTypes();

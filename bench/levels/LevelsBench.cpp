@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "bot/AimBot.h"
 #include "bot/LevelRun.h"
 #include "gameplay/GameManager.h"
@@ -31,7 +32,7 @@ void OpenScratchPrefs() {
 
 int LevelCount() {
     Engine::Runtime rt;
-    RegisterLevelTypes();
+    App::RegisterGameTypes();
     LevelsList* list = LevelsList::Instance();
     return list ? static_cast<int>(list->LevelsPaths.size()) : 0;
 }
@@ -42,7 +43,7 @@ int HeaviestLevel(int count) {
     size_t most = 0;
     for (int i = 0; i < count; ++i) {
         Engine::Runtime rt;
-        RegisterLevelTypes();
+        App::RegisterGameTypes();
         PlayerDataManager::Data().CurrentLevel = i;
         if (!Engine::SceneManager::LoadSceneNow("GameScene").Ok()) continue;
         if (rt.Objects().size() > most) most = rt.Objects().size(), best = i;
@@ -62,7 +63,7 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     auto open = [&] {
         rt.reset();
         rt = std::make_unique<Engine::Runtime>();
-        RegisterLevelTypes();
+        App::RegisterGameTypes();
         PlayerDataManager::Forget();
         PlayerDataManager::Data().CurrentLevel = level;
         (void)Engine::SceneManager::LoadSceneNow("GameScene");

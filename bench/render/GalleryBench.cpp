@@ -5,6 +5,7 @@
 
 #include <numeric>
 
+#include "app/GameTypes.h"
 #include "bench/render/FrameStats.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
@@ -19,7 +20,7 @@ namespace {
 
 void BM_GalleryFrame(benchmark::State& state) {
     Runtime rt;
-    RegisterGuiTypes();
+    App::RegisterGameTypes();
     auto w = Window::Open({.width = 540, .height = 960, .vsync = false, .offscreen = true});
     if (!w) return state.SkipWithError(w.Error().c_str());
     auto created = Renderer::Create(*w.Value());

@@ -7,12 +7,6 @@
 
 namespace Engine {
 
-struct Ray {
-    Vector3 origin{0, 0, 0};
-    Vector3 direction{0, 0, 1};  // unit length
-    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
-
 class Camera : public Behaviour {
   public:
     float fieldOfView = 60;  // vertical, degrees

@@ -20,4 +20,11 @@ struct Color {
     }
 };
 
+// A half line from `origin`, for picking and scene queries.
+struct Ray {
+    Vector3 origin{0, 0, 0};
+    Vector3 direction{0, 0, 1};  // unit length
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 }  // namespace Engine

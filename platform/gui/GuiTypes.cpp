@@ -1,4 +1,3 @@
-#include "platform/gui/Gallery.h"
 #include "platform/gui/Gui.h"
 
 namespace Engine {
@@ -28,7 +27,6 @@ void RegisterGuiTypes() {
     TypeRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
     TypeRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
     TypeRegistry::Register<WorldText>("WorldText");
-    TypeRegistry::Register<GalleryController>("GalleryController");
     SpriteLibrary::RegisterLoader();
 }
 

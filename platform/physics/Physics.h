@@ -5,7 +5,6 @@
 #include <limits>
 #include <vector>
 
-#include "platform/camera/Camera.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/CharacterController.h"

@@ -2,9 +2,11 @@
 // aimed taps is lost, recorded taps replay a run exactly, and validation catches broken levels.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "app/GameTypes.h"
 #include "bot/LevelRun.h"
 #include "platform/engine/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -17,10 +19,12 @@ const std::string kAssets = std::string(TARNFELL_SOURCE_DIR) + "/assets";
 
 class Levels : public ::testing::Test {
   protected:
+    // A folder of its own: other checkouts may run these tests at the same time.
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / (std::string("tarnfell-levels-") + info->name());
-        fs::remove_all(dir);
+        App::RegisterGameTypes();
+        std::string pattern = (fs::temp_directory_path() / "tarnfell-levels-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
         ASSERT_TRUE(Engine::PlayerPrefs::Open(dir / "prefs.sqlite").Ok());
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
+#include "app/Gallery.h"
+#include "app/GameTypes.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Scene.h"
-#include "platform/gui/Gallery.h"
 #include "platform/text/Utf.h"
 #include "tests/platform/gui/GuiFixture.h"
 
@@ -10,6 +11,7 @@ namespace {
 using Gallery = GuiFixture;
 
 TEST_F(Gallery, LoadsEveryWidgetCleanlyAndReactsToTaps) {
+    App::RegisterGameTypes();
     LogCapture cap;
     ASSERT_TRUE(SceneManager::LoadSceneNow("Gallery").Ok());
     rt.StepFrames(2);
@@ -18,7 +20,7 @@ TEST_F(Gallery, LoadsEveryWidgetCleanlyAndReactsToTaps) {
     EXPECT_TRUE(cap.Messages(LogType::Error).empty());
     EXPECT_GT(list.quads.size(), 100u);
 
-    auto* controller = FindObjectOfType<GalleryController>();
+    auto* controller = FindObjectOfType<App::GalleryController>();
     ASSERT_NE(controller, nullptr);
     for (const char* type : {"Button", "Toggle", "ToggleGroup", "Slider", "InputField",
                              "ScrollRect", "GridLayoutGroup", "VerticalLayoutGroup",

@@ -6,19 +6,19 @@
 
 #include "platform/gui/Gui.h"
 
-namespace Engine::UI {
+namespace App {
 
-class GalleryController : public Behaviour {
+class GalleryController : public Engine::Behaviour {
   public:
-    Ref<Text> counterLabel;
-    Ref<Text> sliderLabel;
-    Ref<Slider> slider;
-    Ref<Slider> rightToLeftSlider;
-    Ref<InputField> input;
-    Ref<Text> inputEcho;
-    Ref<Text> toggleLabel;
-    Ref<CanvasGroup> fadingGroup;
-    Ref<Text> arabicLabel;
+    Engine::Ref<Engine::UI::Text> counterLabel;
+    Engine::Ref<Engine::UI::Text> sliderLabel;
+    Engine::Ref<Engine::UI::Slider> slider;
+    Engine::Ref<Engine::UI::Slider> rightToLeftSlider;
+    Engine::Ref<Engine::UI::InputField> input;
+    Engine::Ref<Engine::UI::Text> inputEcho;
+    Engine::Ref<Engine::UI::Text> toggleLabel;
+    Engine::Ref<Engine::UI::CanvasGroup> fadingGroup;
+    Engine::Ref<Engine::UI::Text> arabicLabel;
     std::string arabicText;
     float fadePeriod = 3;
 
@@ -29,7 +29,7 @@ class GalleryController : public Behaviour {
 
     void Start() override;
     void Update() override;
-    static void Reflect(TypeBuilder& t);
+    static void Reflect(Engine::TypeBuilder& t);
 
   private:
     void ShowSliders();
@@ -37,4 +37,4 @@ class GalleryController : public Behaviour {
     float fadeTime_ = 0;
 };
 
-}  // namespace Engine::UI
+}  // namespace App

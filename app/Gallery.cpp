@@ -1,4 +1,4 @@
-#include "platform/gui/Gallery.h"
+#include "app/Gallery.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,7 +6,10 @@
 #include "platform/engine/Time.h"
 #include "platform/text/TextShaper.h"
 
-namespace Engine::UI {
+namespace App {
+
+using namespace Engine;
+using namespace Engine::UI;
 
 void GalleryController::CountPress() {
     ++presses_;
@@ -73,4 +76,4 @@ void GalleryController::Reflect(TypeBuilder& t) {
     t.Method("ShowToggle", &GalleryController::ShowToggle);
 }
 
-}  // namespace Engine::UI
+}  // namespace App

@@ -1,0 +1,29 @@
+#include "app/GameTypes.h"
+
+#include "app/Gallery.h"
+#include "core/CoreTypes.h"
+#include "gameplay/GameplayTypes.h"
+#include "localisation/LocalisationTypes.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/Audio.h"
+#include "platform/camera/CameraRig.h"
+#include "platform/gui/Gui.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace App {
+
+void RegisterGameTypes() {
+    Kelvo::RegisterCoreTypes();
+    Engine::RegisterRenderTypes();
+    Engine::RegisterAudioTypes();
+    Engine::RegisterPhysicsTypes();
+    Engine::RegisterCameraTypes();
+    Engine::RegisterAnimationTypes();
+    Engine::RegisterGuiTypes();
+    Kelvo::RegisterLocalisationTypes();
+    RegisterGameplayTypes();
+    Engine::TypeRegistry::Register<GalleryController>("GalleryController");
+}
+
+}  // namespace App
