@@ -65,7 +65,7 @@ double PeakMegabytes() {
 // frame with no swap and nothing waiting for the GPU. It must not grow with the frame count.
 void BM_GalleryOffscreenPeakMemory(benchmark::State& state) {
     Runtime rt;
-    RegisterGuiTypes();
+    App::RegisterGameTypes();
     auto w = Window::Open({.width = 540, .height = 960, .vsync = false, .offscreen = true});
     if (!w) return state.SkipWithError(w.Error().c_str());
     auto created = Renderer::Create(*w.Value());
