@@ -6,9 +6,9 @@
 
 #include "core/Callbacks.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
-#include "platform/gui/EnumJson.h"
 
 namespace Engine {
 class Movie;
@@ -51,10 +51,10 @@ class SplashVideoPlayer : public Engine::Behaviour {
     VoidCallback::Id loadHandler_ = 0;
 };
 
-TARNFELL_GUI_ENUM(SplashVideoPlayer::FullScreenMovieScalingMode,
-                  {SplashVideoPlayer::FullScreenMovieScalingMode::None, "None"},
-                  {SplashVideoPlayer::FullScreenMovieScalingMode::AspectFit, "AspectFit"},
-                  {SplashVideoPlayer::FullScreenMovieScalingMode::AspectFill, "AspectFill"},
-                  {SplashVideoPlayer::FullScreenMovieScalingMode::Fill, "Fill"})
+TARNFELL_ENUM(SplashVideoPlayer::FullScreenMovieScalingMode,
+              {SplashVideoPlayer::FullScreenMovieScalingMode::None, "None"},
+              {SplashVideoPlayer::FullScreenMovieScalingMode::AspectFit, "AspectFit"},
+              {SplashVideoPlayer::FullScreenMovieScalingMode::AspectFill, "AspectFill"},
+              {SplashVideoPlayer::FullScreenMovieScalingMode::Fill, "Fill"})
 
 }  // namespace Kelvo
