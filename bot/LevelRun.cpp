@@ -91,8 +91,8 @@ ActionSpan SpanOf(ActionTrigger& t, const PlayerController& p) {
     const float x = t.transform()->position().x;
     float half = 0.5f;
     if (auto* box = t.GetComponent<BoxCollider>())
-        half = std::abs(box->size.x * t.transform()->lossyScale().x) / 2 -
-               box->center.x * t.transform()->lossyScale().x;
+        half = std::abs(box->size.value().x * t.transform()->lossyScale().x) / 2 -
+               box->center.value().x * t.transform()->lossyScale().x;
     float radius = 0.4f;
     if (auto* cc = p.characterController()) radius = cc->radius;
     s.enter = x - half - radius;

@@ -75,7 +75,7 @@ Engine::Result<void> LeftToRightUi::ApplyChange(LTRChangeType changeType) {
             }
             return {};
         case LTRChangeType::ScaleX:
-            t->localScale.x = -t->localScale.x;
+            t->localScale = t->localScale * Engine::Vector3(-1, 1, 1);
             return {};
         case LTRChangeType::LayoutChildAlignment:
             if (auto* group = GetComponent<Engine::UI::LayoutGroup>())

@@ -198,6 +198,7 @@ void Runtime::DestroyObjectNow(GameObject* go) {
     if (t->parent()) {
         auto& siblings = t->parent()->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
+        t->CountFollowersAbove(-t->followedBelow_);
         t->parent_ = nullptr;
     } else if (Scene* s = go->GetScene()) {
         s->RemoveRoot(go);

@@ -318,9 +318,9 @@ Json SaveObject(const GameObject& go, SubtreeSaveContext& ctx) {
     node["layer"] = go.layer;
     node["active"] = go.ActiveSelf();
     const Transform* t = go.transform();
-    node["transform"] = {{"position", t->localPosition},
+    node["transform"] = {{"position", t->localPosition.value()},
                          {"rotation", t->localEulerAngles()},
-                         {"scale", t->localScale}};
+                         {"scale", t->localScale.value()}};
     if (auto* r = dynamic_cast<const RectTransform*>(t))
         node["rect"] = {{"anchorMin", r->anchorMin},
                         {"anchorMax", r->anchorMax},

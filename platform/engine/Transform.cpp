@@ -58,7 +58,7 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 
 Vector3 Transform::position() const {
     return parent_ ? Vector3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1))
-                   : localPosition;
+                   : localPosition.value();
 }
 
 void Transform::SetPosition(const Vector3& world) {
@@ -66,7 +66,7 @@ void Transform::SetPosition(const Vector3& world) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    return parent_ ? parent_->rotation() * localRotation : localRotation.value();
 }
 
 void Transform::SetRotation(const Quaternion& world) {
@@ -74,7 +74,7 @@ void Transform::SetRotation(const Quaternion& world) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
+    return parent_ ? parent_->lossyScale() * localScale : localScale.value();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
@@ -103,6 +103,33 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
     Vector3 right = glm::normalize(glm::cross(up, dir));
     Vector3 realUp = glm::cross(dir, right);
     SetRotation(glm::quat_cast(glm::mat3(right, realUp, dir)));
+}
+
+void Transform::AddFollower(TransformFollower* follower) {
+    followers_.push_back(follower);
+    for (Transform* t = this; t; t = t->parent_)
+        ++t->followedBelow_;
+}
+
+void Transform::RemoveFollower(TransformFollower* follower) {
+    auto it = std::find(followers_.begin(), followers_.end(), follower);
+    if (it == followers_.end()) return;
+    followers_.erase(it);
+    for (Transform* t = this; t; t = t->parent_)
+        --t->followedBelow_;
+}
+
+void Transform::CountFollowersAbove(int change) {
+    for (Transform* t = parent_; t; t = t->parent_)
+        t->followedBelow_ += change;
+}
+
+void Transform::TellFollowers() {
+    // Only the branches that lead to a follower are walked.
+    for (TransformFollower* f : followers_)
+        f->TransformMoved();
+    for (Transform* child : children_)
+        if (child->followedBelow_ > 0) child->TellFollowers();
 }
 
 Transform* Transform::root() {
@@ -156,7 +183,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else if (Scene* s = go->GetScene()) {
         s->RemoveRoot(go);
     }
+    CountFollowersAbove(-followedBelow_);
     parent_ = parent;
+    CountFollowersAbove(followedBelow_);
+    ValueChanged();
     if (parent) {
         parent->children_.push_back(this);
         if (parent->gameObject()->GetScene() != go->GetScene())

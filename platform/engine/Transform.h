@@ -6,14 +6,27 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Watched.h"
 
 namespace Engine {
 
+// Something that must hear when a transform, or one above it, moves or changes parent: the
+// physics body of a collider.
+class TransformFollower {
+  public:
+    virtual void TransformMoved() = 0;
+
+  protected:
+    ~TransformFollower() = default;
+};
+
 class Transform : public Component {
   public:
-    Vector3 localPosition{0, 0, 0};
-    Quaternion localRotation{1, 0, 0, 0};
-    Vector3 localScale{1, 1, 1};
+    // Written whole (see Watched.h): each write tells the followers of this transform and of
+    // those below it.
+    Watched<Vector3, Transform> localPosition{this, {0, 0, 0}};
+    Watched<Quaternion, Transform> localRotation{this, {1, 0, 0, 0}};
+    Watched<Vector3, Transform> localScale{this, {1, 1, 1}};
 
     Transform* parent() const { return parent_; }
     // Keeps the world pose when `worldPositionStays`.
@@ -61,12 +74,26 @@ class Transform : public Component {
     static Quaternion FromEuler(const Vector3& degrees);
     static Vector3 ToEuler(const Quaternion& q);
 
+    // Followers hear of every change of this transform's pose, or of one above it, at once.
+    void AddFollower(TransformFollower* follower);
+    void RemoveFollower(TransformFollower* follower);
+
   private:
     size_t SiblingsSize() const;
+    void ValueChanged() {
+        if (followedBelow_ > 0) TellFollowers();
+    }
+    void TellFollowers();
+    void CountFollowersAbove(int change);
+
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::vector<TransformFollower*> followers_;
+    int followedBelow_ = 0;  // followers of this transform and of every one below it
     friend class GameObject;
     friend class Runtime;
+    template <class, class>
+    friend class WatchedWhole;
 };
 
 // Layout data of a user-interface element, relative to its parent rectangle.

@@ -26,6 +26,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/JsonMath.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Watched.h"
 
 namespace Engine {
 
@@ -90,6 +91,19 @@ struct FieldCodec {
             f = j.get<F>();
     }
     static void Write(const F& f, Json& j, SaveContext&) { j = f; }
+};
+
+// A watched value is read and written as the value it holds; a read tells its owner.
+template <class T, class Owner>
+struct FieldCodec<Watched<T, Owner>> {
+    static void Read(Watched<T, Owner>& f, const Json& j, LoadContext& ctx) {
+        T value{};
+        FieldCodec<T>::Read(value, j, ctx);
+        f = value;
+    }
+    static void Write(const Watched<T, Owner>& f, Json& j, SaveContext& ctx) {
+        FieldCodec<T>::Write(f.value(), j, ctx);
+    }
 };
 
 class TypeBuilder {

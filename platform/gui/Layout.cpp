@@ -180,7 +180,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
         float min, preferred, flexible;
         ChildSizes(child, axis, control, expand, min, preferred, flexible);
         if (useScale) {
-            float s = child->localScale[axis];
+            float s = child->localScale.value()[axis];
             min *= s;
             preferred *= s;
             flexible *= s;
@@ -219,7 +219,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         for (RectTransform* child : order) {
             float min, preferred, flexible;
             ChildSizes(child, axis, control, expand, min, preferred, flexible);
-            float scale = useScale ? child->localScale[axis] : 1.f;
+            float scale = useScale ? child->localScale.value()[axis] : 1.f;
             float space = std::clamp(inner, min, std::max(min, flexible > 0 ? size : preferred));
             float start = GetStartOffset(axis, space * scale);
             if (control) {
@@ -250,7 +250,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     for (RectTransform* child : order) {
         float min, preferred, flexible;
         ChildSizes(child, axis, control, expand, min, preferred, flexible);
-        float scale = useScale ? child->localScale[axis] : 1.f;
+        float scale = useScale ? child->localScale.value()[axis] : 1.f;
         float childSize = min + (preferred - min) * lerp + flexible * flexMultiplier;
         if (control) {
             SetChildAlongAxis(child, axis, pos, childSize, scale);

@@ -50,7 +50,7 @@ glm::mat4 RectTransformUtility::MatrixOf(const RectTransform* rect) {
     if (auto* c = rect->gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas())
         return RootCanvasMatrix(*c);
     Vector2 p = rect->LocalPivotPosition();
-    glm::mat4 local = glm::translate(glm::mat4(1), Vector3(p, rect->localPosition.z));
+    glm::mat4 local = glm::translate(glm::mat4(1), Vector3(p, rect->localPosition.value().z));
     local *= glm::mat4_cast(rect->localRotation);
     local = glm::scale(local, rect->localScale);
     Transform* parent = rect->parent();

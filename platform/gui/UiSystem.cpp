@@ -89,7 +89,7 @@ bool Intersect(const Rect& a, const Rect& b, Rect& out) {
 
 glm::mat4 LocalMatrixOf(const RectTransform* rt) {
     Vector2 p = rt->LocalPivotPosition();
-    glm::mat4 m = glm::translate(glm::mat4(1), Vector3(p, rt->localPosition.z));
+    glm::mat4 m = glm::translate(glm::mat4(1), Vector3(p, rt->localPosition.value().z));
     m *= glm::mat4_cast(rt->localRotation);
     return glm::scale(m, rt->localScale);
 }
@@ -177,8 +177,7 @@ void Finish(GuiState& gui, std::vector<Node>& nodes, size_t first, const Canvas&
             n.drawOwn = true;
         } else {
             Vector2 lp = n.rect->LocalPivotPosition();
-            n.rect->localPosition.x = lp.x;
-            n.rect->localPosition.y = lp.y;
+            n.rect->localPosition = Vector3(lp, n.rect->localPosition.value().z);
             gui.published[n.go->GetInstanceID()] = lp;
             n.world = p->world * LocalMatrixOf(n.rect);
             n.alpha = p->alpha;

@@ -20,8 +20,8 @@ constexpr bool Any(CollisionFlags f) {
 
 class CharacterController final : public Collider {
   public:
-    float radius = 0.5f;
-    float height = 2;         // end to end
+    Watched<float, Collider> radius{this, 0.5f};
+    Watched<float, Collider> height{this, 2};  // end to end
     float slopeLimit = 45;    // degrees; steeper surfaces are walls
     float stepOffset = 0.3f;  // highest step climbed while walking on ground
     float skinWidth = 0.08f;  // gap kept between the capsule and what it touches

@@ -24,6 +24,10 @@ void Collider::OnDisable() {
     if (world_) world_->Remove(*this);
 }
 
+void Collider::ValueChanged() {
+    if (body_) world_->MarkDirty(*body_);
+}
+
 Collider::Shape BoxCollider::Describe() const {
     Shape s;
     s.kind = Shape::Kind::Box;

@@ -1,7 +1,9 @@
 #pragma once
 // Scene queries against the colliders of the running game: ray casts, sphere casts and overlap
-// tests, filtered by layer masks. Transforms are read afresh before every query. Trigger
-// contacts are found in each fixed step and reported with OnTriggerEnter to both objects.
+// tests, filtered by layer masks. Every query sees colliders where their transforms are now:
+// colliders whose transform (or one above it) or fields changed are read again first, the ones
+// at rest cost nothing. Trigger contacts are found in each fixed step and reported with
+// OnTriggerEnter to both objects.
 #include <limits>
 #include <vector>
 
@@ -62,7 +64,8 @@ class Physics {
         Vector3 center, float radius, int layerMask = AllLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
-    // Brings every collider to its transform now (queries and fixed steps do this themselves).
+    // Brings every collider that changed to its transform now (queries and fixed steps do this
+    // themselves).
     static void SyncTransforms();
 
     // Whether queries meet triggers when they do not say; starts from the settings asset.

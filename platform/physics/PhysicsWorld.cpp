@@ -166,10 +166,15 @@ World::~World() {
     bodies_.clear();
 }
 
+void Body::TransformMoved() {
+    world->MarkDirty(*this);
+}
+
 void World::Add(Collider& c) {
     if (c.body_) return;
     auto owned = std::make_unique<Body>();
     Body& b = *owned;
+    b.world = this;
     b.collider = &c;
     b.transform = c.transform();
     b.serial = c.GetInstanceID();
@@ -178,7 +183,7 @@ void World::Add(Collider& c) {
     c.world_ = this;
     c.body_ = &b;
     bodies_.push_back(std::move(owned));
-    watch_.emplace_back();
+    b.transform->AddFollower(&b);
     SyncBody(b);
     Insert(b);
 }
@@ -191,6 +196,8 @@ void World::Insert(Body& b) {
 void World::Remove(Collider& c) {
     Body* b = c.body_;
     if (!b) return;
+    b->transform->RemoveFollower(b);
+    std::erase(dirty_, b);
     if (b->object.getBroadphaseHandle()) {
         world_.removeCollisionObject(&b->object);
         if (b->trigger) --triggers_;
@@ -200,89 +207,52 @@ void World::Remove(Collider& c) {
     size_t i = b->index;
     if (i + 1 != bodies_.size()) {
         std::swap(bodies_[i], bodies_.back());
-        std::swap(watch_[i], watch_.back());
         bodies_[i]->index = i;
     }
     bodies_.pop_back();
-    watch_.pop_back();
 }
 
-bool World::Unchanged(const Watch& w, const Body& b) const {
-    const Transform* t = w.transform;
-    if (t->parent() != w.parent || t->localPosition != w.p || t->localRotation != w.r ||
-        t->localScale != w.s || w.collider->isTrigger != w.trigger)
-        return false;
-    if (w.deep) {
-        // Every level above still has its recorded parent and local values.
-        const Transform* cur = w.parent;
-        int i = 1;
-        for (; i < b.links; ++i) {
-            const Link& l = b.chain[static_cast<size_t>(i)];
-            if (cur != l.t || cur->parent() != l.parent || cur->localPosition != l.p ||
-                cur->localRotation != l.r || cur->localScale != l.s)
-                return false;
-            cur = l.parent;
-        }
-        if (cur != nullptr) return false;  // deeper than we record: always re-read
-    }
-    return w.collider->Describe() == w.desc;
+void World::MarkDirty(Body& b) {
+    if (b.dirty) return;
+    b.dirty = true;
+    dirty_.push_back(&b);
 }
 
 void World::Sync() {
-    const size_t n = bodies_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (!Unchanged(watch_[i], *bodies_[i])) SyncBody(*bodies_[i]);
+    for (Body* b : dirty_)
+        if (b->dirty) SyncBody(*b);
+    dirty_.clear();
 }
 
 void World::SyncBody(Body& b) {
+    b.dirty = false;
     const Transform* t = b.transform;
-    Watch& w = watch_[b.index];
-    if (b.links >= 0 && Unchanged(w, b)) return;
-    const bool moved = b.links < 0 || t->parent() != w.parent || t->localPosition != w.p ||
-                       t->localRotation != w.r || t->localScale != w.s || w.deep;
     const Collider::Shape d = b.collider->Describe();
     const bool trigger = b.collider->isTrigger;
 
     bool rebuild = !b.built || !(d == b.desc);
-    if (moved) {
-        Vector3 position = t->position();
-        Quaternion rotation = t->rotation();
-        Vector3 scale = t->lossyScale();
-        if (!Finite(position) || !Finite(scale) || !std::isfinite(rotation.w) ||
-            !std::isfinite(rotation.x) || !std::isfinite(rotation.y) ||
-            !std::isfinite(rotation.z)) {
-            // A broken transform would poison the broad phase; the body keeps its last pose.
-            if (!b.reportedBadPose)
-                Debug::LogError("[Physics] The transform of '" + b.collider->GetName() +
-                                    "' is not finite; its collider stays where it was.",
-                                b.collider);
-            b.reportedBadPose = true;
-            if (b.built) return;
-            position = Vector3(0);
-            rotation = Quaternion(1, 0, 0, 0);
-            scale = Vector3(1);
-        }
-        int n = 0;
-        for (const Transform* cur = t; cur && n < kMaxLinks; cur = cur->parent(), ++n)
-            b.chain[static_cast<size_t>(n)] = {cur, cur->parent(), cur->localPosition,
-                                               cur->localRotation, cur->localScale};
-        b.links = n;
-        w.transform = t;
-        w.collider = b.collider;
-        w.parent = t->parent();
-        w.p = t->localPosition;
-        w.r = t->localRotation;
-        w.s = t->localScale;
-        w.deep = w.parent != nullptr;
-        b.position = position;
-        float len = glm::length(rotation);
-        b.rotation = len > 1e-6f ? rotation / len : Quaternion(1, 0, 0, 0);
-        if (scale != b.scale) rebuild = true;
-        b.scale = scale;
+    Vector3 position = t->position();
+    Quaternion rotation = t->rotation();
+    Vector3 scale = t->lossyScale();
+    if (!Finite(position) || !Finite(scale) || !std::isfinite(rotation.w) ||
+        !std::isfinite(rotation.x) || !std::isfinite(rotation.y) || !std::isfinite(rotation.z)) {
+        // A broken transform would poison the broad phase; the body keeps its last pose.
+        if (!b.reportedBadPose)
+            Debug::LogError("[Physics] The transform of '" + b.collider->GetName() +
+                                "' is not finite; its collider stays where it was.",
+                            b.collider);
+        b.reportedBadPose = true;
+        if (b.built) return;
+        position = Vector3(0);
+        rotation = Quaternion(1, 0, 0, 0);
+        scale = Vector3(1);
     }
+    b.position = position;
+    float len = glm::length(rotation);
+    b.rotation = len > 1e-6f ? rotation / len : Quaternion(1, 0, 0, 0);
+    if (scale != b.scale) rebuild = true;
+    b.scale = scale;
     if (rebuild) Build(b, d);
-    w.desc = d;
-    w.trigger = trigger;
     if (trigger != b.trigger) {
         // The broad phase keeps pairs by the trigger flag, so the body goes back in afresh.
         bool inWorld = b.object.getBroadphaseHandle() != nullptr;
@@ -417,15 +387,12 @@ float World::Reach(const Vector3& origin) const {
 // ---- trigger contacts ----
 
 void World::FixedStep(float) {
-    // With no trigger anywhere there is nothing to report, and queries sync for themselves.
-    bool anyTrigger = triggers_ > 0;
-    for (size_t i = 0; i < bodies_.size() && !anyTrigger; ++i)
-        anyTrigger = bodies_[i]->collider->isTrigger;
-    if (!anyTrigger) {
+    Sync();
+    // With no trigger anywhere there is nothing to report.
+    if (triggers_ == 0) {
         touching_.clear();
         return;
     }
-    Sync();
     broadphase_.calculateOverlappingPairs(&dispatcher_);
 
     struct Contact {

@@ -3,7 +3,6 @@
 // Game code uses Physics.h, Collider.h and CharacterController.h.
 #include <btBulletCollisionCommon.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,20 +23,16 @@ inline btQuaternion ToBt(const Quaternion& q) {
     return {q.x, q.y, q.z, q.w};
 }
 
-// One level of a collider's transform chain as it was when the body was last placed. Comparing
-// these is much cheaper than recomputing world poses, so unchanged colliders cost little.
-struct Link {
-    const Transform* t = nullptr;
-    const Transform* parent = nullptr;
-    Vector3 p{0};
-    Quaternion r{1, 0, 0, 0};
-    Vector3 s{1};
-};
-constexpr int kMaxLinks = 8;  // deeper chains are recomputed on every sync
+class World;
 
-struct Body {
+// A collider in the world. It follows its transform: any change of the transform, of one above
+// it or of the collider's fields marks it for the next sync.
+struct Body final : TransformFollower {
+    void TransformMoved() override;
+
+    World* world = nullptr;
     Collider* collider = nullptr;
-    const Transform* transform = nullptr;
+    Transform* transform = nullptr;
     uint64_t serial = 0;  // creation order of the collider
     btCollisionObject object;
     std::unique_ptr<btConvexShape> shape;
@@ -48,9 +43,8 @@ struct Body {
     bool trigger = false;
     bool built = false;
     bool reportedBadPose = false;
-    int links = -1;  // -1: never placed
-    std::array<Link, kMaxLinks> chain;
-    size_t index = 0;  // in the world's body list
+    bool dirty = false;  // changed since it was last read
+    size_t index = 0;    // in the world's body list
 };
 
 struct Filter {
@@ -99,10 +93,13 @@ class World final : public FrameFacility {
     void Add(Collider& c);
     void Remove(Collider& c);
 
-    // Brings every body to its collider's transform and shape.
+    // Brings the bodies that changed since the last sync to their colliders' transforms and
+    // shapes; the others are not looked at.
     void Sync();
     // Re-reads one body now (the mover calls it after placing its object).
     void SyncBody(Body& b);
+    // The body changed: the next sync reads it again.
+    void MarkDirty(Body& b);
     // Finds the trigger pairs that began touching since the last step and reports them.
     void FixedStep(float step) override;
 
@@ -122,20 +119,6 @@ class World final : public FrameFacility {
     bool queriesHitTriggers = true;
 
   private:
-    // What a sync compares for each body, kept side by side so that checking a thousand resting
-    // colliders reads little more than their transforms.
-    struct Watch {
-        const Transform* transform = nullptr;
-        const Collider* collider = nullptr;
-        const Transform* parent = nullptr;
-        Vector3 p{0};
-        Quaternion r{1, 0, 0, 0};
-        Vector3 s{1};
-        bool trigger = false;
-        bool deep = false;  // parented: the rest of the chain is in the body
-        Collider::Shape desc;
-    };
-    bool Unchanged(const Watch& w, const Body& b) const;
     void Build(Body& b, const Collider::Shape& d);
     void Insert(Body& b);
 
@@ -145,7 +128,7 @@ class World final : public FrameFacility {
     std::unique_ptr<btOverlapFilterCallback> pairFilter_;
     btCollisionWorld world_;
     std::vector<std::unique_ptr<Body>> bodies_;
-    std::vector<Watch> watch_;  // same order as bodies_
+    std::vector<Body*> dirty_;  // marked since the last sync (some may have been read since)
     int triggers_ = 0;
     // Trigger pairs touching after the last fixed step, as (lower serial, higher serial).
     std::vector<std::pair<uint64_t, uint64_t>> touching_;

@@ -212,7 +212,7 @@ TEST_F(Mirroring, ValueOutsideTheEnumerationFailsAndTheRestStillApplies) {
     ltr->OnLanguageChange();
     EXPECT_EQ(cap.Messages(LogType::Error).size(), 1u);
     EXPECT_TRUE(cap.Contains("changeType"));
-    EXPECT_EQ(row->transform()->localScale.x, -1);
+    EXPECT_EQ(row->transform()->localScale.value().x, -1);
 }
 
 TEST_F(Mirroring, ChangeTypesLoadByName) {

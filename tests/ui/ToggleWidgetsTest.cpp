@@ -43,8 +43,8 @@ TEST_F(Widgets, ARadialLayoutSetsItsChildrenOnTheCircle) {
     const Engine::Vector3 expected[] = {{0, 100, 0}, {-100, 0, 0}, {0, -100, 0}, {100, 0, 0}};
     for (int i = 0; i < 4; ++i) {
         auto* child = Rect(menu->transform()->GetChild(i)->gameObject());
-        EXPECT_NEAR(child->localPosition.x, expected[i].x, 1e-3f) << i;
-        EXPECT_NEAR(child->localPosition.y, expected[i].y, 1e-3f) << i;
+        EXPECT_NEAR(child->localPosition.value().x, expected[i].x, 1e-3f) << i;
+        EXPECT_NEAR(child->localPosition.value().y, expected[i].y, 1e-3f) << i;
         EXPECT_EQ(child->pivot, Engine::Vector2(0.5f, 0.5f));
         EXPECT_EQ(child->anchorMin, Engine::Vector2(0.5f, 0.5f));
         EXPECT_EQ(child->anchorMax, Engine::Vector2(0.5f, 0.5f));

@@ -48,7 +48,7 @@ struct Character {
         return nullptr;
     }
     float Turn(Bone b) const { return Turned(bones[b]->localRotation, rest[b]); }
-    float HipsDrop() const { return hipsRest.y - bones[Humanoid::Hips]->localPosition.y; }
+    float HipsDrop() const { return hipsRest.y - bones[Humanoid::Hips]->localPosition.value().y; }
     Vector3 Up(Bone b) const { return bones[b]->rotation() * Vector3(0, 1, 0); }
     // The largest leg swing over `frames`.
     float MaxLegSwing(int frames) {
@@ -110,8 +110,8 @@ TEST(Animator, RunCycleSwingsTheLegsMoreTheFasterItRuns) {
     EXPECT_GT(sprint, 3 * walk);
 
     // The legs move opposite each other.
-    float left = c.bones[Humanoid::LeftLeg]->localRotation.x;
-    float right = c.bones[Humanoid::RightLeg]->localRotation.x;
+    float left = c.bones[Humanoid::LeftLeg]->localRotation.value().x;
+    float right = c.bones[Humanoid::RightLeg]->localRotation.value().x;
     EXPECT_LT(left * right, 0);
 
     // Stopping brings the legs back to rest.

@@ -141,7 +141,7 @@ TEST(CameraRig, AFollowingCameraTracksItsTargetDuringABlend) {
     chase->lookAt = runner->transform();
     chase->lookAtOffset = {0, 1, 0};
     for (int i = 0; i < 60; ++i) {
-        runner->transform()->localPosition.x += 0.1f;
+        runner->transform()->localPosition += Vector3(0.1f, 0, 0);
         f.rt.Step(kDt);
     }
     EXPECT_EQ(f.rig->LiveCamera(), chase);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Transform.h"
 
@@ -39,6 +40,49 @@ TEST(Transforms, ParentingComposesAndKeepsWorldPoseWhenAsked) {
     ExpectNear(child->position(), {11, 0, 0});
     EXPECT_EQ(parent->Find("child"), child);
     EXPECT_EQ(child->Path(), "parent/child");
+}
+
+struct Counting final : TransformFollower {
+    int heard = 0;
+    void TransformMoved() override { ++heard; }
+};
+
+TEST(Transforms, FollowersHearEveryWriteAboveThemAndNothingElse) {
+    Runtime rt;
+    GameObject* root = GameObject::Create("Root");
+    GameObject* child = GameObject::Create("Child");
+    GameObject* sibling = GameObject::Create("Sibling");
+    GameObject* elsewhere = GameObject::Create("Elsewhere");
+    child->transform()->SetParent(root->transform());
+    sibling->transform()->SetParent(root->transform());
+    Counting f;
+    child->transform()->AddFollower(&f);
+
+    child->transform()->localPosition = {1, 2, 3};
+    child->transform()->localPosition += Vector3(1, 0, 0);
+    root->transform()->localRotation = Transform::FromEuler({0, 90, 0});
+    root->transform()->localScale *= 2.f;
+    root->transform()->SetPosition({5, 0, 0});
+    EXPECT_EQ(f.heard, 5);
+    EXPECT_EQ(child->transform()->localPosition, Vector3(2, 2, 3));
+
+    sibling->transform()->localPosition = {9, 9, 9};
+    elsewhere->transform()->localPosition = {9, 9, 9};
+    sibling->transform()->SetSiblingIndex(0);
+    EXPECT_EQ(f.heard, 5);
+
+    // Moved under another parent: that one's writes count from now on, the old one's do not.
+    child->transform()->SetParent(elsewhere->transform());
+    EXPECT_GT(f.heard, 5);
+    f.heard = 0;
+    root->transform()->localPosition = {0, 0, 0};
+    elsewhere->transform()->localPosition = {1, 1, 1};
+    EXPECT_EQ(f.heard, 1);
+
+    child->transform()->RemoveFollower(&f);
+    elsewhere->transform()->localPosition = {2, 2, 2};
+    child->transform()->localPosition = {2, 2, 2};
+    EXPECT_EQ(f.heard, 1);
 }
 
 TEST(Transforms, SiblingOrderCanBeChanged) {

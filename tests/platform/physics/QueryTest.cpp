@@ -196,6 +196,54 @@ TEST(Colliders, FollowTheirTransformsAtOnce) {
     EXPECT_NEAR(hit.distance, 3.5f, kEps);
 }
 
+TEST(Colliders, ReparentedResizedOrSwitchedAreSeenAtOnceAmongManyAtRest) {
+    Runtime rt;
+    for (int i = 0; i < 50; ++i)
+        MakeBox("Still", {100.f + i, 0, 0}, {0.5f, 0.5f, 0.5f});
+    // A chain deeper than any the world might keep a copy of.
+    GameObject* top = GameObject::Create("Top");
+    Transform* deep = top->transform();
+    for (int i = 0; i < 12; ++i) {
+        GameObject* link = GameObject::Create("Link");
+        link->transform()->SetParent(deep);
+        deep = link->transform();
+    }
+    GameObject* other = GameObject::Create("Other");
+    other->transform()->localPosition = {0, 0, 20};
+    auto* ball = MakeSphere("Ball", {0, 0, 10}, 0.5f);
+    ball->transform()->SetParent(deep);
+    RaycastHit hit;
+    auto along = [&](Vector3 dir) {
+        return Physics::Raycast({0, 0, 0}, dir, hit) ? hit.distance : -1.f;
+    };
+    EXPECT_NEAR(along({0, 0, 1}), 9.5f, kEps);
+
+    top->transform()->localPosition = {0, 0, 2};  // twelve levels up
+    EXPECT_NEAR(along({0, 0, 1}), 11.5f, kEps);
+
+    // Re-parented where it stands, then carried by its new parent, not its old one.
+    ball->transform()->SetParent(other->transform(), false);
+    EXPECT_NEAR(along({0, 0, 1}), 29.5f, kEps);
+    top->transform()->localPosition = {0, 0, 0};
+    EXPECT_NEAR(along({0, 0, 1}), 29.5f, kEps);
+    other->transform()->localPosition = {0, 0, 5};
+    EXPECT_NEAR(along({0, 0, 1}), 14.5f, kEps);
+    ball->transform()->SetParent(nullptr);  // keeps its place in the world
+    other->transform()->localPosition = {0, 0, 50};
+    EXPECT_NEAR(along({0, 0, 1}), 14.5f, kEps);
+
+    ball->radius = 2;
+    EXPECT_NEAR(along({0, 0, 1}), 13, kEps);
+    ball->isTrigger = true;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity,
+                                  Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+    ball->isTrigger = false;
+    ball->transform()->localRotation = Transform::FromEuler({0, 90, 0});
+    ball->center = {0, 0, -1};  // turned with the object: -z is now -x
+    ASSERT_TRUE(Physics::Raycast({-1, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 13, kEps);
+}
+
 TEST(SphereCast, ProbesGroundBelowAndSkipsWhatItStartsIn) {
     Runtime rt;
     const int groundLayer = LayerMask::NameToLayer("Ground");
@@ -266,7 +314,7 @@ TEST(Triggers, EnterIsReportedOnceToBothObjects) {
 
     // The ball moves 1 unit a frame into the zone and stops in its middle.
     for (int i = 0; i <= 5; ++i) {
-        ball->transform()->localPosition.x = static_cast<float>(i);
+        ball->transform()->localPosition = {static_cast<float>(i), 0, 0};
         rt.Step(1.f / 30);
     }
     EXPECT_EQ(zoneLog->entered, std::vector<std::string>{"Ball"});
@@ -276,9 +324,9 @@ TEST(Triggers, EnterIsReportedOnceToBothObjects) {
     // Staying inside reports nothing more; leaving and coming back is a new contact.
     rt.StepFrames(5, 1.f / 30);
     EXPECT_EQ(zoneLog->entered.size(), 1u);
-    ball->transform()->localPosition.x = 0;
+    ball->transform()->localPosition = {0, 0, 0};
     rt.StepFrames(2, 1.f / 30);
-    ball->transform()->localPosition.x = 5;
+    ball->transform()->localPosition = {5, 0, 0};
     rt.StepFrames(2, 1.f / 30);
     EXPECT_EQ(zoneLog->entered.size(), 2u);
 
