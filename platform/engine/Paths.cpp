@@ -36,11 +36,20 @@ fs::path ExecutableDir() {
     return ec ? fs::current_path(ec) : exe.parent_path();
 }
 
+// An installed program keeps its assets at a fixed place beside it (bin/ and share/tarnfell/).
+std::optional<fs::path> InstalledAssets() {
+    std::error_code ec;
+    fs::path dir = (ExecutableDir() / TARNFELL_INSTALLED_ASSETS).lexically_normal();
+    if (fs::is_directory(dir / "resources", ec)) return dir;
+    return std::nullopt;
+}
+
 }  // namespace
 
 fs::path Paths::Assets() {
     if (AssetsOverride()) return *AssetsOverride();
     if (const char* env = std::getenv("TARNFELL_ASSETS"); env && *env) return env;
+    if (auto installed = InstalledAssets()) return *installed;
     std::error_code ec;
     if (auto found = FindAssetsAbove(fs::current_path(ec))) return *found;
     if (auto found = FindAssetsAbove(ExecutableDir())) return *found;

@@ -7,8 +7,9 @@ namespace Engine {
 
 class Paths {
   public:
-    // Assets root: --assets, else $TARNFELL_ASSETS, else the nearest "assets" folder above the
-    // working directory or the executable.
+    // Assets root: --assets, else $TARNFELL_ASSETS, else an installed program's own
+    // (share/tarnfell beside its bin/), else the nearest "assets" folder above the working
+    // directory or the executable.
     static std::filesystem::path Assets();
     static void SetAssets(std::filesystem::path dir);
     // A file under assets/resources/, by its resource-relative path.
