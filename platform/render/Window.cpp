@@ -238,7 +238,6 @@ bool Window::PumpEvents(Runtime& rt) {
 }
 
 void Window::Translate(const SDL_Event& e, Runtime& rt, bool& keepRunning) {
-    InputSource& in = rt.inputSource;
     switch (e.type) {
         case SDL_QUIT:
             keepRunning = false;
@@ -250,98 +249,118 @@ void Window::Translate(const SDL_Event& e, Runtime& rt, bool& keepRunning) {
             SetPaused(rt, false);
             break;
         case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    rt.SetFocused(true);
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    ReleaseAll(rt);
-                    rt.SetFocused(false);
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    minimised_ = true;
-                    SetPaused(rt, true);
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                    if (minimised_) {
-                        minimised_ = false;
-                        SetPaused(rt, false);
-                    }
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED:
-                    RefreshSize();
-                    break;
-                case SDL_WINDOWEVENT_CLOSE:
-                    keepRunning = false;
-                    break;
-                default:
-                    break;
-            }
+            OnWindowEvent(e.window, rt, keepRunning);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
-                pointer_ != Pointer::None)
-                break;
-            pointer_ = Pointer::Mouse;
-            pointerPosition_ = FromWindowPoint(float(e.button.x), float(e.button.y));
-            in.PointerDown(pointerPosition_);
-            break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT || pointer_ != Pointer::Mouse) break;
-            pointer_ = Pointer::None;
-            pointerPosition_ = FromWindowPoint(float(e.button.x), float(e.button.y));
-            in.PointerUp(pointerPosition_);
+            OnMouseButton(e.button, rt.inputSource);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || pointer_ == Pointer::Finger) break;
-            pointerPosition_ = FromWindowPoint(float(e.motion.x), float(e.motion.y));
-            in.PointerMove(pointerPosition_);
+            OnMouseMotion(e.motion, rt.inputSource);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const auto& f = e.tfinger;
-            // Touch points are fractions of the window; only the first finger down counts.
-            Vector2 p{f.x * float(drawableWidth_), (1.f - f.y) * float(drawableHeight_)};
-            if (e.type == SDL_FINGERDOWN) {
-                if (pointer_ != Pointer::None) break;
-                pointer_ = Pointer::Finger;
-                fingerId_ = f.fingerId;
-                pointerPosition_ = p;
-                in.PointerDown(p);
-            } else if (pointer_ == Pointer::Finger && f.fingerId == fingerId_) {
-                pointerPosition_ = p;
-                if (e.type == SDL_FINGERMOTION) {
-                    in.PointerMove(p);
-                } else {
-                    pointer_ = Pointer::None;
-                    in.PointerUp(p);
-                }
-            }
+        case SDL_FINGERUP:
+            OnFinger(e.tfinger, rt.inputSource);
             break;
-        }
-        case SDL_KEYDOWN: {
-            if (e.key.repeat) break;  // a held key is one press, as game code expects
-            KeyCode k = MapKey(e.key.keysym.sym);
-            keysHeld_.push_back(k);
-            in.KeyDown(k);
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            OnKey(e.key, rt.inputSource);
             break;
-        }
-        case SDL_KEYUP: {
-            KeyCode k = MapKey(e.key.keysym.sym);
-            auto it = std::find(keysHeld_.begin(), keysHeld_.end(), k);
-            if (it != keysHeld_.end()) keysHeld_.erase(it);
-            in.KeyUp(k);
-            break;
-        }
         case SDL_TEXTINPUT:
-            in.Text(e.text.text);
+            rt.inputSource.Text(e.text.text);
             break;
         default:
             break;
     }
+}
+
+void Window::OnWindowEvent(const SDL_WindowEvent& e, Runtime& rt, bool& keepRunning) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            rt.SetFocused(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            ReleaseAll(rt);
+            rt.SetFocused(false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            SetPaused(rt, true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (minimised_) {
+                minimised_ = false;
+                SetPaused(rt, false);
+            }
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            RefreshSize();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            keepRunning = false;
+            break;
+        default:
+            break;
+    }
+}
+
+// The left button is the finger; a touch that SDL also reports as a mouse is taken once, as a
+// touch.
+void Window::OnMouseButton(const SDL_MouseButtonEvent& e, InputSource& in) {
+    if (e.button != SDL_BUTTON_LEFT) return;
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        if (e.which == SDL_TOUCH_MOUSEID || pointer_ != Pointer::None) return;
+        pointer_ = Pointer::Mouse;
+        pointerPosition_ = FromWindowPoint(float(e.x), float(e.y));
+        in.PointerDown(pointerPosition_);
+    } else if (pointer_ == Pointer::Mouse) {
+        pointer_ = Pointer::None;
+        pointerPosition_ = FromWindowPoint(float(e.x), float(e.y));
+        in.PointerUp(pointerPosition_);
+    }
+}
+
+void Window::OnMouseMotion(const SDL_MouseMotionEvent& e, InputSource& in) {
+    if (e.which == SDL_TOUCH_MOUSEID || pointer_ == Pointer::Finger) return;
+    pointerPosition_ = FromWindowPoint(float(e.x), float(e.y));
+    in.PointerMove(pointerPosition_);
+}
+
+// Touch points are fractions of the window; only the first finger down counts.
+void Window::OnFinger(const SDL_TouchFingerEvent& f, InputSource& in) {
+    Vector2 p{f.x * float(drawableWidth_), (1.f - f.y) * float(drawableHeight_)};
+    if (f.type == SDL_FINGERDOWN) {
+        if (pointer_ != Pointer::None) return;
+        pointer_ = Pointer::Finger;
+        fingerId_ = f.fingerId;
+        pointerPosition_ = p;
+        in.PointerDown(p);
+        return;
+    }
+    if (pointer_ != Pointer::Finger || f.fingerId != fingerId_) return;
+    pointerPosition_ = p;
+    if (f.type == SDL_FINGERMOTION) {
+        in.PointerMove(p);
+    } else {
+        pointer_ = Pointer::None;
+        in.PointerUp(p);
+    }
+}
+
+void Window::OnKey(const SDL_KeyboardEvent& e, InputSource& in) {
+    KeyCode k = MapKey(e.keysym.sym);
+    if (e.type == SDL_KEYDOWN) {
+        if (e.repeat) return;  // a held key is one press, as game code expects
+        keysHeld_.push_back(k);
+        in.KeyDown(k);
+        return;
+    }
+    auto it = std::find(keysHeld_.begin(), keysHeld_.end(), k);
+    if (it != keysHeld_.end()) keysHeld_.erase(it);
+    in.KeyUp(k);
 }
 
 }  // namespace Engine

@@ -31,6 +31,11 @@
 
 struct SDL_Window;
 union SDL_Event;
+struct SDL_WindowEvent;
+struct SDL_MouseButtonEvent;
+struct SDL_MouseMotionEvent;
+struct SDL_TouchFingerEvent;
+struct SDL_KeyboardEvent;
 
 namespace Engine {
 
@@ -87,7 +92,13 @@ class Window {
   private:
     Window() = default;
     enum class Pointer { None, Mouse, Finger };
+    // One SDL event into `rt`, by kind.
     void Translate(const SDL_Event& e, Runtime& rt, bool& keepRunning);
+    void OnWindowEvent(const SDL_WindowEvent& e, Runtime& rt, bool& keepRunning);
+    void OnMouseButton(const SDL_MouseButtonEvent& e, InputSource& in);
+    void OnMouseMotion(const SDL_MouseMotionEvent& e, InputSource& in);
+    void OnFinger(const SDL_TouchFingerEvent& e, InputSource& in);
+    void OnKey(const SDL_KeyboardEvent& e, InputSource& in);
     void RefreshSize();
     void SetPaused(Runtime& rt, bool paused);
     void ReleaseAll(Runtime& rt);
