@@ -66,6 +66,8 @@ CLI::Validator PositiveNumber() {
 namespace {
 
 std::string LevelsAre() {
+    if (LevelCount() == 0)
+        return "no levels: Levels-List is missing or empty in " + Engine::Paths::Assets().string();
     return "levels are numbered 1 to " + std::to_string(LevelCount());
 }
 

@@ -97,7 +97,9 @@ class Autoplay final : public Command {
 int Autoplay::Run() {
     auto [first, last] = level_ > 0 ? std::make_pair(level_, level_) : span_;
     if (last == 0) last = LevelCount();
-    if (last < first) return Fail("no levels to play: Levels-List is missing or empty");
+    if (last < first)
+        return Fail("no levels to play: Levels-List is missing or empty in " +
+                    Engine::Paths::Assets().string());
     if (!record_.empty() && first != last)
         return UsageError("--record takes one level (--level N)");
     if (window_) return WatchBot(first, last);

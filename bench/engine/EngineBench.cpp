@@ -24,11 +24,16 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
             u->Update();
         }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["objects"] = static_cast<double>(objects.size());
 }
 BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000);
 
 struct IdleBehaviour : Behaviour {
-    void Update() override { benchmark::ClobberMemory(); }
+    static inline long updates = 0;
+    void Update() override {
+        ++updates;
+        benchmark::ClobberMemory();
+    }
 };
 
 void BM_EngineFrame(benchmark::State& state) {
@@ -36,16 +41,23 @@ void BM_EngineFrame(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i)
         GameObject::Create("idle")->AddComponent<IdleBehaviour>();
     rt.Step(1.f / 60);
+    IdleBehaviour::updates = 0;
     for (auto _ : state)
         rt.Step(1.f / 60);
+    if (IdleBehaviour::updates != state.iterations() * state.range(0))
+        return state.SkipWithError("the frames did not update every object");
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["objects"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_EngineFrame)->Arg(0)->Arg(1000)->Arg(10000);
 
 struct Waiter : Behaviour {
+    static inline long resumed = 0;
     Routine Loop() {
-        for (;;)
+        for (;;) {
             co_await NextFrame{};
+            ++resumed;
+        }
     }
 };
 
@@ -56,9 +68,13 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
         w->StartCoroutine(w->Loop());
     }
     rt.Step(1.f / 60);
+    Waiter::resumed = 0;
     for (auto _ : state)
         rt.Step(1.f / 60);
+    if (Waiter::resumed != state.iterations() * state.range(0))
+        return state.SkipWithError("the frames did not resume every routine");
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["routines"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_ResumeWaitingRoutines)->Arg(1000);
 

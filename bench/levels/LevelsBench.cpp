@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameTypes.h"
@@ -22,48 +25,67 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kScratch = fs::temp_directory_path() / "tarnfell-bench-levels";
+// The game's types and a preferences store of its own, removed at exit, for every benchmark here.
+struct Setup {
+    Setup() {
+        App::RegisterGameTypes();
+        std::string pattern = (fs::temp_directory_path() / "tarnfell-bench-levels-XXXXXX").string();
+        if (mkdtemp(pattern.data())) dir = pattern;
+        ok = !dir.empty() && Engine::PlayerPrefs::Open(dir / "prefs.sqlite").Ok();
+    }
+    ~Setup() {
+        Engine::PlayerPrefs::Close();
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+    bool ok = false;
+};
 
-void OpenScratchPrefs() {
-    fs::remove_all(kScratch);
-    (void)Engine::PlayerPrefs::Open(kScratch / "prefs.sqlite");
-    Engine::Paths::SetAssets(std::string(TARNFELL_SOURCE_DIR) + "/assets");
+// Why the benchmarks here cannot run (no scratch store, no levels), or empty when they can.
+std::string Prepare() {
+    static Setup setup;
+    if (!setup.ok) return "cannot open a scratch preferences store";
+    return {};
 }
 
 int LevelCount() {
     Engine::Runtime rt;
-    App::RegisterGameTypes();
     LevelsList* list = LevelsList::Instance();
     return list ? static_cast<int>(list->LevelsPaths.size()) : 0;
 }
 
-// The level with the most objects once loaded.
-int HeaviestLevel(int count) {
+std::string NoLevels() {
+    return "no levels in " + Engine::Paths::Assets().string();
+}
+
+// The level with the most objects once loaded, and that count.
+std::pair<int, size_t> HeaviestLevel(int count) {
     int best = 0;
     size_t most = 0;
     for (int i = 0; i < count; ++i) {
         Engine::Runtime rt;
-        App::RegisterGameTypes();
         PlayerDataManager::Data().CurrentLevel = i;
         if (!Engine::SceneManager::LoadSceneNow("GameScene").Ok()) continue;
         if (rt.Objects().size() > most) most = rt.Objects().size(), best = i;
         PlayerDataManager::Forget();
     }
-    return best;
+    return {best, most};
 }
 
 // Each iteration times one whole frame of the bot playing the heaviest level; the level is
 // played again from the start whenever it ends.
 void BM_HeaviestLevelFrame(benchmark::State& state) {
-    OpenScratchPrefs();
-    const int level = HeaviestLevel(LevelCount());
+    if (auto why = Prepare(); !why.empty()) return state.SkipWithError(why.c_str());
+    const auto [level, objects] = HeaviestLevel(LevelCount());
+    if (objects == 0) return state.SkipWithError(NoLevels().c_str());
     std::vector<double> micros;
+    long taps = 0;
     auto rt = std::make_unique<Engine::Runtime>();
     AimBot bot;
     auto open = [&] {
         rt.reset();
         rt = std::make_unique<Engine::Runtime>();
-        App::RegisterGameTypes();
         PlayerDataManager::Forget();
         PlayerDataManager::Data().CurrentLevel = level;
         (void)Engine::SceneManager::LoadSceneNow("GameScene");
@@ -71,7 +93,10 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     };
     open();
     for (auto _ : state) {
-        if (auto tap = bot.Decide()) Engine::Input::Source().Tap(*tap);
+        if (auto tap = bot.Decide()) {
+            Engine::Input::Source().Tap(*tap);
+            ++taps;
+        }
         const auto t0 = std::chrono::steady_clock::now();
         rt->Step(1.f / 60.f);
         const auto t1 = std::chrono::steady_clock::now();
@@ -86,17 +111,18 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     rt.reset();
     PlayerDataManager::Forget();
     std::sort(micros.begin(), micros.end());
-    if (!micros.empty()) {
-        state.counters["level"] = level + 1;
-        state.counters["median_us"] = micros[micros.size() / 2];
-        state.counters["p95_us"] = micros[std::min(micros.size() - 1, micros.size() * 95 / 100)];
-    }
+    state.counters["level"] = level + 1;
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["taps"] = static_cast<double>(taps);
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p95_us"] = micros[std::min(micros.size() - 1, micros.size() * 95 / 100)];
 }
 BENCHMARK(BM_HeaviestLevelFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 void BM_BotPlaysAllLevels(benchmark::State& state) {
-    OpenScratchPrefs();
+    if (auto why = Prepare(); !why.empty()) return state.SkipWithError(why.c_str());
     const int count = LevelCount();
+    if (count == 0) return state.SkipWithError(NoLevels().c_str());
     int won = 0;
     long frames = 0;
     for (auto _ : state) {
@@ -104,6 +130,7 @@ void BM_BotPlaysAllLevels(benchmark::State& state) {
         frames = 0;
         for (int i = 0; i < count; ++i) {
             RunOutcome run = RunLevel(i);
+            if (!run.error.empty()) return state.SkipWithError(run.error.c_str());
             won += run.won;
             frames += run.frames;
         }

@@ -61,6 +61,9 @@ void BM_RunnerFrame(benchmark::State& state) {
         Runtime rt;
         const int groundLayer = LayerMask::NameToLayer("Ground");
         const int enemyLayer = LayerMask::NameToLayer("Enemy");
+        // Without the layer table every mask is 0 and the casts hit nothing: no figure at all.
+        if (groundLayer < 0 || enemyLayer < 0 || LayerMask::NameToLayer("Player") < 0)
+            return state.SkipWithError("no layer table (Physics-Settings) in the assets");
 
         GameObject* ground = GameObject::Create("Ground");
         ground->layer = groundLayer;
@@ -92,7 +95,10 @@ void BM_RunnerFrame(benchmark::State& state) {
         aimHits = runner->aimHits;
         groundHits = runner->groundHits;
     }
+    if (aimHits == 0 || groundHits == 0)
+        return state.SkipWithError("the aim ray or the ground probe hit nothing");
     state.counters["us_per_frame"] = totalSeconds * 1e6 / static_cast<double>(frames);
+    state.counters["colliders"] = enemies + 1;
     state.counters["aim_hits"] = aimHits;
     state.counters["ground_hits"] = groundHits;
 }

@@ -71,6 +71,7 @@ void BM_PrefsSetInt(benchmark::State& state) {
     int value = 0;
     for (auto _ : state)
         PlayerPrefs::SetInt("bench-int", ++value);
+    if (PlayerPrefs::GetInt("bench-int") != value) state.SkipWithError("the value was not stored");
 }
 BENCHMARK(BM_PrefsSetInt);
 
@@ -87,6 +88,9 @@ void BM_PrefsSetString(benchmark::State& state) {
     Db();
     for (auto _ : state)
         PlayerPrefs::SetString("bench-record", kRecord);
+    if (PlayerPrefs::GetString("bench-record") != kRecord)
+        state.SkipWithError("the value was not stored");
+    state.counters["value_bytes"] = static_cast<double>(kRecord.size());
 }
 BENCHMARK(BM_PrefsSetString);
 

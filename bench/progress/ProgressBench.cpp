@@ -34,16 +34,25 @@ void BM_SaveData(benchmark::State& state) {
         ++d.Cash;
         PlayerDataManager::SaveData();
     }
+    const std::string stored = PlayerPrefs::GetString("PdP");
+    if (stored.empty()) return state.SkipWithError("the record was not stored");
+    state.counters["stored_bytes"] = static_cast<double>(stored.size());
 }
 BENCHMARK(BM_SaveData)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadData(benchmark::State& state) {
     OpenStore();
     PlayerDataManager::Data();
+    PlayerDataManager::Data().Cash = 4321;
+    PlayerDataManager::SaveData();
     for (auto _ : state) {
         PlayerDataManager::Forget();
         benchmark::DoNotOptimize(PlayerDataManager::Data().Cash);
     }
+    // A record that did not read back would be a new one: its cash is the first-run amount.
+    if (PlayerDataManager::Data().Cash != 4321)
+        return state.SkipWithError("the stored record was not read back");
+    state.counters["stored_bytes"] = static_cast<double>(PlayerPrefs::GetString("PdP").size());
 }
 BENCHMARK(BM_LoadData)->Unit(benchmark::kMicrosecond);
 

@@ -47,6 +47,7 @@ void BM_GalleryFrame(benchmark::State& state) {
         frames.push_back(Ms(t));
         draws.push_back(drawing.lastMs);
     }
+    if (ui.quads.empty()) return state.SkipWithError("the gallery drew nothing");
     state.counters["median_ms"] = Percentile(frames, 0.5);
     state.counters["p95_ms"] = Percentile(frames, 0.95);
     state.counters["fps_median"] = 1000.0 / Percentile(frames, 0.5);
@@ -95,7 +96,4 @@ void BM_GalleryOffscreenPeakMemory(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
-BENCHMARK(BM_GalleryOffscreenPeakMemory)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(1000)
-    ->Iterations(1);
+BENCHMARK(BM_GalleryOffscreenPeakMemory)->Unit(benchmark::kMillisecond)->Arg(1000)->Iterations(1);

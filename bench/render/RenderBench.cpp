@@ -145,6 +145,7 @@ void BM_Frame(benchmark::State& state) {
         submits.push_back(last.cpuMilliseconds);
     }
 
+    if (last.meshesDrawn == 0) return state.SkipWithError("the frame drew no mesh");
     state.counters["median_ms"] = Percentile(frames, 0.5);
     state.counters["p95_ms"] = Percentile(frames, 0.95);
     state.counters["render_share"] = std::accumulate(draws.begin(), draws.end(), 0.0) /

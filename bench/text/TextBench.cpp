@@ -43,6 +43,7 @@ void BM_FixRtlLetters(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(Kelvo::Common::StringExtension::FixRtlLetters(kSentence));
     }
+    state.counters["units"] = static_cast<double>(Engine::Utf8ToUtf16(kSentence).size());
 }
 BENCHMARK(BM_FixRtlLetters);
 
@@ -51,6 +52,7 @@ void BM_FixRtlLettersUtf16(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(Kelvo::Common::StringExtension::FixRtlLetters(text));
     }
+    state.counters["units"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_FixRtlLettersUtf16);
 
@@ -58,9 +60,13 @@ BENCHMARK(BM_FixRtlLettersUtf16);
 void BM_ConvertWrapped(benchmark::State& state) {
     const Engine::Font& font = BenchFont();
     const std::u16string text = Engine::Utf8ToUtf16(kSentence);
+    std::u16string wrapped;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Engine::TextShaper::ConvertWrapped(text, 400, font, 24));
+        wrapped = Engine::TextShaper::ConvertWrapped(text, 400, font, 24);
+        benchmark::DoNotOptimize(wrapped);
     }
+    state.counters["lines"] =
+        static_cast<double>(std::count(wrapped.begin(), wrapped.end(), u'\n') + 1);
 }
 BENCHMARK(BM_ConvertWrapped);
 
@@ -132,9 +138,13 @@ BENCHMARK(BM_FixRtlLettersLongestTranslation);
 void BM_ConvertWrappedLongestTranslation(benchmark::State& state) {
     const Engine::Font& font = BenchFont();
     const std::u16string text = Engine::Utf8ToUtf16(LongestTranslation());
+    std::u16string wrapped;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Engine::TextShaper::ConvertWrapped(text, 470, font, 20));
+        wrapped = Engine::TextShaper::ConvertWrapped(text, 470, font, 20);
+        benchmark::DoNotOptimize(wrapped);
     }
+    state.counters["lines"] =
+        static_cast<double>(std::count(wrapped.begin(), wrapped.end(), u'\n') + 1);
 }
 BENCHMARK(BM_ConvertWrappedLongestTranslation);
 

@@ -239,6 +239,17 @@ TEST_F(Cli, AutoplayWinsReplaysReproduceAndLevelsValidate) {
     EXPECT_EQ(Run("levels validate").code, 0);
 }
 
+// Without levels the level commands say so and fail; none of them plays an empty world.
+TEST_F(Cli, LevelCommandsWithoutLevelsFail) {
+    const std::string none = "--assets '" + (dir / "no-assets").string() + "' ";
+    struct {
+        const char* args;
+        int code;
+    } cases[] = {{"autoplay", 1}, {"autoplay --level 1", 2}, {"levels validate", 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Run(none + c.args).code, c.code) << c.args;
+}
+
 TEST_F(Cli, ARunThatFailsOnBrokenAssetsRemovesItsScratchFolder) {
     const fs::path assets = dir / "assets", tmp = dir / "tmp";
     fs::create_directories(tmp);
