@@ -10,6 +10,8 @@
 #include "platform/gui/Gui.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/sdk/SdkTypes.h"
+#include "services/ServicesTypes.h"
 
 namespace App {
 
@@ -22,6 +24,8 @@ void RegisterGameTypes() {
     Engine::RegisterAnimationTypes();
     Engine::RegisterGuiTypes();
     Kelvo::RegisterLocalisationTypes();
+    Sdk::RegisterSdkTypes();
+    Kelvo::RegisterServicesTypes();
     RegisterGameplayTypes();
     Engine::TypeRegistry::Register<GalleryController>("GalleryController");
 }

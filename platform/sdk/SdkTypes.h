@@ -1,0 +1,7 @@
+#pragma once
+namespace Sdk {
+
+// Makes the stand-in services' components loadable by name from scenes and templates.
+void RegisterSdkTypes();
+
+}  // namespace Sdk
