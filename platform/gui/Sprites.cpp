@@ -359,6 +359,20 @@ const std::map<std::string, Maker>& Makers() {
                 kWhite);
             return MakeSprite(pic, n);
         };
+        // Notice badges, coloured so they read on any bar: a warning and an error.
+        m["UI/Exclamation"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            pic.Fill(Disc(32, 32, 30), Color{0.95f, 0.6f, 0.12f, 1});
+            pic.Fill(Either(Stroke({32, 26}, {32, 48}, 4.5f), Disc(32, 15, 4.5f)), kWhite);
+            return MakeSprite(pic, n);
+        };
+        m["UI/Error"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            pic.Fill(Disc(32, 32, 30), Color{0.86f, 0.2f, 0.2f, 1});
+            pic.Fill(Either(Stroke({21, 21}, {43, 43}, 4.5f), Stroke({21, 43}, {43, 21}, 4.5f)),
+                     kWhite);
+            return MakeSprite(pic, n);
+        };
         for (const auto& [code, paint] : Flags())
             m[std::string(kFlagsFolder) + code] = [paint](const std::string& n) {
                 return MakeSprite(Flag(paint), n);

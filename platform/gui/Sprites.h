@@ -5,6 +5,7 @@
 //   "UI/Circle"       white disc              "UI/White"       plain white square
 //   "UI/Bullet"  "UI/Crosshair"  "UI/Coin"  "UI/Star"  "UI/Checkmark"  "UI/Gear"
 //   "UI/ArrowLeft"  "UI/ArrowRight"  "UI/ArrowUp"  "UI/ArrowDown"  "UI/Close"  "UI/Play"
+//   "UI/Exclamation"  "UI/Error"   coloured notice badges (orange "!", red cross)
 //   "Flags-Shiny-64/XX"  country flags by upper-case code: SA GB US EG AE KW QA JO FR DE IT,
 //                        and "Flags-Shiny-64/_unknown"
 //
