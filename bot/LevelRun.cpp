@@ -54,30 +54,8 @@ class RunScope {
     int extra_;
 };
 
-bool IsJump(ShootingActions a) {
-    return a == ShootingActions::JumpRight || a == ShootingActions::JumpLeft;
-}
-
-GameObject* ActionCamera(const PlayerController& p, ShootingActions a) {
-    switch (a) {
-        case ShootingActions::LookRight:
-            return p.vcam2LookRight.Get();
-        case ShootingActions::LookLeft:
-            return p.vcam2LookLeft.Get();
-        case ShootingActions::JumpRight:
-            return p.vcam2JumpRight.Get();
-        case ShootingActions::JumpLeft:
-            return p.vcam2JumpLeft.Get();
-        case ShootingActions::SlidingRight:
-            return p.vcam2SlideRight.Get();
-        case ShootingActions::SlidingLeft:
-            return p.vcam2SlideLeft.Get();
-    }
-    return nullptr;
-}
-
-// Where along x the runner is while an action runs: from the moment the gun opens (0.25 s of
-// game time after entering the trigger) to the action's end.
+// Where along x the runner is while an action runs: from the moment the gun opens (the shooting
+// delay after entering the trigger) to the action's end.
 struct ActionSpan {
     ActionTrigger* trigger = nullptr;
     float enter = 0;  // runner x on entering the trigger
@@ -96,11 +74,13 @@ ActionSpan SpanOf(ActionTrigger& t, const PlayerController& p) {
     float radius = 0.4f;
     if (auto* cc = p.characterController()) radius = cc->radius;
     s.enter = x - half - radius;
-    s.open = s.enter + p.moveSpeed * 0.25f;
+    s.open = s.enter + p.moveSpeed * PlayerController::kShootingDelay;
     if (IsJump(t.motionAction)) {
-        // The turn (0.5 s of real time), 1 s of game time, then until the runner lands.
+        // The turn (in real time), the hold (in game time), then until the runner lands.
         const float air = 2 * std::sqrt(2 * t.JumpHeight * -p.gravity) / -p.gravity;
-        s.end = s.enter + p.moveSpeed * std::max(0.5f * p.slowMotion + 1.f, air);
+        const float turnAndHold = PlayerController::kJumpTurnSeconds * p.slowMotion +
+                                  PlayerController::kJumpHoldSeconds;
+        s.end = s.enter + p.moveSpeed * std::max(turnAndHold, air);
     } else {
         s.end = x + t.activeDistance;
     }
@@ -111,22 +91,20 @@ ActionSpan SpanOf(ActionTrigger& t, const PlayerController& p) {
 // foot of an upright capsule `height` tall and `radius` wide).
 bool SweepPasses(const ActionSpan& span, const PlayerController& p, Vector3 at, float height,
                  float radius) {
-    GameObject* cam = ActionCamera(p, span.trigger->motionAction);
+    GameObject* cam = p.ActionCamera(span.trigger->motionAction);
     Camera* main = Camera::main();
     if (!cam || !main) return false;
     const Vector3 offset = cam->transform()->position() - p.transform()->position();
-    const Quaternion rot = cam->transform()->rotation();
     float fov = main->fieldOfView;
     if (auto* vc = cam->GetComponent<VirtualCamera>()) fov = vc->fieldOfView;
     GunCursorUI* cursor = GunCursorUI::Instance();
     const Vector2 s = Screen::size();
     const Vector2 point = cursor ? cursor->ScreenPosition() : s * 0.5f;
-    const float tanHalf = std::tan(glm::radians(fov) / 2);
-    const Vector2 ndc = point / s * 2.f - 1.f;
-    const Vector3 dir =
-        glm::normalize(rot * Vector3(ndc.x * tanHalf * (s.x / s.y), ndc.y * tanHalf, 1));
+    const Ray ray = ViewRay(span.trigger->transform()->position() + offset,
+                            cam->transform()->rotation(), fov, main->nearClipPlane, point, s);
+    const Vector3 dir = ray.direction;
     if (std::abs(dir.z) < 1e-4f) return false;
-    const Vector3 origin = span.trigger->transform()->position() + offset;
+    const Vector3 origin = ray.origin;
     const float t = (at.z - origin.z) / dir.z;
     if (t <= 0 || t > PlayerGun::kAimDistance) return false;
     const float rise = IsJump(span.trigger->motionAction) ? span.trigger->JumpHeight : 0.f;

@@ -28,6 +28,13 @@ TARNFELL_ENUM(ShootingActions, {ShootingActions::LookRight, "LookRight"},
                     {ShootingActions::SlidingRight, "SlidingRight"},
                     {ShootingActions::SlidingLeft, "SlidingLeft"})
 
+inline constexpr int kShootingActionCount = 6;
+
+// Jumps end when the runner lands; slides and looks end at a distance from their trigger.
+constexpr bool IsJump(ShootingActions a) {
+    return a == ShootingActions::JumpRight || a == ShootingActions::JumpLeft;
+}
+
 class ActionTrigger : public Engine::Behaviour {
   public:
     ShootingActions motionAction = ShootingActions::LookRight;

@@ -1,6 +1,7 @@
 #include "gameplay/PlayerController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "gameplay/ActionTrigger.h"
@@ -23,9 +24,11 @@ void SetActive(const Ref<GameObject>& go, bool active) {
     if (go) go->SetActive(active);
 }
 
-bool IsJump(ShootingActions a) {
-    return a == ShootingActions::JumpRight || a == ShootingActions::JumpLeft;
-}
+// The camera of each action's move, indexed by ShootingActions.
+constexpr std::array<Ref<GameObject> PlayerController::*, kShootingActionCount> kActionCameras = {
+    &PlayerController::vcam2LookRight, &PlayerController::vcam2LookLeft,
+    &PlayerController::vcam2JumpRight, &PlayerController::vcam2JumpLeft,
+    &PlayerController::vcam2SlideRight, &PlayerController::vcam2SlideLeft};
 
 }  // namespace
 
@@ -98,9 +101,10 @@ void PlayerController::Awake() {
     characterController_ = GetComponent<CharacterController>();
     if (!anim) anim = GetComponent<Animator>();
     SetActive(vcam1, true);
-    for (auto* cam : {&vcam2JumpLeft, &vcam2JumpRight, &vcam2LookRight, &vcam2LookLeft,
-                      &vcam2SlideLeft, &vcam2SlideRight, &vcam3, &vcamFinish})
-        SetActive(*cam, false);
+    for (auto cam : kActionCameras)
+        SetActive(this->*cam, false);
+    SetActive(vcam3, false);
+    SetActive(vcamFinish, false);
 }
 
 void PlayerController::Start() {
@@ -219,7 +223,7 @@ void PlayerController::MotionAction(ActionTrigger* action) {
         gun->bulletsRemain = action->allowBullet;
         SoundManager::PlaySfx(gun->beginSound, 0.8f);
     }
-    Invoke("AllowShooting", 0.25f);
+    Invoke("AllowShooting", kShootingDelay);
 }
 
 void PlayerController::SetVCam(int no) {
@@ -254,34 +258,19 @@ void PlayerController::SetVCam(int no) {
     }
 }
 
-GameObject* PlayerController::ActionCamera(int motionAction) const {
-    switch (static_cast<ShootingActions>(motionAction)) {
-        case ShootingActions::LookRight:
-            return vcam2LookRight.Get();
-        case ShootingActions::LookLeft:
-            return vcam2LookLeft.Get();
-        case ShootingActions::JumpRight:
-            return vcam2JumpRight.Get();
-        case ShootingActions::JumpLeft:
-            return vcam2JumpLeft.Get();
-        case ShootingActions::SlidingRight:
-            return vcam2SlideRight.Get();
-        case ShootingActions::SlidingLeft:
-            return vcam2SlideLeft.Get();
-    }
-    return nullptr;
+GameObject* PlayerController::ActionCamera(ShootingActions action) const {
+    const auto i = static_cast<size_t>(action);
+    return i < kActionCameras.size() ? (this->*kActionCameras[i]).Get() : nullptr;
 }
 
 void PlayerController::SwitchCam() {
     SetActive(vcam1, camNo == 1);
     if (camNo == 2) {
         if (ActionTrigger* t = currentTrigger.Get())
-            if (GameObject* cam = ActionCamera(static_cast<int>(t->motionAction)))
-                cam->SetActive(true);
+            if (GameObject* cam = ActionCamera(t->motionAction)) cam->SetActive(true);
     } else {
-        for (auto* cam : {&vcam2LookRight, &vcam2LookLeft, &vcam2JumpLeft, &vcam2JumpRight,
-                          &vcam2SlideLeft, &vcam2SlideRight})
-            SetActive(*cam, false);
+        for (auto cam : kActionCameras)
+            SetActive(this->*cam, false);
     }
     SetActive(vcam3, camNo == 3);
 }
@@ -325,15 +314,15 @@ Routine PlayerController::JumpCo() {
     }
     const bool right = currentTrigger && currentTrigger->motionAction == ShootingActions::JumpRight;
     const Vector3 target = right ? Vector3(0, 75, 30) : Vector3(0, -75, -30);
-    // The turn takes half a second of real time whatever the slow motion.
+    // The turn takes the same real time whatever the slow motion.
     float a = 0;
     while (a < 1) {
-        a = std::clamp(a + RealDelta() * 2.f, 0.f, 1.f);
+        a = std::clamp(a + RealDelta() / kJumpTurnSeconds, 0.f, 1.f);
         if (characterHolder)
             characterHolder->localRotation = Transform::FromEuler(glm::mix(Vector3(0), target, a));
         co_await NextFrame{};
     }
-    co_await WaitForSeconds{1};
+    co_await WaitForSeconds{kJumpHoldSeconds};
     while (!isGrounded)
         co_await NextFrame{};
     Time::SetTimeScale(1);  // the fixed step keeps its slowed value until the next action
@@ -341,32 +330,24 @@ Routine PlayerController::JumpCo() {
 }
 
 Routine PlayerController::SlidingCo() {
-    isSliding = true;
-    const bool mirror =
-        currentTrigger && currentTrigger->motionAction == ShootingActions::SlidingRight;
-    if (mirror) SetMirrored(true);
-    while (WithinCurrentTrigger())
-        co_await NextFrame{};
-    if (prepareToDie) co_return;
-    isSliding = false;
-    if (mirror) SetMirrored(false);
-    if (isDead) co_return;
-    Time::SetTimeScale(1);
-    Time::SetFixedDeltaTime(0.02f);
-    SetVCam(1);
+    return SideActionCo(&PlayerController::isSliding, ShootingActions::SlidingRight, nullptr);
 }
 
 Routine PlayerController::LookCo() {
-    isLookingSide = true;
-    if (anim) anim->SetBool("looking", true);
-    const bool mirror =
-        currentTrigger && currentTrigger->motionAction == ShootingActions::LookRight;
+    return SideActionCo(&PlayerController::isLookingSide, ShootingActions::LookRight, "looking");
+}
+
+Routine PlayerController::SideActionCo(bool PlayerController::*flag,
+                                       ShootingActions mirroredAction, const char* animBool) {
+    this->*flag = true;
+    if (animBool && anim) anim->SetBool(animBool, true);
+    const bool mirror = currentTrigger && currentTrigger->motionAction == mirroredAction;
     if (mirror) SetMirrored(true);
     while (WithinCurrentTrigger())
         co_await NextFrame{};
     if (prepareToDie) co_return;
-    isLookingSide = false;
-    if (anim) anim->SetBool("looking", false);
+    this->*flag = false;
+    if (animBool && anim) anim->SetBool(animBool, false);
     if (mirror) SetMirrored(false);
     if (isDead) co_return;
     Time::SetTimeScale(1);

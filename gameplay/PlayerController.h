@@ -21,9 +21,17 @@ class GameObject;
 
 class ActionTrigger;
 class PlayerGun;
+enum class ShootingActions;
 
 class PlayerController : public Engine::Behaviour {
   public:
+    // Game seconds from the start of an action until the gun may fire.
+    static constexpr float kShootingDelay = 0.25f;
+    // A jump turns the model over this many real seconds, then holds for kJumpHoldSeconds of
+    // game time before it waits to land.
+    static constexpr float kJumpTurnSeconds = 0.5f;
+    static constexpr float kJumpHoldSeconds = 1.f;
+
     Engine::CharacterController* characterController() const { return characterController_.Get(); }
     void SetCharacterController(Engine::CharacterController* c) { characterController_ = c; }
 
@@ -71,6 +79,8 @@ class PlayerController : public Engine::Behaviour {
     void Jump();
     void Slide();
     void Look();
+    // The virtual camera of an action's move (vcam2LookRight and the others), or none.
+    Engine::GameObject* ActionCamera(ShootingActions action) const;
 
     void Awake() override;
     void Start() override;
@@ -87,7 +97,6 @@ class PlayerController : public Engine::Behaviour {
     void MotionStep();
     void GroundProbe();
     void AnimationStep();
-    Engine::GameObject* ActionCamera(int motionAction) const;
     void SetMirrored(bool mirrored);
     // Real seconds of this frame as seen through the time scale (unscaled when time stands).
     static float RealDelta();
@@ -95,6 +104,11 @@ class PlayerController : public Engine::Behaviour {
     Engine::Routine JumpCo();
     Engine::Routine SlidingCo();
     Engine::Routine LookCo();
+    // Slides and looks last while the runner is within reach of their trigger and end alike:
+    // `flag` (and the animator bool `animBool`, when given) is on meanwhile, and the model is
+    // mirrored for `mirroredAction`.
+    Engine::Routine SideActionCo(bool PlayerController::*flag, ShootingActions mirroredAction,
+                                 const char* animBool);
     // Waits while the character is within reach of the current action's trigger.
     bool WithinCurrentTrigger() const;
 

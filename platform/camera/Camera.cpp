@@ -35,16 +35,20 @@ glm::mat4 Camera::ProjectionMatrix() const {
     return glm::perspective(glm::radians(fieldOfView), s.x / s.y, nearClipPlane, farClipPlane);
 }
 
-Ray Camera::ScreenPointToRay(Vector2 screen) const {
-    Vector2 s = Screen::size();
-    float tanHalf = std::tan(glm::radians(fieldOfView) / 2);
-    Vector2 ndc = screen / s * 2.f - 1.f;
-    Vector3 local(ndc.x * tanHalf * (s.x / s.y), ndc.y * tanHalf, 1);
-    Quaternion rot = transform()->rotation();
+Ray ViewRay(Vector3 position, Quaternion rotation, float fieldOfView, float nearClip,
+            Vector2 screen, Vector2 screenSize) {
+    const float tanHalf = std::tan(glm::radians(fieldOfView) / 2);
+    const Vector2 ndc = screen / screenSize * 2.f - 1.f;
+    const Vector3 local(ndc.x * tanHalf * (screenSize.x / screenSize.y), ndc.y * tanHalf, 1);
     Ray ray;
-    ray.direction = glm::normalize(rot * local);
-    ray.origin = transform()->position() + rot * (local * nearClipPlane);
+    ray.direction = glm::normalize(rotation * local);
+    ray.origin = position + rotation * (local * nearClip);
     return ray;
+}
+
+Ray Camera::ScreenPointToRay(Vector2 screen) const {
+    return ViewRay(transform()->position(), transform()->rotation(), fieldOfView, nearClipPlane,
+                   screen, Screen::size());
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {

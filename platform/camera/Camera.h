@@ -7,6 +7,13 @@
 
 namespace Engine {
 
+// The ray through `screen` (pixels, origin bottom-left, on a screen `screenSize` pixels big) of a
+// camera at `position` turned by `rotation`, with a vertical field of view of `fieldOfView`
+// degrees; it starts on the near plane `nearClip` away. Needs no camera object, so tools can
+// follow a camera that is not live yet.
+Ray ViewRay(Vector3 position, Quaternion rotation, float fieldOfView, float nearClip,
+            Vector2 screen, Vector2 screenSize);
+
 class Camera : public Behaviour {
   public:
     float fieldOfView = 60;  // vertical, degrees
