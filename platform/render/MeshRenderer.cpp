@@ -20,10 +20,13 @@ void MeshRenderer::Reflect(TypeBuilder& t) {
     t.Field("segments", &MeshRenderer::segments);
     t.Field("color", &MeshRenderer::color);
     t.Field("offset", &MeshRenderer::offset);
+    t.Field("unlit", &MeshRenderer::unlit);
 }
 
 RenderSettings RenderSettingsComponent::Values() const {
-    return {lightDirection, lightColor, ambientColor, fog, fogColor, fogStart, fogEnd};
+    return {lightDirection, lightColor, ambientColor, fog,           fogColor,
+            fogStart,       fogEnd,     sky,          skyTopColor, skyHorizonColor,
+            skyGroundColor};
 }
 
 const RenderSettingsComponent* RenderSettingsComponent::Active() {
@@ -42,6 +45,10 @@ void RenderSettingsComponent::Reflect(TypeBuilder& t) {
     t.Field("fogColor", &RenderSettingsComponent::fogColor);
     t.Field("fogStart", &RenderSettingsComponent::fogStart);
     t.Field("fogEnd", &RenderSettingsComponent::fogEnd);
+    t.Field("sky", &RenderSettingsComponent::sky);
+    t.Field("skyTopColor", &RenderSettingsComponent::skyTopColor);
+    t.Field("skyHorizonColor", &RenderSettingsComponent::skyHorizonColor);
+    t.Field("skyGroundColor", &RenderSettingsComponent::skyGroundColor);
 }
 
 void RegisterRenderTypes() {

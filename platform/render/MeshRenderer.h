@@ -8,7 +8,9 @@
 namespace Engine {
 
 // Draws a generated mesh at its object's transform, moved by `offset` in the object's own space
-// (a character whose pivot is at its feet sets its capsule's offset to half its height).
+// (a character whose pivot is at its feet sets its capsule's offset to half its height). A
+// colour whose alpha is below 1 is see-through (0 draws nothing); an unlit mesh shows its
+// colour as it is, for glows, flashes and shadows.
 class MeshRenderer : public Behaviour {
   public:
     MeshKind kind = MeshKind::Box;
@@ -18,6 +20,7 @@ class MeshRenderer : public Behaviour {
     int segments = 12;      // around the axis (Cylinder, Capsule, Sphere)
     Color color{1, 1, 1, 1};
     Vector3 offset{0, 0, 0};
+    bool unlit = false;
 
     MeshShape Shape() const { return {kind, size, radius, height, segments}; }
     // Object space to world: the transform, then the offset.
@@ -26,7 +29,9 @@ class MeshRenderer : public Behaviour {
     static void Reflect(TypeBuilder& t);
 };
 
-// Light and fog of the 3D scene.
+// Light, fog and sky of the 3D scene. Without a sky the camera's background colour fills the view
+// behind the meshes; with one, a gradient from the ground colour below the horizon through the
+// horizon colour to the top colour overhead.
 struct RenderSettings {
     Vector3 lightDirection{-0.35f, -1.f, 0.45f};  // the way the light travels
     Color lightColor{1.f, 0.96f, 0.88f, 1};
@@ -35,6 +40,10 @@ struct RenderSettings {
     Color fogColor{0.19f, 0.3f, 0.47f, 1};
     float fogStart = 40;  // distance from the camera where fog begins
     float fogEnd = 160;   // distance where only fog is seen
+    bool sky = false;
+    Color skyTopColor{0.2f, 0.42f, 0.78f, 1};
+    Color skyHorizonColor{0.72f, 0.82f, 0.9f, 1};
+    Color skyGroundColor{0.45f, 0.55f, 0.4f, 1};
 };
 
 // Scene component "RenderSettings": while an active one is in the scene the renderer uses its
@@ -48,6 +57,10 @@ class RenderSettingsComponent : public Behaviour {
     Color fogColor = RenderSettings{}.fogColor;
     float fogStart = RenderSettings{}.fogStart;
     float fogEnd = RenderSettings{}.fogEnd;
+    bool sky = RenderSettings{}.sky;
+    Color skyTopColor = RenderSettings{}.skyTopColor;
+    Color skyHorizonColor = RenderSettings{}.skyHorizonColor;
+    Color skyGroundColor = RenderSettings{}.skyGroundColor;
 
     RenderSettings Values() const;
     // The first active, enabled component in the loaded scenes, or null.

@@ -27,36 +27,67 @@ constexpr uint64_t kEvictAfterFrames = 300;
 const char* kMeshVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
-// Per instance: object to world, its normal matrix, and the colour.
+// Per instance: object to world, its normal matrix, the colour (with alpha) and whether light
+// falls on it (1) or it shows its own colour (0).
 in mat4 aModel;
 in mat3 aNormalMatrix;
-in vec3 aColor;
+in vec4 aColor;
+in float aLit;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-flat out vec3 vColor;
+flat out vec4 vColor;
 out float vDistance;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     // Flat shading: the normal is the same at all three corners, so light once per vertex.
     vec3 n = normalize(aNormalMatrix * aNormal);
-    vColor = aColor * (uAmbient + uLightColor * max(dot(n, uToLight), 0.0));
+    vec3 lit = aColor.rgb * (uAmbient + uLightColor * max(dot(n, uToLight), 0.0));
+    vColor = vec4(mix(aColor.rgb, lit, aLit), aColor.a);
     vDistance = distance(world.xyz, uCameraPos);
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kMeshFragment = R"(
-flat in vec3 vColor;
+flat in vec4 vColor;
 in float vDistance;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / (end - start); (0, 0) without fog
 out vec4 fragColor;
 void main() {
     float f = clamp((vDistance - uFog.x) * uFog.y, 0.0, 1.0);
-    fragColor = vec4(mix(vColor, uFogColor, f), 1.0);
+    fragColor = vec4(mix(vColor.rgb, uFogColor, f), vColor.a);
+}
+)";
+
+// The sky: one triangle over the whole screen, coloured by how far above or below the horizon
+// each pixel looks.
+const char* kSkyVertex = R"(
+in vec2 aPosition;
+out vec2 vNdc;
+void main() {
+    vNdc = aPosition;
+    gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 c = dir.y > 0.0 ? mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.55))
+                         : mix(uSkyHorizon, uSkyGround, min(-dir.y * 6.0, 1.0));
+    fragColor = vec4(c, 1.0);
 }
 )";
 
@@ -139,15 +170,18 @@ struct DrawItem {
     const GpuMesh* mesh;
     bool mirrored;
     uint32_t index;  // into the frame's instance data
+    float depth;     // squared distance from the camera (see-through meshes draw far to near)
 };
 
-// One drawn mesh as the vertex shader reads it (attributes 2 to 9).
+// One drawn mesh as the vertex shader reads it (attributes 2 to 10).
 struct Instance {
     glm::mat4 model;
     glm::mat3 normal;
-    Vector3 color;
+    glm::vec4 color;
+    float lit;
 };
 constexpr GLuint kInstanceAttribute = 2;
+constexpr GLuint kInstanceAttributes = 9;
 
 struct UiVertex {
     float x, y, u, v, r, g, b, a;
@@ -174,6 +208,8 @@ struct Renderer::Impl {
     GLuint meshProgram = 0;
     GLint uViewProj = -1, uCameraPos = -1, uToLight = -1, uLightColor = -1, uAmbient = -1,
           uFogColor = -1, uFog = -1;
+    GLuint skyProgram = 0, skyVao = 0, skyVbo = 0;
+    GLint uSkyInverse = -1, uSkyCamera = -1, uSkyTop = -1, uSkyHorizon = -1, uSkyGround = -1;
     GLuint uiProgram = 0;
     GLint uScreen = -1, uTexture = -1, uAlphaOnly = -1;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
@@ -185,13 +221,14 @@ struct Renderer::Impl {
     std::unordered_map<MeshKey, GpuMesh, MeshKeyHash> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     uint64_t frame = 0, meshSerial = 0;
-    std::vector<DrawItem> items;
+    std::vector<DrawItem> items, seeThrough;
     std::vector<Instance> instances, sorted;
     GLuint instanceVbo = 0;
     size_t instanceVboBytes = 0;
     std::vector<UiVertex> uiVertices;
     std::vector<Batch> batches;
     bool reportedGlError = false;
+    int frontFace = -1;  // the winding last set: 0 clockwise, 1 counter-clockwise
 
     Impl(Window& w) : window(w), gl(w.Gl()) {}
 
@@ -206,6 +243,9 @@ struct Renderer::Impl {
         if (uiIbo) gl.DeleteBuffers(1, &uiIbo);
         if (instanceVbo) gl.DeleteBuffers(1, &instanceVbo);
         if (meshProgram) gl.DeleteProgram(meshProgram);
+        if (skyProgram) gl.DeleteProgram(skyProgram);
+        if (skyVao) gl.DeleteVertexArrays(1, &skyVao);
+        if (skyVbo) gl.DeleteBuffers(1, &skyVbo);
         if (uiProgram) gl.DeleteProgram(uiProgram);
     }
 
@@ -264,11 +304,14 @@ struct Renderer::Impl {
                      ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                      : "#version 330 core\n";
         // A mat4 takes locations 2 to 5 and a mat3 6 to 8.
-        auto mesh =
-            Link(kMeshVertex, kMeshFragment, "mesh",
-                 {"aPosition", "aNormal", "aModel", "", "", "", "aNormalMatrix", "", "", "aColor"});
+        auto mesh = Link(kMeshVertex, kMeshFragment, "mesh",
+                         {"aPosition", "aNormal", "aModel", "", "", "", "aNormalMatrix", "", "",
+                          "aColor", "aLit"});
         if (!mesh) return Failure{mesh.Error()};
         meshProgram = mesh.Value();
+        auto sky = Link(kSkyVertex, kSkyFragment, "sky", {"aPosition"});
+        if (!sky) return Failure{sky.Error()};
+        skyProgram = sky.Value();
         auto ui = Link(kUiVertex, kUiFragment, "quad", {"aPosition", "aUv", "aColor"});
         if (!ui) return Failure{ui.Error()};
         uiProgram = ui.Value();
@@ -281,11 +324,26 @@ struct Renderer::Impl {
         uAmbient = u(meshProgram, "uAmbient");
         uFogColor = u(meshProgram, "uFogColor");
         uFog = u(meshProgram, "uFog");
+        uSkyInverse = u(skyProgram, "uInverseViewProj");
+        uSkyCamera = u(skyProgram, "uCameraPos");
+        uSkyTop = u(skyProgram, "uSkyTop");
+        uSkyHorizon = u(skyProgram, "uSkyHorizon");
+        uSkyGround = u(skyProgram, "uSkyGround");
         uScreen = u(uiProgram, "uScreen");
         uTexture = u(uiProgram, "uTexture");
         uAlphaOnly = u(uiProgram, "uAlphaOnly");
 
         gl.GenBuffers(1, &instanceVbo);
+        // One triangle that covers the clip square.
+        const float skyCorners[6] = {-1, -1, 3, -1, -1, 3};
+        gl.GenVertexArrays(1, &skyVao);
+        gl.GenBuffers(1, &skyVbo);
+        gl.BindVertexArray(skyVao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, skyVbo);
+        gl.BufferData(GL_ARRAY_BUFFER, sizeof skyCorners, skyCorners, GL_STATIC_DRAW);
+        gl.EnableVertexAttribArray(0);
+        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        gl.BindVertexArray(0);
         gl.GenVertexArrays(1, &uiVao);
         gl.GenBuffers(1, &uiVbo);
         gl.GenBuffers(1, &uiIbo);
@@ -355,7 +413,7 @@ struct Renderer::Impl {
         gl.EnableVertexAttribArray(1);
         gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                                reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + 8; ++a) {
+        for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + kInstanceAttributes; ++a) {
             gl.EnableVertexAttribArray(a);
             gl.VertexAttribDivisor(a, 1);
         }
@@ -428,6 +486,155 @@ struct Renderer::Impl {
         }
     }
 
+    void DrawSky(const RenderSettings& rs, const glm::mat4& viewProj, Vector3 camPos) {
+        const glm::mat4 inverse = glm::inverse(viewProj);
+        gl.Disable(GL_DEPTH_TEST);
+        gl.Disable(GL_BLEND);
+        gl.UseProgram(skyProgram);
+        gl.UniformMatrix4fv(uSkyInverse, 1, GL_FALSE, &inverse[0][0]);
+        gl.Uniform3f(uSkyCamera, camPos.x, camPos.y, camPos.z);
+        gl.Uniform3f(uSkyTop, rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
+        gl.Uniform3f(uSkyHorizon, rs.skyHorizonColor.r, rs.skyHorizonColor.g,
+                     rs.skyHorizonColor.b);
+        gl.Uniform3f(uSkyGround, rs.skyGroundColor.r, rs.skyGroundColor.g, rs.skyGroundColor.b);
+        gl.BindVertexArray(skyVao);
+        gl.DrawArrays(GL_TRIANGLES, 0, 3);
+        gl.BindVertexArray(0);
+    }
+
+    // Every active mesh inside the view, solid ones in `items` grouped by shape (and mirroring),
+    // see-through ones in `seeThrough` far to near; their instance data in `instances`.
+    void Cull(const glm::mat4& viewProj, Vector3 camPos, RenderStats& stats) {
+        // Frustum planes of the clip volume (-w..w on every axis), for culling by bounding
+        // sphere.
+        glm::vec4 planes[6];
+        for (int i = 0; i < 3; ++i) {
+            glm::vec4 row(viewProj[0][i], viewProj[1][i], viewProj[2][i], viewProj[3][i]);
+            glm::vec4 w(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+            planes[2 * i] = w + row;
+            planes[2 * i + 1] = w - row;
+        }
+        items.clear();
+        seeThrough.clear();
+        instances.clear();
+        for (auto& o : Runtime::Current().Objects()) {
+            if (!o || !o->ActiveInHierarchy()) continue;
+            for (auto& c : o->Components()) {
+                auto* r = dynamic_cast<MeshRenderer*>(c.get());
+                if (!r || !r->Enabled() || !(r->color.a > 0)) continue;
+                const GpuMesh& mesh = MeshFor(*r);
+                if (!mesh.valid) {
+                    ++stats.meshesInvalid;
+                    continue;
+                }
+                glm::mat4 model = r->ModelMatrix();
+                glm::mat3 linear(model);
+                float det = glm::determinant(linear);
+                if (!(std::abs(det) > 1e-12f) || !std::isfinite(det)) continue;  // flattened
+                float scale = std::max(
+                    {glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+                glm::vec3 centre(model[3]);
+                float radius = mesh.radius * scale;
+                bool visible = true;
+                for (const auto& p : planes)
+                    if (glm::dot(glm::vec3(p), centre) + p.w <
+                        -radius * glm::length(glm::vec3(p))) {
+                        visible = false;
+                        break;
+                    }
+                if (!visible) {
+                    ++stats.meshesCulled;
+                    continue;
+                }
+                const glm::vec3 d = centre - camPos;
+                const DrawItem item{&mesh, det < 0, uint32_t(instances.size()), glm::dot(d, d)};
+                (r->color.a < 1 ? seeThrough : items).push_back(item);
+                instances.push_back({model, glm::transpose(glm::inverse(linear)),
+                                     glm::vec4(r->color.r, r->color.g, r->color.b,
+                                               std::min(r->color.a, 1.f)),
+                                     r->unlit ? 0.f : 1.f});
+            }
+        }
+        std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.mesh->serial != b.mesh->serial ? a.mesh->serial < b.mesh->serial
+                                                    : a.mirrored < b.mirrored;
+        });
+        std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    }
+
+    // The instance data in drawing order (solid, then see-through) into the instance buffer.
+    void Upload() {
+        sorted.resize(items.size() + seeThrough.size());
+        size_t at = 0;
+        for (const auto* list : {&items, &seeThrough})
+            for (const DrawItem& item : *list)
+                sorted[at++] = instances[item.index];
+        gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        size_t bytes = sorted.size() * sizeof(Instance);
+        if (bytes > instanceVboBytes) {
+            instanceVboBytes = std::max(bytes, instanceVboBytes * 2);
+            gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceVboBytes), nullptr, GL_STREAM_DRAW);
+        }
+        gl.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), sorted.data());
+    }
+
+    void SetSceneUniforms(const RenderSettings& rs, const glm::mat4& viewProj, Vector3 camPos) {
+        gl.UseProgram(meshProgram);
+        gl.UniformMatrix4fv(uViewProj, 1, GL_FALSE, &viewProj[0][0]);
+        gl.Uniform3f(uCameraPos, camPos.x, camPos.y, camPos.z);
+        Vector3 toLight(0);
+        if (float len = glm::length(rs.lightDirection); len > 1e-6f && std::isfinite(len))
+            toLight = -rs.lightDirection / len;
+        gl.Uniform3f(uToLight, toLight.x, toLight.y, toLight.z);
+        gl.Uniform3f(uLightColor, rs.lightColor.r, rs.lightColor.g, rs.lightColor.b);
+        gl.Uniform3f(uAmbient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
+        gl.Uniform3f(uFogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+        if (rs.fog)
+            // Fog that ends where it starts is a wall at that distance.
+            gl.Uniform2f(uFog, rs.fogStart, 1.f / std::max(rs.fogEnd - rs.fogStart, 1e-4f));
+        else
+            gl.Uniform2f(uFog, 0, 0);
+    }
+
+    // One instanced draw per run of `list` with the same shape and mirroring; `base` is where
+    // the list's instances start in the buffer. Answers the number of draws.
+    int DrawBatches(const std::vector<DrawItem>& list, size_t base) {
+        int draws = 0;
+        for (size_t first = 0; first < list.size();) {
+            const DrawItem& head = list[first];
+            size_t end = first + 1;
+            while (end < list.size() && list[end].mesh == head.mesh &&
+                   list[end].mirrored == head.mirrored)
+                ++end;
+            gl.BindVertexArray(head.mesh->vao);
+            // The run's slice of the instance buffer.
+            const size_t start = (base + first) * sizeof(Instance);
+            auto at = [&](size_t offset) { return reinterpret_cast<const void*>(start + offset); };
+            const GLsizei stride = sizeof(Instance);
+            for (GLuint c = 0; c < 4; ++c)
+                gl.VertexAttribPointer(kInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                       at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+            for (GLuint c = 0; c < 3; ++c)
+                gl.VertexAttribPointer(kInstanceAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                       at(offsetof(Instance, normal) + c * sizeof(glm::vec3)));
+            gl.VertexAttribPointer(kInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, stride,
+                                   at(offsetof(Instance, color)));
+            gl.VertexAttribPointer(kInstanceAttribute + 8, 1, GL_FLOAT, GL_FALSE, stride,
+                                   at(offsetof(Instance, lit)));
+            // Our triangles turn clockwise on screen when seen from outside; a mirroring
+            // transform turns them the other way.
+            if (int f = head.mirrored ? 1 : 0; f != frontFace) {
+                gl.FrontFace(f ? GL_CCW : GL_CW);
+                frontFace = f;
+            }
+            gl.DrawArraysInstanced(GL_TRIANGLES, 0, head.mesh->count, GLsizei(end - first));
+            ++draws;
+            first = end;
+        }
+        return draws;
+    }
+
     void CheckErrors() {
         GLenum e = gl.GetError();
         if (e == GL_NO_ERROR || reportedGlError) return;
@@ -457,6 +664,7 @@ void Renderer::Render(const DrawList& ui) {
     Impl& I = *impl_;
     const GlFunctions& gl = I.gl;
     ++I.frame;
+    I.frontFace = -1;
     stats_ = RenderStats{};
 
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -482,125 +690,33 @@ void Renderer::Render(const DrawList& ui) {
 
 void Renderer::DrawScene(const Camera& camera) {
     Impl& I = *impl_;
-    const GlFunctions& gl = I.gl;
-    const Camera* cam = &camera;
     const RenderSettingsComponent* sc = RenderSettingsComponent::Active();
-    RenderSettings rs = sc ? sc->Values() : settings;
+    const RenderSettings rs = sc ? sc->Values() : settings;
+    const glm::mat4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
+    const Vector3 camPos = camera.transform()->position();
 
-    glm::mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
-    // Frustum planes of the clip volume (-w..w on every axis), for culling by bounding sphere.
-    glm::vec4 planes[6];
-    for (int i = 0; i < 3; ++i) {
-        glm::vec4 row(viewProj[0][i], viewProj[1][i], viewProj[2][i], viewProj[3][i]);
-        glm::vec4 w(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
-        planes[2 * i] = w + row;
-        planes[2 * i + 1] = w - row;
-    }
+    if (rs.sky) I.DrawSky(rs, viewProj, camPos);
+    I.Cull(viewProj, camPos, stats_);
+    stats_.meshesDrawn = int(I.items.size() + I.seeThrough.size());
+    if (stats_.meshesDrawn == 0) return;
+    I.Upload();
+    I.SetSceneUniforms(rs, viewProj, camPos);
 
-    I.items.clear();
-    I.instances.clear();
-    for (auto& o : Runtime::Current().Objects()) {
-        if (!o || !o->ActiveInHierarchy()) continue;
-        for (auto& c : o->Components()) {
-            auto* r = dynamic_cast<MeshRenderer*>(c.get());
-            if (!r || !r->Enabled()) continue;
-            const GpuMesh& mesh = I.MeshFor(*r);
-            if (!mesh.valid) {
-                ++stats_.meshesInvalid;
-                continue;
-            }
-            glm::mat4 model = r->ModelMatrix();
-            glm::mat3 linear(model);
-            float det = glm::determinant(linear);
-            if (!(std::abs(det) > 1e-12f) || !std::isfinite(det)) continue;  // flattened
-            float scale =
-                std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-            glm::vec3 centre(model[3]);
-            float radius = mesh.radius * scale;
-            bool visible = true;
-            for (const auto& p : planes)
-                if (glm::dot(glm::vec3(p), centre) + p.w < -radius * glm::length(glm::vec3(p))) {
-                    visible = false;
-                    break;
-                }
-            if (!visible) {
-                ++stats_.meshesCulled;
-                continue;
-            }
-            I.items.push_back({&mesh, det < 0, uint32_t(I.instances.size())});
-            I.instances.push_back({model, glm::transpose(glm::inverse(linear)),
-                                   Vector3(r->color.r, r->color.g, r->color.b)});
-        }
-    }
-    // Grouped by shape (and mirroring), each group one instanced draw.
-    std::stable_sort(I.items.begin(), I.items.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.mesh->serial != b.mesh->serial ? a.mesh->serial < b.mesh->serial
-                                                : a.mirrored < b.mirrored;
-    });
-    stats_.meshesDrawn = int(I.items.size());
-    if (I.items.empty()) return;
-    I.sorted.resize(I.items.size());
-    for (size_t i = 0; i < I.items.size(); ++i)
-        I.sorted[i] = I.instances[I.items[i].index];
-    gl.BindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
-    size_t bytes = I.sorted.size() * sizeof(Instance);
-    if (bytes > I.instanceVboBytes) {
-        I.instanceVboBytes = std::max(bytes, I.instanceVboBytes * 2);
-        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(I.instanceVboBytes), nullptr, GL_STREAM_DRAW);
-    }
-    gl.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), I.sorted.data());
-
+    const GlFunctions& gl = I.gl;
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LESS);
     gl.Enable(GL_CULL_FACE);
     gl.CullFace(GL_BACK);
     gl.Disable(GL_BLEND);
-    gl.UseProgram(I.meshProgram);
-    gl.UniformMatrix4fv(I.uViewProj, 1, GL_FALSE, &viewProj[0][0]);
-    Vector3 camPos = cam->transform()->position();
-    gl.Uniform3f(I.uCameraPos, camPos.x, camPos.y, camPos.z);
-    Vector3 toLight(0);
-    if (float len = glm::length(rs.lightDirection); len > 1e-6f && std::isfinite(len))
-        toLight = -rs.lightDirection / len;
-    gl.Uniform3f(I.uToLight, toLight.x, toLight.y, toLight.z);
-    gl.Uniform3f(I.uLightColor, rs.lightColor.r, rs.lightColor.g, rs.lightColor.b);
-    gl.Uniform3f(I.uAmbient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
-    gl.Uniform3f(I.uFogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    if (rs.fog)
-        // Fog that ends where it starts is a wall at that distance.
-        gl.Uniform2f(I.uFog, rs.fogStart, 1.f / std::max(rs.fogEnd - rs.fogStart, 1e-4f));
-    else
-        gl.Uniform2f(I.uFog, 0, 0);
-
-    int frontFace = -1;
-    for (size_t first = 0; first < I.items.size();) {
-        const DrawItem& head = I.items[first];
-        size_t end = first + 1;
-        while (end < I.items.size() && I.items[end].mesh == head.mesh &&
-               I.items[end].mirrored == head.mirrored)
-            ++end;
-        gl.BindVertexArray(head.mesh->vao);
-        // The group's slice of the instance buffer.
-        const size_t base = first * sizeof(Instance);
-        auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
-        const GLsizei stride = sizeof(Instance);
-        for (GLuint c = 0; c < 4; ++c)
-            gl.VertexAttribPointer(kInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
-                                   at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
-        for (GLuint c = 0; c < 3; ++c)
-            gl.VertexAttribPointer(kInstanceAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                                   at(offsetof(Instance, normal) + c * sizeof(glm::vec3)));
-        gl.VertexAttribPointer(kInstanceAttribute + 7, 3, GL_FLOAT, GL_FALSE, stride,
-                               at(offsetof(Instance, color)));
-        // Our triangles turn clockwise on screen when seen from outside; a mirroring transform
-        // turns them the other way.
-        if (int f = head.mirrored ? 1 : 0; f != frontFace) {
-            gl.FrontFace(f ? GL_CCW : GL_CW);
-            frontFace = f;
-        }
-        gl.DrawArraysInstanced(GL_TRIANGLES, 0, head.mesh->count, GLsizei(end - first));
-        ++stats_.meshBatches;
-        first = end;
+    stats_.meshBatches += I.DrawBatches(I.items, 0);
+    if (!I.seeThrough.empty()) {
+        // See-through meshes go over the solid ones, far to near, and hide nothing behind them.
+        gl.Enable(GL_BLEND);
+        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl.DepthMask(GL_FALSE);
+        stats_.meshBatches += I.DrawBatches(I.seeThrough, I.items.size());
+        gl.DepthMask(GL_TRUE);
+        gl.Disable(GL_BLEND);
     }
     gl.BindVertexArray(0);
     gl.Disable(GL_CULL_FACE);

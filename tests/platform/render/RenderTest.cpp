@@ -199,6 +199,38 @@ TEST_F(Frames, TexturesFollowTheirVersionAndOddMeshesStillDrawRight) {
     ExpectPixel(renderer->ReadPixels(), {70, 70}, {255, 255, 0});
 }
 
+TEST_F(Frames, SeeThroughAndUnlitMeshesOverTheSky) {
+    auto* s = GameObject::Find("Lighting")->GetComponent<RenderSettingsComponent>();
+    s->fog = false;
+    s->sky = true;
+    s->skyTopColor = {0, 0, 1, 1};
+    s->skyHorizonColor = {1, 1, 1, 1};
+    s->skyGroundColor = {0, 1, 0, 1};
+
+    AddBox("Solid", {-1, 0, 0}, 1, {1, 0, 0, 1});
+    MeshRenderer* glass = AddBox("Glass", {-1, 0, -1}, 0.6f, {0, 0, 1, 0.5f});  // in front
+    MeshRenderer* glow = AddBox("Glow", {1, 0, 0}, 1, {0.2f, 0.4f, 0.6f, 1});
+    glow->unlit = true;
+    MeshRenderer* hidden = AddBox("Hidden", {1, 1.2f, 0}, 0.5f, {1, 1, 1, 0});
+
+    renderer->Render();
+    Image img = renderer->ReadPixels();
+    // Half blue over the lit red face (ambient + light: full red).
+    ExpectPixel(img, ScreenOf({-1, 0, -1.4f}), {128, 0, 128}, 4);
+    // Unlit: its own colour, though the light would brighten it.
+    ExpectPixel(img, ScreenOf({1, 0, -0.5f}), {51, 102, 153});
+    // Alpha 0 draws nothing: the sky shows there, just above the horizon, near white.
+    auto above = img.Pixel(int(ScreenOf({1, 1.2f, 0}).x), int(ScreenOf({1, 1.2f, 0}).y));
+    EXPECT_GT(int(above[0]), 120);
+    EXPECT_GT(int(above[2]), 200);
+    // The top row looks 30 degrees up, most of the way to the top colour; the bottom row looks
+    // down, at the ground colour.
+    ExpectPixel(img, {270, 959}, {82, 82, 255}, 8);
+    ExpectPixel(img, {270, 0}, {0, 255, 0});
+    EXPECT_EQ(renderer->Stats().meshesDrawn, 3);
+    (void)hidden;
+}
+
 class AppMoments : public Behaviour {
   public:
     std::vector<std::string> seen;
