@@ -225,14 +225,20 @@ constexpr const char* kLevelsHelp =
     "usage: tarnfell levels validate\n\n"
     "Static checks of every level in Levels-List (a finish exists, every action's allowance\n"
     "fits the HUD's 20 bullets with 3 extra, actions do not overlap, every enemy is passed by\n"
-    "some action's sweep of the cursor), then a bot run of each. Prints the problems and\n"
-    "exits 1 when there are any.\n";
+    "some action's sweep of the cursor, one new behaviour per level), a bot run of each\n"
+    "(won, every enemy killed) and a survey run with nobody firing: every target can be hit\n"
+    "long enough (0.5 s on level 1, 0.25 s after), an enemy's chance to fire back ends with\n"
+    "its action, no hostage stands in the line of fire behind an enemy, each action's first\n"
+    "target comes within 1.2 s of slow motion, the camera never passes through a mesh, and\n"
+    "the median window gets no longer from level to level. Prints each level's targets and\n"
+    "windows (real seconds a shot can be taken), then the problems; exits 1 when there are\n"
+    "any.\n";
 
 class Levels final : public Command {
   public:
     Levels()
         : Command("levels",
-                  "check every level (finish, bullet allowances, spacing, reach) and play it",
+                  "check every level (finish, allowances, spacing, reach, fairness) and play it",
                   kLevelsHelp) {}
 
     void Define(CLI::App& cli) override {
@@ -243,10 +249,18 @@ class Levels final : public Command {
     int Run() override {
         ScratchStore store;
         if (!store.Ok()) return Fail("cannot make a scratch folder for the run");
-        auto problems = ValidateLevels();
-        for (const auto& p : problems)
+        const LevelValidation v = ValidateLevels();
+        for (const LevelReport& l : v.levels) {
+            std::string news;
+            for (const std::string& b : l.introduces)
+                news += (news.empty() ? "  new: " : ", ") + b;
+            std::printf("%s: %d targets, windows %.2f s shortest, %.2f s median%s\n",
+                        l.path.c_str(), l.targets, l.shortestWindow, l.medianWindow,
+                        news.c_str());
+        }
+        for (const auto& p : v.problems)
             std::printf("%s\n", p.c_str());
-        if (!problems.empty()) return kFailed;
+        if (!v.problems.empty()) return kFailed;
         std::printf("%d levels: no problems\n", LevelCount());
         return kOk;
     }

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <tuple>
 
 #include "bot/AimBot.h"
+#include "bot/LevelSurvey.h"
 #include "gameplay/ActionTrigger.h"
 #include "gameplay/EnemyController.h"
+#include "gameplay/ExplosionBarrel.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/Hostage.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/PlayerGun.h"
 #include "platform/animation/Animator.h"
@@ -34,6 +40,9 @@
 using namespace Engine;
 
 namespace {
+
+// How much longer a level's median window may be than the level before's.
+constexpr double kWindowLeeway = 0.1;
 
 // Puts the asset folder, the extra bullets and the record back as they were when a run ends.
 class RunScope {
@@ -125,8 +134,35 @@ std::vector<T*> AllOf() {
     return out;
 }
 
-// Answers the number of enemies in the level.
-int StaticChecks(const std::string& path, int extraBullets, std::vector<std::string>& problems) {
+// What a level holds, for the checks that compare levels.
+struct LevelContents {
+    int enemies = 0;
+    std::set<std::string> behaviours;
+};
+
+std::set<std::string> BehavioursOf(const std::vector<ActionTrigger*>& actions) {
+    std::set<std::string> out;
+    using S = EnemyController::START_STATE;
+    using M = EnemyController::MOVING;
+    for (EnemyController* e : AllOf<EnemyController>()) {
+        if (e->startState == S::Crouch || e->action == M::toCrouch || e->action == M::toStand)
+            out.insert("crouching");
+        if (e->startState == S::Prone || e->action == M::toProne) out.insert("prone");
+        if (e->action == M::toRightSide || e->action == M::toLeftSide) out.insert("moving");
+    }
+    if (!AllOf<ExplosionBarrel>().empty()) out.insert("barrels");
+    if (!AllOf<Hostage>().empty()) out.insert("hostages");
+    for (ActionTrigger* t : actions) {
+        if (IsJump(t->motionAction)) out.insert("jumps");
+        if (t->motionAction == ShootingActions::SlidingLeft ||
+            t->motionAction == ShootingActions::SlidingRight)
+            out.insert("slides");
+    }
+    return out;
+}
+
+LevelContents StaticChecks(const std::string& path, int extraBullets,
+                           std::vector<std::string>& problems) {
     auto problem = [&](const std::string& what) { problems.push_back(path + ": " + what); };
     bool finish = false;
     for (auto& o : Runtime::Current().Objects())
@@ -139,7 +175,7 @@ int StaticChecks(const std::string& path, int extraBullets, std::vector<std::str
     PlayerController* player = GameManager::Player();
     if (!player) {
         problem("no player character");
-        return 0;
+        return {};
     }
     std::vector<ActionSpan> spans;
     for (ActionTrigger* t : AllOf<ActionTrigger>()) {
@@ -174,7 +210,31 @@ int StaticChecks(const std::string& path, int extraBullets, std::vector<std::str
                 reached = reached || SweepPasses(s, *player, at, height, radius);
         if (!reached) problem("enemy '" + e->GetName() + "' is passed by no action's sweep");
     }
-    return static_cast<int>(AllOf<EnemyController>().size());
+    return {static_cast<int>(AllOf<EnemyController>().size()),
+            BehavioursOf(AllOf<ActionTrigger>())};
+}
+
+std::string Seconds(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", v);
+    return text;
+}
+
+// The bot must win the level and kill every enemy on the way.
+void BotChecks(const std::string& path, int index, int enemies, const std::string& assets,
+               std::vector<std::string>& problems) {
+    RunOptions options;
+    options.assets = assets;
+    RunOutcome run = RunLevel(index, options);
+    if (!run.won)
+        problems.push_back(path + ": the bot does not win it (" +
+                           (run.lost            ? "lost"
+                            : run.error.empty() ? "frame limit"
+                                                : run.error) +
+                           " after " + std::to_string(run.frames) + " frames)");
+    else if (run.kills < enemies)
+        problems.push_back(path + ": the bot wins it with " + std::to_string(enemies - run.kills) +
+                           " of " + std::to_string(enemies) + " enemies left alive");
 }
 
 }  // namespace
@@ -227,29 +287,36 @@ RunOutcome RunLevel(int levelIndex, const RunOptions& options) {
     BotTaps bot;
     std::vector<TapSource*> sources{&recorded};
     if (options.bot) sources.push_back(&bot);
+    if (options.watcher) sources.push_back(options.watcher);
     driver.Run(sources, options.frameLimit, LevelEnded);
     out.won = GameManager::State() == GameManager::GameState::Finish;
     out.lost = GameManager::State() == GameManager::GameState::GameOver;
     out.frames = driver.Frame();
+    if (out.won || out.lost) driver.Run(sources, options.framesAfterEnd);
     out.taps = driver.Presses();
     out.gameTime = Time::time();
     GameEvents::OnEvent.Remove(id);
     return out;
 }
 
-std::vector<std::string> ValidateLevels(bool playBot, int extraBullets, const std::string& assets) {
-    std::vector<std::string> problems;
+LevelValidation ValidateLevels(bool play, int extraBullets, const std::string& assets) {
+    LevelValidation v;
+    std::vector<std::string>& problems = v.problems;
     std::vector<std::string> paths;
     {
         Runtime rt;
         RunScope scope(assets, 0);
         LevelsList* list = LevelsList::Instance();
-        if (!list) return {"Levels-List: the asset is missing"};
+        if (!list) return {{"Levels-List: the asset is missing"}, {}};
         paths = list->LevelsPaths;
     }
     if (paths.empty()) problems.push_back("Levels-List: no levels");
+    std::set<std::string> met;  // behaviours of the levels before
+    std::optional<LevelReport> previous;
     for (size_t i = 0; i < paths.size(); ++i) {
-        int enemies = 0;
+        LevelReport report;
+        report.path = paths[i];
+        LevelContents contents;
         {
             Runtime rt;
             RunScope scope(assets, 0);
@@ -262,23 +329,34 @@ std::vector<std::string> ValidateLevels(bool playBot, int extraBullets, const st
                 continue;
             }
             FrameDriver(rt).Run({}, 1);
-            enemies = StaticChecks(paths[i], extraBullets, problems);
+            contents = StaticChecks(paths[i], extraBullets, problems);
         }
-        if (playBot) {
-            RunOptions options;
-            options.assets = assets;
-            RunOutcome run = RunLevel(static_cast<int>(i), options);
-            if (!run.won)
-                problems.push_back(paths[i] + ": the bot does not win it (" +
-                                   (run.lost            ? "lost"
-                                    : run.error.empty() ? "frame limit"
-                                                        : run.error) +
-                                   " after " + std::to_string(run.frames) + " frames)");
-            else if (run.kills < enemies)
-                problems.push_back(paths[i] + ": the bot wins it with " +
-                                   std::to_string(enemies - run.kills) + " of " +
-                                   std::to_string(enemies) + " enemies left alive");
+        for (const std::string& b : contents.behaviours)
+            if (met.insert(b).second && i > 0) report.introduces.push_back(b);
+        if (report.introduces.size() > 1) {
+            std::string list;
+            for (const std::string& b : report.introduces)
+                list += (list.empty() ? "" : ", ") + b;
+            problems.push_back(paths[i] + ": brings in " + std::to_string(report.introduces.size()) +
+                               " new behaviours at once (" + list + "); one level, one new thing");
         }
+        if (play) {
+            BotChecks(paths[i], static_cast<int>(i), contents.enemies, assets, problems);
+            const LevelSurvey survey = SurveyLevel(static_cast<int>(i), assets);
+            JudgeSurvey(paths[i], static_cast<int>(i), survey, problems);
+            report.targets = static_cast<int>(survey.targets.size());
+            std::tie(report.shortestWindow, report.medianWindow) = WindowFigures(survey);
+            // Harder means less time on a target, never more (a little leeway for the level
+            // that brings in something new).
+            if (previous && previous->medianWindow >= 0 &&
+                report.medianWindow > previous->medianWindow + kWindowLeeway)
+                problems.push_back(paths[i] + ": its median window (" +
+                                   Seconds(report.medianWindow) + ") is longer than " +
+                                   previous->path + "'s (" + Seconds(previous->medianWindow) +
+                                   ")");
+        }
+        v.levels.push_back(report);
+        previous = report;
     }
-    return problems;
+    return v;
 }

@@ -38,6 +38,8 @@ struct RunOptions {
     int extraBullets = 0;           // GameManager::ExtraBullets during the run
     std::string assets;             // asset folder; empty keeps the current one
     std::function<void(const GameEvent&)> eventSink;  // hears every event as it happens
+    Engine::TapSource* watcher = nullptr;  // hears every frame as well (tools that watch a run)
+    long framesAfterEnd = 0;               // frames still stepped once the level is won or lost
 };
 
 struct RunOutcome {
@@ -57,13 +59,29 @@ struct RunOutcome {
 // that must not touch the player's open a throw-away one first (PlayerPrefs::Open).
 RunOutcome RunLevel(int levelIndex, const RunOptions& options = {});
 
-// Every problem found in the shipped levels: a level without a finish, an allowance above the
-// HUD's 20 even with `extraBullets` more, actions whose spans overlap, an enemy that no action's
-// sweep of the cursor passes, and, when `playBot` holds, a level the bot does not win or wins
-// without killing every enemy. Empty
-// when all is well. Each line starts with the level's resource path.
-std::vector<std::string> ValidateLevels(bool playBot = true, int extraBullets = 3,
-                                        const std::string& assets = "");
+// What validation found out about one level.
+struct LevelReport {
+    std::string path;
+    int targets = 0;                      // enemies and barrels
+    double shortestWindow = -1;           // real seconds a target stays open to a shot, at least
+    double medianWindow = -1;             // and for the middle target
+    std::vector<std::string> introduces;  // behaviours no earlier level has
+};
+
+struct LevelValidation {
+    // Each line starts with the level's resource path; empty when all is well.
+    std::vector<std::string> problems;
+    std::vector<LevelReport> levels;
+};
+
+// Checks the shipped levels: a level without a finish, an allowance above the HUD's 20 even with
+// `extraBullets` more, actions whose spans overlap, an enemy that no action's sweep of the cursor
+// passes, more than one new behaviour in a level (crouching, prone, moving, barrels, hostages,
+// jumps, slides). When `play` holds each level is also played: the bot must win it killing
+// every enemy, and the survey's fairness rules must hold (see LevelSurvey.h), with windows that
+// get no longer from one level to the next.
+LevelValidation ValidateLevels(bool play = true, int extraBullets = 3,
+                               const std::string& assets = "");
 
 // Opens the game scene on level `index` (from 0) in the current runtime, setting the record's
 // CurrentLevel in memory; the reason when it cannot.

@@ -47,6 +47,19 @@ void ActionTrigger::SnapStartPosToGround() {
     }
 }
 
+// ---- LevelPace ----
+
+void LevelPace::Reflect(TypeBuilder& t) {
+    t.Field("slowMotion", &LevelPace::slowMotion);
+}
+
+void LevelPace::Update() {
+    PlayerController* p = GameManager::Player();
+    if (!p || p == paced_.Get()) return;
+    p->slowMotion = slowMotion;
+    paced_ = p;
+}
+
 // ---- CameraRigController ----
 
 void CameraRigController::Reflect(TypeBuilder& t) {
@@ -64,4 +77,8 @@ CameraRig* CameraRigController::Rig() const {
 
 void CameraRigController::SetBlendTime(float time) {
     if (CameraRig* rig = Rig()) rig->SetBlendTime(time);
+}
+
+void CameraRigController::Kick() {
+    if (CameraRig* rig = Rig()) rig->Kick();
 }

@@ -12,6 +12,8 @@ class CameraRig;
 class Collider;
 }  // namespace Engine
 
+class PlayerController;
+
 enum class ShootingActions {
     LookRight = 0,
     LookLeft = 1,
@@ -52,6 +54,21 @@ class ActionTrigger : public Engine::Behaviour {
     static void Reflect(Engine::TypeBuilder& t);
 };
 
+// How slow this level's actions run: sets the time scale of every runner that plays the level
+// (the first one and each respawned one) to `slowMotion`. A level's difficulty follows it: the
+// cursor crosses a target in less real time the faster the action runs.
+class LevelPace : public Engine::Behaviour {
+  public:
+    float slowMotion = 0.3f;
+
+    void Update() override;
+
+    static void Reflect(Engine::TypeBuilder& t);
+
+  private:
+    Engine::Ref<PlayerController> paced_;
+};
+
 class CameraRigController : public Engine::Behaviour {
   public:
     // Set on the component's first frame.
@@ -59,6 +76,8 @@ class CameraRigController : public Engine::Behaviour {
 
     // The rig's default blend time, in seconds.
     void SetBlendTime(float time);
+    // A short punch of the view (a kill).
+    void Kick();
 
     void Start() override;
 

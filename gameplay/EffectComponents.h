@@ -1,16 +1,22 @@
 #pragma once
 // Small helpers of the level's effects and UI: a footstep sound bound to animation events, an
-// effect that removes itself after a while, and a spinning UI element.
+// effect that removes itself after a while, a spinning UI element, and a muzzle flash that goes
+// out by itself, and effects that grow and fade.
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/physics/Layers.h"
 
 namespace Engine {
+class MeshRenderer;
 class RectTransform;
-}
+}  // namespace Engine
 
 class FootStep : public Engine::Behaviour {
   public:
@@ -44,4 +50,64 @@ class Rotate : public Engine::Behaviour {
     void Update() override;
 
     static void Reflect(Engine::TypeBuilder& t);
+};
+
+// A flash that shows for `duration` seconds of real time each time its object is activated (a
+// gun restarts it by deactivating and activating it), then deactivates the object. With `inView`
+// it stands in front of the main camera at `viewOffset` (camera space: x right, y up, z ahead),
+// so a shot reads in whatever camera is live.
+class MuzzleFlash : public Engine::Behaviour {
+  public:
+    float duration = 0.06f;
+    bool inView = false;
+    Engine::Vector3 viewOffset{0.3f, -0.32f, 0.9f};
+
+    void OnEnable() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    static void Reflect(Engine::TypeBuilder& t);
+
+  private:
+    float shown_ = 0;  // real seconds since it lit
+    int flashes_ = 0;  // turns each flash a little, so repeated shots do not look stamped
+};
+
+// Grows and fades the meshes of an effect (explosions, blood, dust) over `duration` seconds, of
+// real time with `realTime` so slow motion does not drag it out: the object's scale goes from
+// `startScale` to `endScale` times its own, each mesh's alpha from `startAlpha` to `endAlpha`
+// times its own. At the end it stays as it is (alpha 0: nothing shows).
+class Burst : public Engine::Behaviour {
+  public:
+    float duration = 0.5f;
+    bool realTime = true;
+    float startScale = 1, endScale = 1;
+    float startAlpha = 1, endAlpha = 0;
+
+    void Start() override;
+    void Update() override;
+
+    static void Reflect(Engine::TypeBuilder& t);
+
+  private:
+    void Show(float progress);
+
+    Engine::Vector3 baseScale_{1, 1, 1};
+    std::vector<std::pair<Engine::Ref<Engine::MeshRenderer>, float>> meshes_;  // with own alpha
+    float elapsed_ = 0;
+};
+
+// A shadow on the ground under its parent (a character): each frame it drops from the parent's
+// position onto the nearest ground below, lying flat, and shrinks as the parent rises.
+class BlobShadow : public Engine::Behaviour {
+  public:
+    Engine::LayerMask groundLayers;
+    float maxDrop = 6;  // higher above the ground than this, no shadow shows
+
+    void LateUpdate() override;
+
+    static void Reflect(Engine::TypeBuilder& t);
+
+  private:
+    Engine::Vector3 placedFor_{1e30f, 0, 0};  // the parent position it was last placed for
 };

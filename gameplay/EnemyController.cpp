@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gameplay/ActionTrigger.h"
+#include "gameplay/BodyHitBox.h"
 #include "gameplay/GameEvents.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerController.h"
@@ -48,10 +49,12 @@ void EnemyController::Reflect(TypeBuilder& t) {
     t.Field("soundDie", &EnemyController::soundDie);
     t.Field("soundDieVolume", &EnemyController::soundDieVolume);
     t.Field("bloodFX", &EnemyController::bloodFX);
+    t.Field("warningFX", &EnemyController::warningFX);
     t.Method("Shoot", &EnemyController::Shoot);
 }
 
 void EnemyController::Start() {
+    if (warningFX) warningFX->SetActive(false);
     if (vcamBack) vcamBack->SetActive(false);
     if (muzzleFX) muzzleFX->SetActive(false);
     if (!anim) anim = GetComponent<Animator>();
@@ -60,6 +63,17 @@ void EnemyController::Start() {
         if (startState == START_STATE::Crouch) a->SetBool("isCrouching", true);
     }
     if (action != MOVING::None) StartCoroutine(WaitingForActionCo(), "WaitingForActionCo");
+}
+
+void EnemyController::Update() {
+    GameObject* warning = warningFX.Get();
+    if (!warning) return;
+    bool tracked = false;
+    if (PlayerController* p = GameManager::Player())
+        if (PlayerGun* gun = p->playerGun.Get())
+            tracked = gun->allowShooting && gun->lastEnemyController.Get() == this;
+    const bool show = !isDead && (tracked || firing_);
+    if (warning->ActiveSelf() != show) warning->SetActive(show);
 }
 
 Routine EnemyController::WaitingForActionCo() {
@@ -120,10 +134,21 @@ void EnemyController::TakeDamage(int, Vector2, GameObject*, Vector3 hitPoint) {
     SoundManager::PlaySfx(soundDie, soundDieVolume);
     isDead = true;
     if (anim) anim->SetInteger("deadType", Random::Range(1, 4));
-    // A dead enemy no longer stops shots or joins explosions.
-    if (auto* capsule = GetComponent<CapsuleCollider>()) capsule->SetEnabled(false);
-    if (bloodFX) bloodFX.Instantiate(hitPoint, Quaternion(1, 0, 0, 0));
+    // The falling body still stops shots (a quick second tap must not go through it to whatever
+    // stands behind), but it is no enemy for the gun's tracking any more; once down it stops
+    // nothing.
+    gameObject()->layer = 0;
+    StartCoroutine(FallCo(), "FallCo");
+    if (bloodFX) AttachToBody(bloodFX.Instantiate(hitPoint, Quaternion(1, 0, 0, 0)), anim.Get());
+    if (CameraRigController* rig = CameraRigController::Instance()) rig->Kick();
     GameEvents::Report(GameEvent::Kind::Kill, gameObject()->GetName(), "enemy", hitPoint);
+}
+
+Routine EnemyController::FallCo() {
+    Animator* a = anim.Get();
+    while (a && a->HasSkeleton() && !a->HasFallen())
+        co_await NextFrame{};
+    if (auto* capsule = GetComponent<CapsuleCollider>()) capsule->SetEnabled(false);
 }
 
 void EnemyController::Shoot() {
@@ -132,6 +157,7 @@ void EnemyController::Shoot() {
 }
 
 Routine EnemyController::ShootCo() {
+    firing_ = true;
     if (PlayerController* p = GameManager::Player()) p->PrepareToDie();
     if (CameraRigController* rig = CameraRigController::Instance()) rig->SetBlendTime(0.2f);
     Time::SetTimeScale(0.05f);

@@ -44,6 +44,9 @@ class EnemyController : public Engine::Behaviour, public ICanTakeDamage {
     std::vector<std::shared_ptr<Engine::AudioClip>> soundDie;
     float soundDieVolume = 0.5f;
     ObjectTemplate bloodFX;
+    // Shown while this enemy is the one the gun tracks: the one that fires back if the cursor
+    // leaves it alive.
+    Engine::Ref<Engine::GameObject> warningFX;
 
     void TakeDamage(int damage, Engine::Vector2 force, Engine::GameObject* instigator,
                     Engine::Vector3 hitPoint) override;
@@ -51,13 +54,17 @@ class EnemyController : public Engine::Behaviour, public ICanTakeDamage {
     void Shoot();
 
     void Start() override;
+    void Update() override;
 
     static void Reflect(Engine::TypeBuilder& t);
 
   private:
+    bool firing_ = false;
     Engine::Routine WaitingForActionCo();
     Engine::Routine ShootCo();
     Engine::Routine LookAtPlayerCo();
+    // Waits until the dying body is down, then lets shots through.
+    Engine::Routine FallCo();
 };
 
 TARNFELL_ENUM(EnemyController::START_STATE, {EnemyController::START_STATE::Stand, "Stand"},

@@ -1,6 +1,7 @@
 #include "gameplay/GameplayTypes.h"
 
 #include "gameplay/ActionTrigger.h"
+#include "gameplay/BodyHitBox.h"
 #include "gameplay/EffectComponents.h"
 #include "gameplay/EnemyController.h"
 #include "gameplay/ExplosionBarrel.h"
@@ -19,6 +20,7 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register<PlayerController>("PlayerController");
     TypeRegistry::Register<ActionTrigger>("ActionTrigger");
     TypeRegistry::Register<CameraRigController>("CameraRigController");
+    TypeRegistry::Register<LevelPace>("LevelPace");
     TypeRegistry::Register<PlayerGun>("PlayerGun");
     TypeRegistry::Register<GunCursorUI>("GunCursorUI");
     TypeRegistry::Register<UIBulletHolder>("UIBulletHolder");
@@ -30,5 +32,9 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register<FootStep>("FootStep");
     TypeRegistry::Register<AutoDestroy>("AutoDestroy");
     TypeRegistry::Register<Rotate>("Rotate");
+    TypeRegistry::Register<MuzzleFlash>("MuzzleFlash");
+    TypeRegistry::Register<BodyHitBox>("BodyHitBox");
+    TypeRegistry::Register<Burst>("Burst");
+    TypeRegistry::Register<BlobShadow>("BlobShadow");
     Engine::Resources::RegisterDataAsset<LevelsList>();
 }

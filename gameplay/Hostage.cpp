@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gameplay/BodyHitBox.h"
 #include "gameplay/GameEvents.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerController.h"
@@ -46,7 +47,7 @@ void Hostage::TakeDamage(int, Vector2, GameObject*, Vector3 hitPoint) {
     SoundManager::PlaySfx(soundDie, soundDieVolume);
     isDead = true;
     if (anim) anim->SetTrigger("die");
-    if (bloodFX) bloodFX.Instantiate(hitPoint, Quaternion(1, 0, 0, 0));
+    if (bloodFX) AttachToBody(bloodFX.Instantiate(hitPoint, Quaternion(1, 0, 0, 0)), anim.Get());
     if (vcamFront) vcamFront->SetActive(true);
     GameEvents::Report(GameEvent::Kind::Kill, gameObject()->GetName(), "hostage", hitPoint);
     if (GameManager* gm = GameManager::Instance()) gm->GameOver();

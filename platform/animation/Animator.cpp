@@ -137,6 +137,17 @@ bool Animator::HasSkeleton() const {
     return false;
 }
 
+Transform* Animator::NearestBone(Vector3 world) const {
+    Transform* best = nullptr;
+    float bestDistance = 0;
+    for (const auto& b : bones_)
+        if (Transform* t = b.t.Get()) {
+            const float d = glm::distance(t->position(), world);
+            if (!best || d < bestDistance) best = t, bestDistance = d;
+        }
+    return best;
+}
+
 void Animator::LateUpdate() {
     if (!bound_) Rebind();
     if (!HasSkeleton()) return;

@@ -54,6 +54,14 @@ class Animator : public Behaviour {
     // Finds the bones again and takes their current places as the rest pose.
     void Rebind();
     bool HasSkeleton() const;
+    // The bone's transform once the pose has found the bones (after the first late call); none
+    // when the skeleton lacks it.
+    Transform* BoneTransform(Humanoid::Bone bone) const { return bones_[bone].t.Get(); }
+    // The bone nearest a world point (effects that should move with the body hang from it), or
+    // none without bones.
+    Transform* NearestBone(Vector3 world) const;
+    // A death has been asked for and its fall is over.
+    bool HasFallen() const { return deathType_ != 0 && death_ >= 1; }
 
     void LateUpdate() override;
 

@@ -28,6 +28,10 @@ void CameraRig::SetBlendTime(float seconds) {
     defaultBlend = seconds;
 }
 
+void CameraRig::Kick(float strength) {
+    if (std::isfinite(strength)) kick_ = std::max(kick_, strength);
+}
+
 CameraPose CameraRig::Current() const {
     CameraPose p{transform()->position(), transform()->rotation(), 60};
     if (auto* cam = GetComponent<Camera>()) p.fieldOfView = cam->fieldOfView;
@@ -59,6 +63,8 @@ void CameraRig::LateUpdate() {
     } else if (blending_) {
         elapsed_ += ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
     }
+    kick_ *= std::exp(-Time::unscaledDeltaTime() / 0.06f);
+    if (kick_ < 0.01f) kick_ = 0;
     if (!best) return;
 
     CameraPose target = best->UpdatePose();
@@ -70,6 +76,10 @@ void CameraRig::LateUpdate() {
         target.rotation = glm::slerp(from_.rotation, target.rotation, w);
         target.fieldOfView = from_.fieldOfView + (target.fieldOfView - from_.fieldOfView) * w;
         if (t >= 1) blending_ = false;
+    }
+    if (kick_ > 0) {
+        target.position -= target.rotation * Vector3(0, 0, 0.18f * kick_);
+        target.fieldOfView -= 5 * kick_;
     }
     Apply(target);
 }

@@ -3,6 +3,8 @@
 // recently activated active virtual camera live and puts the camera where that one says. When
 // the live camera changes, it blends position, rotation and field of view from where the camera
 // was to the new one over the default blend time, easing in and out; the first camera is a cut.
+// A kick punches the view for a moment (a step back and a narrower view, fading out in real
+// time); the line through the middle of the screen stays where it was, so aiming is unchanged.
 #include "platform/camera/VirtualCamera.h"
 #include "platform/engine/Component.h"
 
@@ -20,6 +22,9 @@ class CameraRig : public Behaviour {
     void SetBlendTime(float seconds);
     float BlendTime() const { return defaultBlend; }
 
+    // Punches the view; `strength` 1 is a kill's.
+    void Kick(float strength = 1);
+
     VirtualCamera* LiveCamera() const { return live_.Get(); }
     bool IsBlending() const { return blending_; }
 
@@ -34,6 +39,7 @@ class CameraRig : public Behaviour {
     float elapsed_ = 0;
     float duration_ = 0;
     bool blending_ = false;
+    float kick_ = 0;  // strength left of the last kick
 };
 
 // Makes the camera, virtual camera and rig components loadable from scenes and templates.

@@ -39,26 +39,28 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 flat out vec4 vColor;
-out float vDistance;
+out vec3 vWorld;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     // Flat shading: the normal is the same at all three corners, so light once per vertex.
     vec3 n = normalize(aNormalMatrix * aNormal);
     vec3 lit = aColor.rgb * (uAmbient + uLightColor * max(dot(n, uToLight), 0.0));
     vColor = vec4(mix(aColor.rgb, lit, aLit), aColor.a);
-    vDistance = distance(world.xyz, uCameraPos);
+    vWorld = world.xyz;
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kMeshFragment = R"(
 flat in vec4 vColor;
-in float vDistance;
+// The distance is taken per pixel: across the long faces of the ground it is far from linear.
+in vec3 vWorld;
+uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / (end - start); (0, 0) without fog
 out vec4 fragColor;
 void main() {
-    float f = clamp((vDistance - uFog.x) * uFog.y, 0.0, 1.0);
+    float f = clamp((distance(vWorld, uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(vColor.rgb, uFogColor, f), vColor.a);
 }
 )";

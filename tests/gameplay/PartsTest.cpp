@@ -6,13 +6,16 @@
 #include <set>
 
 #include "gameplay/ActionTrigger.h"
+#include "gameplay/BodyHitBox.h"
 #include "gameplay/EnemyController.h"
 #include "gameplay/SoundManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/Humanoid.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "tests/gameplay/GameplayWorld.h"
 
 using namespace Engine;
@@ -241,6 +244,54 @@ TEST_F(Parts, EnemyWaitsForThePlayerAlongXOnlyAndDiesOnce) {
     for (auto& o : rt.Objects())
         bloods += o && o->GetName() == "Blood";
     EXPECT_EQ(bloods, 2);  // the original and one copy at the hit point
+}
+
+TEST_F(Parts, TheHitBoxFollowsTheStanceAndAFallingBodyStopsShotsUntilItIsDown) {
+    GameObject* go = GameObject::Create("Enemy");
+    go->layer = 7;
+    go->transform()->SetPosition({0, 0, 6});
+    GameObject* model = GameObject::Create("Model");
+    model->transform()->SetParent(go->transform(), false);
+    Humanoid::BuildSkeleton(model->transform());
+    auto* capsule = go->AddComponent<CapsuleCollider>();
+    auto* anim = go->AddComponent<Animator>();
+    auto* e = go->AddComponent<EnemyController>();
+    go->AddComponent<BodyHitBox>();
+    // Rays across the enemy's place, along x, at a height.
+    auto hits = [&](float y, int mask) {
+        RaycastHit hit;
+        return Physics::Raycast(Vector3(-3, y, 6), Vector3(1, 0, 0), hit, 6, mask);
+    };
+    const int enemyLayer = 1 << 7, everything = ~0;
+
+    Step();
+    EXPECT_EQ(capsule->direction, 1);
+    EXPECT_NEAR(capsule->center.value().y, 0.95f, 0.05f);
+    EXPECT_NEAR(capsule->height, 1.93f, 0.05f);
+    EXPECT_TRUE(hits(1.5f, enemyLayer));
+
+    anim->SetBool("isCrouching", true);
+    Step(60);
+    EXPECT_EQ(capsule->direction, 1);
+    EXPECT_LT(capsule->height, 1.6f);
+    EXPECT_FALSE(hits(1.65f, enemyLayer));  // over the crouching head
+
+    anim->SetBool("isCrouching", false);
+    anim->SetBool("prone", true);
+    Step(60);
+    EXPECT_EQ(capsule->direction, 2);  // lying along the body
+    EXPECT_FALSE(hits(1.f, enemyLayer));
+    EXPECT_TRUE(hits(0.2f, enemyLayer));
+
+    // Shot dead: off the enemy layer at once, but still in the way until it is down.
+    e->TakeDamage(1, {0, 0}, nullptr, {0, 0.2f, 6});
+    EXPECT_EQ(go->layer, 0);
+    EXPECT_TRUE(capsule->Enabled());
+    EXPECT_FALSE(hits(0.2f, enemyLayer));
+    EXPECT_TRUE(hits(0.2f, everything));
+    ASSERT_TRUE(StepUntil([&] { return !capsule->Enabled(); }, 120));
+    EXPECT_TRUE(anim->HasFallen());
+    EXPECT_FALSE(hits(0.2f, everything));
 }
 
 // ---- the action trigger ----

@@ -245,6 +245,8 @@ TEST_F(LevelPlay, GunOpensAQuarterSecondOfGameTimeIntoTheActionAndSpendsItsBulle
     EXPECT_EQ(Plays("ShellDrop"), 2);
     EXPECT_EQ(Haptic(HapticTypes::LightImpact), 2);
     EXPECT_TRUE(Active("Muzzle"));
+    Step(4);
+    EXPECT_FALSE(Active("Muzzle"));  // out after 0.06 s of real time, slow motion or not
     for (int shot = 0; shot < 4; ++shot) {
         Tap();
         Step();

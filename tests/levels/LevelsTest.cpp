@@ -8,6 +8,7 @@
 
 #include "app/GameTypes.h"
 #include "bot/LevelRun.h"
+#include "bot/LevelSurvey.h"
 #include "platform/engine/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -46,7 +47,7 @@ std::string Describe(const GameEvent& e) {
 
 TEST_F(Levels, EveryShippedLevelLoadsCleanlyPassesTheChecksAndIsWonByTheBot) {
     Engine::LogCapture cap;
-    const auto problems = ValidateLevels(true, 3, kAssets);
+    const auto problems = ValidateLevels(true, 3, kAssets).problems;
     for (const auto& p : problems)
         ADD_FAILURE() << p;
     // Templates resolve every reference and component they name.
@@ -125,14 +126,14 @@ TEST_F(Levels, ValidationCatchesBrokenLevels) {
     const fs::path assets = dir / "assets";
     fs::copy(kAssets, assets, fs::copy_options::recursive);
     const fs::path fixtures = fs::path(TARNFELL_SOURCE_DIR) / "tests/levels/fixtures";
-    for (const char* name : {"NoFinish", "TooManyBullets", "Overlap"})
+    for (const char* name : {"NoFinish", "TooManyBullets", "Overlap", "TwoNewThings"})
         fs::copy_file(fixtures / (std::string(name) + ".json"),
                       assets / "resources/Levels" / (std::string("Broken") + name + ".json"));
     std::ofstream(assets / "resources/Levels-List.json")
         << R"({"LevelsPaths": ["Levels/BrokenNoFinish", "Levels/BrokenTooManyBullets",)"
-        << R"( "Levels/BrokenOverlap", "Levels/Missing"]})";
+        << R"( "Levels/BrokenOverlap", "Levels/BrokenTwoNewThings", "Levels/Missing"]})";
 
-    const auto problems = ValidateLevels(false, 3, assets.string());
+    const auto problems = ValidateLevels(false, 3, assets.string()).problems;
     auto has = [&](const std::string& text) {
         for (const auto& p : problems)
             if (p == text) return true;
@@ -144,6 +145,8 @@ TEST_F(Levels, ValidationCatchesBrokenLevels) {
             "the HUD's 20 with 3 extra"));
     EXPECT_TRUE(has("Levels/BrokenOverlap: actions 'Action1' and 'Action2' overlap"));
     EXPECT_TRUE(has("Levels/BrokenOverlap: enemy 'Stray' is passed by no action's sweep"));
+    EXPECT_TRUE(has("Levels/BrokenTwoNewThings: brings in 2 new behaviours at once (crouching, "
+                    "hostages); one level, one new thing"));
     bool missing = false;
     for (const auto& p : problems)
         missing = missing || p.rfind("Levels/Missing: ", 0) == 0;
@@ -152,7 +155,49 @@ TEST_F(Levels, ValidationCatchesBrokenLevels) {
         SCOPED_TRACE(p);
         EXPECT_EQ(p.find("A1Enemy1"), std::string::npos);  // reachable enemies are not reported
     }
-    EXPECT_EQ(problems.size(), 5u);
+    EXPECT_EQ(problems.size(), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Levels, TheSurveyCatchesUnfairLevels) {
+    const fs::path assets = dir / "assets";
+    fs::copy(kAssets, assets, fs::copy_options::recursive);
+    fs::copy_file(fs::path(TARNFELL_SOURCE_DIR) / "tests/levels/fixtures/Unfair.json",
+                  assets / "resources/Levels/Unfair.json");
+    std::ofstream(assets / "resources/Levels-List.json")
+        << R"({"LevelsPaths": ["Levels/Level01", "Levels/Unfair"]})";
+
+    const LevelSurvey fair = SurveyLevel(0, assets.string());
+    std::vector<std::string> problems;
+    JudgeSurvey("Levels/Level01", 0, fair, problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(fair.actions.size(), 2u);
+    for (const TargetWindow& t : fair.targets) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(t.kind, "enemy");
+        EXPECT_GE(t.Window(), WindowFloor(0));
+        EXPECT_LT(t.Window(), 1.0);
+        EXPECT_LT(t.hittable, t.firesBack);
+    }
+
+    const LevelSurvey unfair = SurveyLevel(1, assets.string());
+    JudgeSurvey("Levels/Unfair", 1, unfair, problems);
+    auto has = [&](const std::string& text) {
+        for (const auto& p : problems)
+            if (p.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("Levels/Unfair: hostage in the line of fire: A1Hostage behind A1Enemy1"));
+    EXPECT_TRUE(has("Levels/Unfair: enemy 'A1Enemy2' would still fire back after its action "
+                    "'Action1' ends"));
+    EXPECT_TRUE(has("Levels/Unfair: action 'Action2' brings its first target under the cursor "
+                    "after"));
+    EXPECT_TRUE(has("Levels/Unfair: the camera passes through a mesh (Action2: Pillar)"));
+    EXPECT_FALSE(has("A1Enemy1' can"));  // a fair target among unfair ones is not reported
+    EXPECT_EQ(problems.size(), 4u) << ::testing::PrintToString(problems);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@ editing the descriptions:
 import json
 import math
 import os
+import random
 import sys
+import zlib
 
 # The start prompt's Arabic text, already shaped for display (`tarnfell text shape`).
 START_PROMPT_ARABIC = 'ءﺪﺒﻠﻟ ﺔﺷﺎﺸﻟﺍ ﺲﻤﻟﺍ'
@@ -25,8 +27,11 @@ LAYER_PLAYER, LAYER_ENEMY, LAYER_HOSTAGE, LAYER_GROUND, LAYER_BARREL = 6, 7, 8, 
 # model stays out of the view; the cursor is at the middle of the screen, so the aim ray meets
 # the course's sides at the camera's x.
 CAM_BACK = 0.8
+# A body is this thick for shots: the half width of shoulders and arms, so blood never shows
+# beside it.
+HIT_RADIUS = 0.3
 LOOK_CAM = {"height": 1.6, "pitch": 5}
-SLIDE_CAM = {"height": 0.9, "pitch": 0}
+SLIDE_CAM = {"height": 0.9, "pitch": 0, "back": 1.3}
 JUMP_CAM = {"height": 1.6, "pitch": 10}
 
 
@@ -40,45 +45,150 @@ def vcam(name, pos, rot, active=False, fov=None):
     return node
 
 
-def mesh(name, kind, pos, color, **shape):
+def mesh(name, kind, pos, color, rot=None, scale=None, **shape):
     fields = {"kind": kind, "color": color}
     fields.update(shape)
-    return {"name": name, "transform": {"position": pos},
+    node = {"name": name, "transform": {"position": pos},
             "components": [{"type": "MeshRenderer", "fields": fields}]}
+    if rot:
+        node["transform"]["rotation"] = rot
+    if scale:
+        node["transform"]["scale"] = scale
+    return node
 
 
-def humanoid(skin, shirt, trousers, gun=True):
+def glow(name, kind, pos, color, **shape):
+    """A mesh that shows its own colour whatever the light (flashes, fire, markers)."""
+    node = mesh(name, kind, pos, color, **shape)
+    node["components"][0]["fields"]["unlit"] = True
+    return node
+
+
+# ---- characters ----
+
+class Look:
+    """How one kind of character is dressed. Hair: "short", "long" or "beanie"."""
+
+    def __init__(self, skin, shirt, trousers, hair, hair_style="short", shoes="#2B2B2B",
+                 vest=None, glasses=None, pack=None, gun=True, hands_up=False):
+        self.skin, self.shirt, self.trousers, self.hair = skin, shirt, trousers, hair
+        self.hair_style, self.shoes, self.vest, self.glasses = hair_style, shoes, vest, glasses
+        self.pack, self.gun, self.hands_up = pack, gun, hands_up
+
+
+RUNNER = Look("#E0B48C", "#2F6FD6", "#26334D", "#4A2E1A", shoes="#E8E8E8", pack="#2E5A3A")
+ENEMY = Look("#C99A78", "#7A2A22", "#2E2A24", "#161616", hair_style="beanie",
+             vest="#4A5236", glasses="#0E0E10")
+HOSTAGE = Look("#EBC3A0", "#F2EFE6", "#6E8FB5", "#D8A850", hair_style="long", gun=False,
+               hands_up=True)
+
+
+def face(look):
+    """Eyes, brows, nose and mouth on the front (+z) of the skull, and the hair over it."""
+    parts = [mesh("Skull", "Sphere", [0, 0.12, 0], look.skin, radius=0.13, segments=10),
+             mesh("Nose", "Box", [0, 0.1, 0.125], look.skin, size=[0.035, 0.05, 0.04]),
+             mesh("Mouth", "Box", [0, 0.058, 0.117], "#8E3A34", size=[0.06, 0.014, 0.02])]
+    if look.glasses:
+        parts.append(mesh("Glasses", "Box", [0, 0.138, 0.118], look.glasses,
+                          size=[0.17, 0.04, 0.025]))
+    else:
+        for side, x in (("Left", -0.047), ("Right", 0.047)):
+            parts.append(mesh(side + "Eye", "Box", [x, 0.135, 0.118], "#1C1A1A",
+                              size=[0.03, 0.032, 0.02]))
+            parts.append(mesh(side + "Brow", "Box", [x, 0.172, 0.118], look.hair,
+                              size=[0.052, 0.014, 0.02]))
+    if look.hair_style == "beanie":
+        parts.append(mesh("Beanie", "Sphere", [0, 0.19, -0.008], look.hair, radius=0.142,
+                          segments=10, scale=[1, 0.72, 1]))
+    else:
+        parts.append(mesh("Hair", "Sphere", [0, 0.155, -0.03], look.hair, radius=0.137,
+                          segments=10))
+        if look.hair_style == "long":
+            parts.append(mesh("HairBack", "Box", [0, 0.11, -0.085], look.hair,
+                              size=[0.24, 0.15, 0.09]))
+    return parts
+
+
+def humanoid(look):
     """Bones at the rest places of the animator's humanoid, each with its boxes and capsules."""
-    def bone(name, at, parts, children=()):
-        return {"name": name, "transform": {"position": at}, "children": list(parts) + list(children)}
+    def bone(name, at, parts, children=(), rot=None):
+        node = {"name": name, "transform": {"position": at}, "children": list(parts) + list(children)}
+        if rot:
+            node["transform"]["rotation"] = rot
+        return node
 
+    # Hands up: the upper arms raised out to the sides, the forearms up beside the head.
+    arm_rot = {"Left": [0, 0, -125], "Right": [0, 0, 125]} if look.hands_up else {}
+    forearm_rot = {"Left": [0, 0, -50], "Right": [0, 0, 50]} if look.hands_up else {}
     arm = lambda side, x: bone(side + "Arm", [x, 0.45, 0], [
-        mesh("Upper", "Capsule", [0, -0.14, 0], shirt, radius=0.07, height=0.32, segments=8)],
+        mesh("Upper", "Capsule", [0, -0.14, 0], look.shirt, radius=0.07, height=0.32, segments=8)],
         [bone(side + "Forearm", [0, -0.3, 0], [
-            mesh("Lower", "Capsule", [0, -0.13, 0], skin, radius=0.06, height=0.3, segments=8)])])
+            mesh("Lower", "Capsule", [0, -0.13, 0], look.skin, radius=0.06, height=0.3,
+                 segments=8)], rot=forearm_rot.get(side))], rot=arm_rot.get(side))
     leg = lambda side, x: bone(side + "Leg", [x, -0.05, 0], [
-        mesh("Thigh", "Capsule", [0, -0.22, 0], trousers, radius=0.085, height=0.46, segments=8)],
+        mesh("Thigh", "Capsule", [0, -0.22, 0], look.trousers, radius=0.085, height=0.46,
+             segments=8)],
         [bone(side + "Shin", [0, -0.45, 0], [
-            mesh("Calf", "Capsule", [0, -0.2, 0], trousers, radius=0.075, height=0.42, segments=8),
-            mesh("Foot", "Box", [0, -0.42, 0.06], "#2B2B2B", size=[0.12, 0.08, 0.26])])])
-    spine_parts = [mesh("Chest", "Box", [0, 0.25, 0], shirt, size=[0.38, 0.45, 0.22])]
+            mesh("Calf", "Capsule", [0, -0.2, 0], look.trousers, radius=0.075, height=0.42,
+                 segments=8),
+            mesh("Foot", "Box", [0, -0.42, 0.06], look.shoes, size=[0.12, 0.08, 0.26])])])
+    spine_parts = [mesh("Chest", "Box", [0, 0.25, 0], look.shirt, size=[0.38, 0.45, 0.22])]
+    if look.vest:
+        spine_parts.append(mesh("Vest", "Box", [0, 0.22, 0], look.vest, size=[0.4, 0.36, 0.245]))
+    if look.pack:
+        spine_parts.append(mesh("Pack", "Box", [0, 0.27, -0.16], look.pack, size=[0.28, 0.32, 0.12]))
     right_arm = arm("Right", 0.22)
-    if gun:
+    if look.gun:
         right_arm["children"][1]["children"].append(
             mesh("Gun", "Box", [0, -0.3, 0.12], "#1E1E22", size=[0.06, 0.1, 0.34]))
     hips = bone("Hips", [0, 0.95, 0], [
-        mesh("Pelvis", "Box", [0, 0, 0], trousers, size=[0.34, 0.18, 0.2])], [
+        mesh("Pelvis", "Box", [0, 0, 0], look.trousers, size=[0.34, 0.18, 0.2])], [
         bone("Spine", [0, 0.15, 0], spine_parts, [
-            bone("Head", [0, 0.55, 0], [
-                mesh("Skull", "Sphere", [0, 0.12, 0], skin, radius=0.13, segments=10)]),
+            bone("Head", [0, 0.55, 0], face(look)),
             arm("Left", -0.22), right_arm]),
         leg("Left", -0.1), leg("Right", 0.1)])
     return {"name": "Model", "children": [hips]}
 
 
-def effect(name, parts, life):
-    return {"name": name, "components": [
-        {"type": "AutoDestroy", "fields": {"destroyAfterTime": life}}], "children": parts}
+def node_at(root, path):
+    """The descendant of a template node by its path of names."""
+    node = root
+    for name in path.split("/"):
+        node = next(c for c in node["children"] if c["name"] == name)
+    return node
+
+
+def blob_shadow(radius=0.38):
+    """A soft dark disc on the ground under a character."""
+    disc = mesh("Disc", "Cylinder", [0, 0, 0], "#00000055", radius=radius, height=0.02,
+                segments=14)
+    disc["components"][0]["fields"]["unlit"] = True
+    return {"name": "Shadow", "components": [
+        {"type": "BlobShadow", "fields": {"groundLayers": ["Ground"]}}], "children": [disc]}
+
+
+def effect(name, parts, life, burst=None):
+    comps = [{"type": "AutoDestroy", "fields": {"destroyAfterTime": life}}]
+    if burst:
+        comps.append({"type": "Burst", "fields": burst})
+    return {"name": name, "components": comps, "children": parts}
+
+
+# The path from a character's root to its right forearm, where the gun is held.
+FOREARM = "Model/Hips/Spine/RightArm/RightForearm"
+
+
+def muzzle(in_view):
+    """A flash that goes out by itself; the runner's stands in the action camera's view."""
+    flash = {"name": "Muzzle", "active": False,
+             "components": [{"type": "MuzzleFlash", "fields": {"inView": in_view}}],
+             "children": [
+                 glow("Core", "Sphere", [0, 0, 0], "#FFF6C8", radius=0.06, segments=8),
+                 glow("RayA", "Box", [0, 0, 0], "#FFC23CDD", size=[0.34, 0.05, 0.01]),
+                 glow("RayB", "Box", [0, 0, 0], "#FFC23CDD", size=[0.05, 0.26, 0.01])]}
+    if not in_view:
+        flash["transform"] = {"position": [0, -0.3, 0.32]}
+    return flash
 
 
 def templates():
@@ -91,7 +201,7 @@ def templates():
         side_cams.append(vcam("Vcam" + move, [0, JUMP_CAM["height"], -CAM_BACK],
                               [JUMP_CAM["pitch"], yaw, 0]))
     for move, yaw in (("SlideRight", 90), ("SlideLeft", -90)):
-        side_cams.append(vcam("Vcam" + move, [0, SLIDE_CAM["height"], -CAM_BACK],
+        side_cams.append(vcam("Vcam" + move, [0, SLIDE_CAM["height"], -SLIDE_CAM["back"]],
                               [SLIDE_CAM["pitch"], yaw, 0]))
     t["Templates/Player"] = {
         "name": "Player", "tag": "Player", "layer": LAYER_PLAYER,
@@ -122,11 +232,8 @@ def templates():
                 "vcamFinish": {"ref": "Player/VcamFinish"},
                 "soundJump": "Audio/Jump", "soundDie": ["Audio/PlayerDeath"]}}],
         "children": [
-            {"name": "Holder", "children": [
-                humanoid("#E0B48C", "#2F6FD6", "#26334D"),
-                {"name": "Muzzle", "active": False, "transform": {"position": [0.22, 1.05, 0.55]},
-                 "children": [mesh("Flash", "Sphere", [0, 0, 0], "#FFD24A", radius=0.09,
-                                   segments=6)]}]},
+            {"name": "Holder", "children": [humanoid(RUNNER), muzzle(True)]},
+            blob_shadow(),
             {"name": "Blood", "children": [
                 mesh("Drop1", "Sphere", [0, 1.3, 0.15], "#A01010", radius=0.12, segments=6),
                 mesh("Drop2", "Sphere", [0.1, 1.1, 0.1], "#7A0808", radius=0.08, segments=6)]},
@@ -135,28 +242,33 @@ def templates():
             vcam("VcamDead", [0, 4, -4], [40, 0, 0]),
             vcam("VcamFinish", [0, 2, 4], [10, 180, 0])]}
 
-    def foe(name, layer, comp, colors, extra_children, collider=True):
-        node = {"name": name, "layer": layer, "components": []}
-        if collider:
-            node["components"].append({"type": "CapsuleCollider", "fields": {
-                "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}})
-        node["components"] += [{"type": "Animator"}, comp]
-        node["children"] = [humanoid(*colors)] + extra_children
-        return node
+    def person(name, layer, comp, look, extra_children):
+        # The capsule is fitted to the body every frame (BodyHitBox); these are its first values.
+        return {"name": name, "layer": layer, "components": [
+            {"type": "CapsuleCollider", "fields": {
+                "radius": HIT_RADIUS, "height": 1.9, "center": [0, 0.95, 0]}},
+            {"type": "Animator"}, comp,
+            {"type": "BodyHitBox", "fields": {"radius": HIT_RADIUS}}],
+            "children": [humanoid(look), blob_shadow()] + extra_children}
 
-    t["Templates/Enemy"] = foe("Enemy", LAYER_ENEMY, {"type": "EnemyController", "fields": {
-        "muzzleFX": {"ref": "Enemy/Muzzle"}, "vcamBack": {"ref": "Enemy/VcamBack"},
+    enemy = person("Enemy", LAYER_ENEMY, {"type": "EnemyController", "fields": {
+        "muzzleFX": {"ref": "Enemy/" + FOREARM + "/Muzzle"},
+        "vcamBack": {"ref": "Enemy/VcamBack"}, "warningFX": {"ref": "Enemy/Warning"},
         "soundFire": "Audio/Shot", "soundDie": ["Audio/EnemyDeath"],
-        "bloodFX": "Templates/Effects/Blood"}},
-        ("#C99A78", "#8C2A22", "#3A3328"),
-        [{"name": "Muzzle", "active": False, "transform": {"position": [0.22, 1.05, 0.55]},
-          "children": [mesh("Flash", "Sphere", [0, 0, 0], "#FFB02E", radius=0.1, segments=6)]},
+        "bloodFX": "Templates/Effects/Blood"}}, ENEMY,
+        [{"name": "Warning", "active": False, "transform": {"position": [0, 2.25, 0]},
+          "children": [glow("Mark", "Sphere", [0, 0, 0], "#FF2A2A", radius=0.13, segments=4,
+                            scale=[1, 1.5, 1])]},
          vcam("VcamBack", [0.6, 1.9, -2.2], [12, 0, 0])])
-    t["Templates/Hostage"] = foe("Hostage", LAYER_HOSTAGE, {"type": "Hostage", "fields": {
+    node_at(enemy, FOREARM)["children"].append(muzzle(False))
+    t["Templates/Enemy"] = enemy
+    t["Templates/Hostage"] = person("Hostage", LAYER_HOSTAGE, {"type": "Hostage", "fields": {
         "vcamFront": {"ref": "Hostage/VcamFront"}, "soundDie": ["Audio/PlayerDeath"],
-        "bloodFX": "Templates/Effects/Blood"}},
-        ("#E8C4A0", "#F2F2E6", "#7D8C99", False),
-        [vcam("VcamFront", [0, 1.6, 2.6], [10, 180, 0])])
+        "bloodFX": "Templates/Effects/Blood"}}, HOSTAGE,
+        [{"name": "Marker", "transform": {"position": [0, 2.3, 0]},
+          "children": [glow("Mark", "Sphere", [0, 0, 0], "#3CE07A", radius=0.13, segments=4,
+                            scale=[1, 1.5, 1])]},
+         vcam("VcamFront", [0, 1.6, 2.6], [10, 180, 0])])
 
     t["Templates/Barrel"] = {
         "name": "Barrel", "layer": LAYER_BARREL,
@@ -169,16 +281,22 @@ def templates():
             mesh("Body", "Cylinder", [0, 0.9, 0], "#C8321E", radius=0.4, height=1.8, segments=12),
             mesh("Band", "Cylinder", [0, 1.3, 0], "#F0D23C", radius=0.42, height=0.12,
                  segments=12)]}
+    # Short and see-through: it grows and fades in well under a second of real time, so it never
+    # hides the next target for long.
     t["Templates/Effects/Explosion"] = effect("Explosion", [
-        mesh("Fire", "Sphere", [0, 1, 0], "#FF8A1E", radius=1.4, segments=10),
-        mesh("Core", "Sphere", [0, 1, 0], "#FFE06A", radius=0.8, segments=8),
-        mesh("Smoke", "Sphere", [0, 2.2, 0], "#3C3C3C", radius=1.0, segments=8)], 1.0)
+        glow("Fire", "Sphere", [0, 1, 0], "#FF8A1EB0", radius=1.4, segments=10),
+        glow("Core", "Sphere", [0, 1, 0], "#FFE06AE0", radius=0.8, segments=8),
+        mesh("Smoke", "Sphere", [0, 1.9, 0], "#3C3C3C80", radius=1.0, segments=8)], 1.0,
+        {"duration": 0.6, "startScale": 0.35, "endScale": 1.5, "startAlpha": 1, "endAlpha": 0})
+    # Blood hangs from the body it came from (the enemy attaches it to the nearest bone).
     t["Templates/Effects/Blood"] = effect("Blood", [
-        mesh("Splash", "Sphere", [0, 0, 0], "#B01212", radius=0.18, segments=6),
-        mesh("Drop", "Sphere", [0.12, -0.1, 0.05], "#7A0808", radius=0.09, segments=6)], 1.5)
+        mesh("Splash", "Sphere", [0, 0, 0], "#B01212", radius=0.1, segments=6),
+        mesh("Drop", "Sphere", [0.07, -0.06, 0.03], "#7A0808", radius=0.055, segments=6)], 1.5,
+        {"duration": 1.2, "startScale": 0.6, "endScale": 1.1, "startAlpha": 1, "endAlpha": 0})
     t["Templates/Effects/Impact"] = effect("Impact", [
-        mesh("Dust", "Sphere", [0, 0, 0], "#D8C8A0", radius=0.15, segments=6),
-        mesh("Spark", "Sphere", [0, 0.05, 0], "#FFF2B0", radius=0.06, segments=6)], 0.6)
+        mesh("Dust", "Sphere", [0, 0, 0], "#D8C8A0C0", radius=0.15, segments=6),
+        glow("Spark", "Sphere", [0, 0.05, 0], "#FFF2B0", radius=0.06, segments=6)], 0.6,
+        {"duration": 0.35, "startScale": 0.5, "endScale": 1.8, "startAlpha": 1, "endAlpha": 0})
     t["Templates/Finish"] = {
         "name": "Finish", "tag": "Finish", "layer": LAYER_IGNORE_RAYCAST,
         "components": [{"type": "BoxCollider", "fields": {
@@ -198,7 +316,7 @@ def templates():
         "name": "Block", "layer": LAYER_GROUND,
         "components": [
             {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
-            {"type": "MeshRenderer", "fields": {"kind": "Box", "color": "#6E8F5A"}}]}
+            {"type": "MeshRenderer", "fields": {"kind": "Box", "color": "#5E8C44"}}]}
     t["Templates/Course/Track"] = {
         "name": "Track", "layer": LAYER_GROUND,
         "components": [
@@ -212,36 +330,120 @@ def templates():
     return t
 
 
+# ---- the world around the course ----
+
+def collider_box(size, center):
+    return {"type": "BoxCollider", "fields": {"size": size, "center": center}}
+
+
+def scenery_templates():
+    """Props along the course. Those that give cover carry colliders on the Default layer, so
+    shots stop on them; the rest is only seen."""
+    wood, dark_wood = "#9C6B3A", "#6B4626"
+    t = {}
+    t["Templates/Scenery/Crate"] = {
+        "name": "Crate", "components": [collider_box([0.9, 0.9, 0.9], [0, 0.45, 0])],
+        "children": [mesh("Box", "Box", [0, 0.45, 0], wood, size=[0.9, 0.9, 0.9]),
+                     mesh("Band", "Box", [0, 0.45, 0], dark_wood, size=[0.94, 0.14, 0.94]),
+                     mesh("Post", "Box", [0, 0.45, 0], dark_wood, size=[0.94, 0.94, 0.14])]}
+    t["Templates/Scenery/Sandbags"] = {
+        "name": "Sandbags", "components": [collider_box([1.6, 0.55, 0.55], [0, 0.275, 0])],
+        "children": [mesh(f"Bag{i}", "Capsule", [x, y, 0], "#BFAE84" if i % 2 else "#B09E74",
+                          rot=[0, 0, 90], radius=0.15, height=0.55, segments=6)
+                     for i, (x, y) in enumerate([(-0.54, 0.15), (0, 0.15), (0.54, 0.15),
+                                                 (-0.27, 0.4), (0.27, 0.4)])]}
+    t["Templates/Scenery/Wall"] = {
+        "name": "Wall", "components": [collider_box([1.8, 0.8, 0.3], [0, 0.4, 0])],
+        "children": [mesh("Body", "Box", [0, 0.38, 0], "#B4B0A6", size=[1.8, 0.76, 0.3]),
+                     mesh("Cap", "Box", [0, 0.78, 0], "#8F8B82", size=[1.9, 0.08, 0.36])]}
+    # A shipping container, scaled to the height a target stands on.
+    t["Templates/Scenery/Platform"] = {
+        "name": "Platform", "layer": LAYER_GROUND,
+        "components": [collider_box([2.2, 1, 1.5], [0, 0.5, 0])],
+        "children": [mesh("Body", "Box", [0, 0.5, 0], "#2F6F9E", size=[2.2, 1, 1.5])] +
+                    [mesh(f"Rib{i}", "Box", [x, 0.5, 0], "#25597F", size=[0.08, 1.0, 1.54])
+                     for i, x in enumerate([-0.8, -0.27, 0.27, 0.8])]}
+    t["Templates/Scenery/Tree"] = {
+        "name": "Tree", "children": [
+            mesh("Trunk", "Cylinder", [0, 0.8, 0], "#6B4A2E", radius=0.14, height=1.6, segments=6),
+            mesh("Crown", "Sphere", [0, 2.1, 0], "#4F8A3A", radius=1.0, segments=7),
+            mesh("Top", "Sphere", [0.2, 2.8, 0.1], "#5E9C45", radius=0.65, segments=6)]}
+    t["Templates/Scenery/Pine"] = {
+        "name": "Pine", "children": [
+            mesh("Trunk", "Cylinder", [0, 0.6, 0], "#5E4028", radius=0.12, height=1.2, segments=6),
+            mesh("Low", "Sphere", [0, 1.6, 0], "#2F6B3F", radius=0.85, segments=6,
+                 scale=[1, 1.3, 1]),
+            mesh("High", "Sphere", [0, 2.7, 0], "#377A48", radius=0.55, segments=6,
+                 scale=[1, 1.5, 1])]}
+    t["Templates/Scenery/Hedge"] = {
+        "name": "Hedge", "children": [
+            mesh("Body", "Box", [0, 0.55, 0], "#4A7A38", size=[3.8, 1.1, 0.9])]}
+    t["Templates/Scenery/Fence"] = {
+        "name": "Fence", "children": [
+            mesh(f"Post{i}", "Box", [x, 0.55, 0], dark_wood, size=[0.14, 1.1, 0.14])
+            for i, x in enumerate([-1.9, 0, 1.9])] + [
+            mesh("RailLow", "Box", [0, 0.4, 0], wood, size=[4, 0.12, 0.06]),
+            mesh("RailHigh", "Box", [0, 0.85, 0], wood, size=[4, 0.12, 0.06])]}
+    # Houses face -z (the road when they stand on the +z side); the level turns the others.
+    houses = {"HouseA": ("#D9C7A3", "#9A4A36"), "HouseB": ("#C9D3D6", "#4E5A66"),
+              "HouseC": ("#E0B28A", "#6E4C3A"), "HouseD": ("#B8C9A8", "#5C4A3E")}
+    for name, (walls, roof) in houses.items():
+        windows = [mesh(f"Window{i}", "Box", [x, y, -2.51], "#3B5870", size=[0.9, 0.8, 0.04])
+                   for i, (x, y) in enumerate([(-1.6, 1.4), (1.6, 1.4), (-1.6, 2.9), (0, 2.9),
+                                               (1.6, 2.9)])]
+        t["Templates/Scenery/" + name] = {
+            "name": name, "children": [
+                mesh("Body", "Box", [0, 2, 0], walls, size=[6, 4, 5]),
+                mesh("Roof", "Box", [0, 4.15, 0], roof, size=[6.4, 0.3, 5.4]),
+                mesh("Door", "Box", [0, 0.9, -2.51], "#5A3B26", size=[0.9, 1.8, 0.04])] + windows}
+    t["Templates/Scenery/Tower"] = {
+        "name": "Tower", "children": [
+            mesh("Body", "Box", [0, 4.5, 0], "#A7B1BA", size=[5, 9, 5]),
+            mesh("Roof", "Box", [0, 9.1, 0], "#6E7880", size=[5.3, 0.2, 5.3])] + [
+            mesh(f"Band{i}", "Box", [0, y, -2.51], "#35506A", size=[4.2, 0.7, 0.04])
+            for i, y in enumerate([2.0, 4.0, 6.0, 8.0])]}
+    return t
+
+
 # ---- levels ----
 
 SIDE = {"LookRight": -1, "JumpRight": -1, "SlidingRight": -1,
         "LookLeft": 1, "JumpLeft": 1, "SlidingLeft": 1}
-GROUND_WIDTH = 34.0
+# The ground reaches far enough on every side that the fog hides its edges.
+GROUND_WIDTH = 160.0
+APRON_BEFORE, APRON_AFTER = 80.0, 140.0
 TRACK_HALF = 2.5
+ROAD = {"color": "#55524E", "curb": "#C9C4BA", "dash": "#ECE5D0"}
 
 
 class Course:
-    """Ground pieces from x = -10 on; answers the track height at any x."""
+    """Ground pieces from x = -10 on, with the road along them; answers the ground's height at
+    any x."""
 
     def __init__(self, pieces):
         self.nodes = []
         self.spans = []  # (x0, x1, h0, h1, kind)
         x, h = -10.0, 0.0
+        self.block("Before", x - APRON_BEFORE / 2, h - 0.5, APRON_BEFORE, 0, GROUND_WIDTH)
+        self.road("RoadBefore", x - APRON_BEFORE / 2, h, APRON_BEFORE)
         for i, piece in enumerate(pieces):
             kind, length = piece[0], float(piece[1])
             if kind == "flat":
                 self.block(f"Flat{i}", x + length / 2, h - 0.5, length, 0, GROUND_WIDTH)
+                self.road(f"Road{i}", x + length / 2, h, length)
                 self.spans.append((x, x + length, h, h, "flat"))
             elif kind == "ramp":
                 rise = float(piece[2])
                 a = math.atan2(rise, length)
                 n = (-math.sin(a), math.cos(a))
                 cx, cy = x + length / 2 - 0.5 * n[0], h + rise / 2 - 0.5 * n[1]
+                slope = math.hypot(length, rise)
                 self.nodes.append({"name": f"Ramp{i}", "template": "Templates/Course/Block",
                                    "transform": {"position": r3([cx, cy, 0]),
                                                  "rotation": [0, 0, round(math.degrees(a), 4)],
-                                                 "scale": r3([math.hypot(length, rise), 1,
-                                                              GROUND_WIDTH])}})
+                                                 "scale": r3([slope, 1, GROUND_WIDTH])}})
+                self.road(f"Road{i}", x + length / 2 + 0.01 * n[0], h + rise / 2 + 0.01 * n[1],
+                          slope, tilt=round(math.degrees(a), 4), dashes=False)
                 self.spans.append((x, x + length, h, h + rise, "ramp"))
                 h += rise
             elif kind == "gap":
@@ -249,22 +451,45 @@ class Course:
                 for s, nm in ((1, "L"), (-1, "R")):
                     self.block(f"Gap{i}{nm}", x + length / 2, h - 0.5, length,
                                s * (TRACK_HALF + side / 2), side)
+                # Dark water at the bottom of the trench.
+                self.nodes.append(mesh(f"Ditch{i}", "Box", r3([x + length / 2, h - 0.9, 0]),
+                                       "#1F3440", size=r3([length, 0.1, 2 * TRACK_HALF])))
                 self.spans.append((x, x + length, h, h, "gap"))
             else:
                 sys.exit(f"unknown course piece {kind}")
             x += length
         self.end = x
+        self.block("After", x + APRON_AFTER / 2, h - 0.5, APRON_AFTER, 0, GROUND_WIDTH)
+        self.road("RoadAfter", x + APRON_AFTER / 2, h, APRON_AFTER)
 
     def block(self, name, cx, cy, length, cz, width):
         self.nodes.append({"name": name, "template": "Templates/Course/Block",
                            "transform": {"position": r3([cx, cy, cz]),
                                          "scale": r3([length, 1, width])}})
 
+    def road(self, name, cx, top, length, tilt=0, dashes=True):
+        """The road's surface, its curbs and the dashed middle line, just above the ground."""
+        parts = [mesh("Surface", "Box", [0, 0.005, 0], ROAD["color"],
+                      size=r3([length, 0.01, 2 * TRACK_HALF]))]
+        for s, nm in ((1, "CurbLeft"), (-1, "CurbRight")):
+            parts.append(mesh(nm, "Box", [0, 0.03, s * (TRACK_HALF + 0.12)], ROAD["curb"],
+                              size=r3([length, 0.06, 0.24])))
+        if dashes:
+            count = int(length // 3)
+            for k in range(count):
+                parts.append(mesh(f"Dash{k}", "Box",
+                                  r3([-length / 2 + 1.5 + 3 * k, 0.012, 0]), ROAD["dash"],
+                                  size=[1.2, 0.01, 0.14]))
+        node = {"name": name, "transform": {"position": r3([cx, top, 0])}, "children": parts}
+        if tilt:
+            node["transform"]["rotation"] = [0, 0, tilt]
+        self.nodes.append(node)
+
     def height(self, x):
         for x0, x1, h0, h1, _ in self.spans:
             if x0 <= x <= x1:
                 return h0 + (h1 - h0) * (x - x0) / (x1 - x0)
-        return self.spans[-1][3]
+        return self.spans[0][2] if x < self.spans[0][0] else self.spans[-1][3]
 
     def kind(self, x):
         for x0, x1, _, _, k in self.spans:
@@ -277,16 +502,80 @@ def r3(v):
     return [round(c, 4) for c in v]
 
 
+def prop(name, template, x, y, z, yaw=0, scale=None):
+    node = {"name": name, "template": "Templates/Scenery/" + template,
+            "transform": {"position": r3([x, y, z])}}
+    if yaw:
+        node["transform"]["rotation"] = [0, yaw, 0]
+    if scale:
+        node["transform"]["scale"] = r3(scale)
+    return node
+
+
+def scenery(course, name, keep_clear):
+    """Fences and hedges, trees and houses along both sides, the same for the same level name.
+    `keep_clear` holds (x0, x1, side) stretches where targets stand, left free of near props."""
+    rng = random.Random(zlib.crc32(name.encode()))
+    x0, x1 = -10 - APRON_BEFORE * 0.6, course.end + APRON_AFTER * 0.5
+    nodes = []
+    for side in (1, -1):
+        tag = "L" if side > 0 else "R"
+        # A line of fences and hedges behind where the targets stand.
+        x, k = x0, 0
+        while x < x1:
+            kind = "Hedge" if rng.random() < 0.45 else "Fence"
+            if rng.random() < 0.85:
+                nodes.append(prop(f"{kind}{tag}{k}", kind, x + 2, course.height(x + 2),
+                                  side * 11.5))
+            x, k = x + 4, k + 1
+        # Trees, a little scattered.
+        x, k = x0, 0
+        while x < x1:
+            kind = "Tree" if rng.random() < 0.6 else "Pine"
+            z = side * rng.uniform(13, 16.5)
+            s = rng.uniform(0.85, 1.3)
+            nodes.append(prop(f"{kind}{tag}{k}", kind, x, course.height(x), z,
+                              yaw=rng.randrange(0, 360, 30), scale=[s, s, s]))
+            x, k = x + rng.uniform(4, 8), k + 1
+        # Houses and the odd tower, facing the road.
+        x, k = x0, 0
+        while x < x1:
+            kind = "Tower" if rng.random() < 0.2 else rng.choice(["HouseA", "HouseB", "HouseC",
+                                                                   "HouseD"])
+            width = rng.uniform(0.9, 1.5)
+            height = rng.uniform(0.8, 1.4) if kind != "Tower" else rng.uniform(0.8, 1.2)
+            z = side * rng.uniform(20, 24)
+            nodes.append(prop(f"{kind}{tag}{k}", kind, x + 3 * width, course.height(x + 3 * width),
+                              z, yaw=0 if side > 0 else 180, scale=[width, height, 1]))
+            x, k = x + 6 * width + rng.uniform(1.5, 5), k + 1
+        # A few crates and sandbags near the road, away from where the targets stand.
+        x, k = x0, 0
+        while x < x1:
+            x += rng.uniform(6, 14)
+            if any(a <= x <= b and s == side for a, b, s in keep_clear):
+                continue
+            kind = rng.choice(["Crate", "Crate", "Sandbags", "Wall"])
+            nodes.append(prop(f"Junk{tag}{k}", kind, x, course.height(x),
+                              side * rng.uniform(4.5, 8), yaw=rng.choice([0, 90, 15, -20])))
+            k += 1
+    return nodes
+
+
 KINDS = {"e": "enemy", "h": "hostage", "b": "barrel"}
+COVER = {"crate": "Crate", "sandbags": "Sandbags", "wall": "Wall"}
 
 
 def target(tg):
-    """["e", dx, depth, pose, move, near] / ["h", dx, depth, pose] / ["b", dx, depth], or a dict."""
+    """["e", dx, depth, pose, move, near] / ["h", dx, depth, pose] / ["b", dx, depth], a trailing
+    dict of more settings (cover, dy, dist, speed), or all of it as a dict."""
     if isinstance(tg, dict):
         return tg
+    extra = tg[-1] if isinstance(tg[-1], dict) else {}
+    tg = tg[:-1] if extra else tg
     out = {"t": KINDS[tg[0]], "dx": tg[1], "depth": tg[2]}
     for key, value in zip(("pose", "move", "near"), tg[3:]):
         out[key] = value
+    out.update(extra)
     return out
 
 
@@ -295,6 +584,7 @@ def build_level(desc):
     children = list(course.nodes)
     children.append({"name": "Player", "template": "Templates/Player",
                      "transform": {"position": [0, course.height(0), 0]}})
+    keep_clear = []
     for n, act in enumerate(desc["actions"], 1):
         tx, move = float(act["x"]), act["move"]
         h = course.height(tx)
@@ -308,7 +598,8 @@ def build_level(desc):
             tg = target(tg)
             kind = tg["t"]
             x = tx + tg["dx"]
-            y = h + tg.get("dy", 0)
+            ground = course.height(x)
+            y = ground + tg.get("dy", 0)
             z = side * tg["depth"]
             rot = [0, 0 if side < 0 else 180, 0]
             if kind == "enemy":
@@ -323,6 +614,8 @@ def build_level(desc):
                     f["activeWhenPlayerNear"] = tg.get("near", 4)
                     if "dist" in tg:
                         f["moveDistance"] = tg["dist"]
+                    if "speed" in tg:
+                        f["moveSpeed"] = tg["speed"]
                 if f:
                     node["components"] = [{"type": "EnemyController", "fields": f}]
             elif kind == "hostage":
@@ -338,6 +631,14 @@ def build_level(desc):
             else:
                 sys.exit(f"unknown target {kind}")
             targets.append(node)
+            if tg.get("dy", 0) > 0:
+                targets.append(prop(f"A{n}Stand{k}", "Platform", x, ground, z,
+                                    scale=[1, tg["dy"], 1]))
+            if "cover" in tg:
+                # Between the road and the target, a little toward the runner's way.
+                targets.append(prop(f"A{n}Cover{k}", COVER[tg["cover"]], x,
+                                    ground + tg.get("dy", 0), z - side * 0.8,
+                                    yaw=0 if tg["cover"] != "crate" else 8))
         fields["allowBullet"] = act.get("bullets", enemies + barrels + act.get("spare", 2))
         children.append({"name": f"Action{n}", "template": "Templates/ActionTrigger",
                          "transform": {"position": r3([tx, h, 0])},
@@ -346,10 +647,28 @@ def build_level(desc):
             children.append({"name": f"Action{n}Bar", "template": "Templates/Course/Bar",
                              "transform": {"position": r3([tx + 3, h, 0])}})
         children += targets
+        reach = max([float(target(tg)["dx"]) for tg in act["targets"]] + [0])
+        keep_clear.append((tx - 4, tx + reach + 4, side))
     fx = float(desc["finish"])
     children.append({"name": "Finish", "template": "Templates/Finish",
                      "transform": {"position": r3([fx, course.height(fx), 0])}})
-    return {"name": "Level", "children": children}
+    children += scenery(course, desc["name"], keep_clear)
+    root = {"name": "Level", "children": children}
+    if "slow" in desc:
+        root["components"] = [{"type": "LevelPace", "fields": {"slowMotion": desc["slow"]}}]
+    return root
+
+
+# The far ground fades into the haze at the horizon, so the world has no visible edge.
+SKY = {"top": "#3F7FD6", "horizon": "#D2E4EE"}
+
+
+def environment():
+    return {"name": "Environment", "components": [{"type": "RenderSettings", "fields": {
+        "lightDirection": [-0.35, -1, 0.45], "lightColor": "#E8DCC6",
+        "ambientColor": "#7A8498", "fog": True, "fogColor": SKY["horizon"], "fogStart": 30,
+        "fogEnd": 130, "sky": True, "skyTopColor": SKY["top"],
+        "skyHorizonColor": SKY["horizon"], "skyGroundColor": SKY["horizon"]}}]}
 
 
 def game_scene():
@@ -365,7 +684,8 @@ def game_scene():
                 "LevelProgressFill": {"ref": "HUD/InGame/Progress", "component": "Slider"},
                 "LevelLabel": {"ref": "HUD/InGame/Level", "component": "Text"}}}],
         "children": [
-            {"name": "StartText", "rect": {"anchorMin": [0.5, 0.3], "anchorMax": [0.5, 0.3],
+            # Below the runner's feet, so the prompt never covers the character.
+            {"name": "StartText", "rect": {"anchorMin": [0.5, 0.13], "anchorMax": [0.5, 0.13],
                                            "sizeDelta": [460, 70]},
              "components": [{"type": "Text", "fields": {
                  "text": "TAP TO START", "fontSize": 40, "alignment": "MiddleCenter"}},
@@ -388,14 +708,16 @@ def game_scene():
                   "children": [
                       {"name": "Background", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                       "sizeDelta": [0, 0]},
-                       "components": [{"type": "Image", "fields": {"sprite": "UI/RoundedRect"}}]},
+                       "components": [{"type": "Image", "fields": {"sprite": "UI/RoundedRect",
+                                                                   "color": "#00000070"}}]},
                       {"name": "Fill Area", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                      "sizeDelta": [0, 0]},
                        "children": [{"name": "Fill", "rect": {"anchorMin": [0, 0],
                                                               "anchorMax": [0, 1],
                                                               "sizeDelta": [0, 0]},
                                      "components": [{"type": "Image", "fields": {
-                                         "sprite": "UI/RoundedRect"}}]}]}]}]},
+                                         "sprite": "UI/RoundedRect",
+                                         "color": "#FFC83C"}}]}]}]}]},
             {"name": "Bullets", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0],
                                          "pivot": [0.5, 0], "anchoredPosition": [0, 30],
                                          "sizeDelta": [0, 60]},
@@ -424,12 +746,11 @@ def game_scene():
     return {"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 3, -5]},
          "components": [
-             {"type": "Camera", "fields": {"fieldOfView": 60}},
+             {"type": "Camera", "fields": {"fieldOfView": 60,
+                                           "backgroundColor": SKY["horizon"]}},
              {"type": "CameraRig", "fields": {"defaultBlend": 0.3}},
              {"type": "CameraRigController"}]},
-        {"name": "Environment", "components": [{"type": "RenderSettings", "fields": {
-            "lightDirection": [-0.35, -1, 0.45], "fog": True, "fogColor": "#30507A",
-            "fogStart": 35, "fogEnd": 140}}]},
+        environment(),
         {"name": "GameManager", "components": [
             {"type": "GameManager", "fields": {"PlayerTemplate": "Templates/Player"}}]},
         {"name": "SoundManager", "components": [{"type": "SoundManager", "fields": {
@@ -450,7 +771,7 @@ def write(rel, doc):
 def main():
     with open(os.path.join(os.path.dirname(__file__), "levels.json"), encoding="utf-8") as f:
         levels = json.load(f)["levels"]
-    for path, doc in templates().items():
+    for path, doc in {**templates(), **scenery_templates()}.items():
         write(os.path.join("assets", "resources", path + ".json"), doc)
     paths = []
     for desc in levels:

@@ -208,10 +208,10 @@ TEST_F(Frames, SeeThroughAndUnlitMeshesOverTheSky) {
     s->skyGroundColor = {0, 1, 0, 1};
 
     AddBox("Solid", {-1, 0, 0}, 1, {1, 0, 0, 1});
-    MeshRenderer* glass = AddBox("Glass", {-1, 0, -1}, 0.6f, {0, 0, 1, 0.5f});  // in front
+    AddBox("Glass", {-1, 0, -1}, 0.6f, {0, 0, 1, 0.5f});  // in front
     MeshRenderer* glow = AddBox("Glow", {1, 0, 0}, 1, {0.2f, 0.4f, 0.6f, 1});
     glow->unlit = true;
-    MeshRenderer* hidden = AddBox("Hidden", {1, 1.2f, 0}, 0.5f, {1, 1, 1, 0});
+    AddBox("Hidden", {1, 1.2f, 0}, 0.5f, {1, 1, 1, 0});
 
     renderer->Render();
     Image img = renderer->ReadPixels();
@@ -228,7 +228,6 @@ TEST_F(Frames, SeeThroughAndUnlitMeshesOverTheSky) {
     ExpectPixel(img, {270, 959}, {82, 82, 255}, 8);
     ExpectPixel(img, {270, 0}, {0, 255, 0});
     EXPECT_EQ(renderer->Stats().meshesDrawn, 3);
-    (void)hidden;
 }
 
 class AppMoments : public Behaviour {

@@ -1,0 +1,311 @@
+#include "bot/LevelSurvey.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "bot/LevelRun.h"
+#include "gameplay/ActionTrigger.h"
+#include "gameplay/EnemyController.h"
+#include "gameplay/ExplosionBarrel.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/Hostage.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/PlayerGun.h"
+#include "platform/camera/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
+
+using namespace Engine;
+
+namespace {
+
+// How far to either side of the aim ray a hostage counts as in the line of fire.
+constexpr float kShotWidth = 0.15f;
+// The camera counts as inside a mesh when this close to its volume (about its near plane).
+constexpr float kCameraMargin = 0.15f;
+
+// Half the size of a mesh's volume in its own space (a box around round shapes).
+Vector3 HalfExtent(const MeshRenderer& m) {
+    switch (m.kind) {
+        case MeshKind::Box:
+        case MeshKind::Ramp:
+            return m.size * 0.5f;
+        case MeshKind::Sphere:
+            return Vector3(m.radius);
+        case MeshKind::Cylinder:
+            return {m.radius, m.height / 2, m.radius};
+        case MeshKind::Capsule:
+            return {m.radius, std::max(m.height / 2, m.radius), m.radius};
+    }
+    return Vector3(0);
+}
+
+bool CameraInside(const MeshRenderer& m, Vector3 camera) {
+    const glm::mat4 model = m.ModelMatrix();
+    const Vector3 scale(glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                        glm::length(Vector3(model[2])));
+    const Vector3 half = HalfExtent(m);
+    const float reach = glm::length(half * scale) + kCameraMargin;
+    if (glm::distance(Vector3(model[3]), camera) > reach) return false;
+    const Vector3 local = Vector3(glm::inverse(model) * glm::vec4(camera, 1));
+    const Vector3 limit = half + kCameraMargin / glm::max(scale, Vector3(1e-6f));
+    return std::abs(local.x) <= limit.x && std::abs(local.y) <= limit.y &&
+           std::abs(local.z) <= limit.z;
+}
+
+// A solid mesh's path below the level's root, for messages.
+std::string PathOf(const GameObject& go) {
+    std::string path = go.GetName();
+    for (const Transform* t = go.transform()->parent(); t && t->parent(); t = t->parent())
+        path = t->gameObject()->GetName() + "/" + path;
+    return path;
+}
+
+template <class T>
+std::vector<T*> AllOf() {
+    std::vector<T*> out;
+    for (auto& o : Runtime::Current().Objects())
+        if (o && o->ActiveInHierarchy())
+            for (auto& c : o->Components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+// The watcher's state across frames.
+struct Watch {
+    struct Enemy {
+        EnemyController* e;
+        size_t target;  // in the survey's targets
+        bool tracked = false, fired = false;
+        float lastHitX = 0;
+    };
+    bool started = false;
+    int enemyMask = 0;
+    double now = 0;  // real seconds since the run started
+    std::string action;
+    double actionStart = 0;
+    std::vector<Enemy> enemies;
+    std::map<const ExplosionBarrel*, size_t> barrels;
+    std::map<size_t, double> lastHittable;  // barrels: real time they were last hittable
+    std::set<std::string> reported;
+};
+
+void Start(Watch& w, LevelSurvey& s) {
+    w.started = true;
+    PlayerController* p = GameManager::Player();
+    if (PlayerGun* gun = p ? p->playerGun.Get() : nullptr) {
+        // Nobody fires back, so the runner sees the whole course.
+        w.enemyMask = gun->enemyLayer;
+        gun->enemyLayer = 0;
+    }
+    for (EnemyController* e : AllOf<EnemyController>()) {
+        w.enemies.push_back({e, s.targets.size()});
+        TargetWindow t;
+        t.name = e->GetName();
+        t.kind = "enemy";
+        s.targets.push_back(t);
+    }
+    for (ExplosionBarrel* b : AllOf<ExplosionBarrel>()) {
+        w.barrels[b] = s.targets.size();
+        TargetWindow t;
+        t.name = b->GetName();
+        t.kind = "barrel";
+        s.targets.push_back(t);
+    }
+}
+
+// The action's end: an enemy still waiting to fire back carries its threat into the next one.
+void EndAction(Watch& w, LevelSurvey& s) {
+    for (Watch::Enemy& e : w.enemies)
+        if (e.tracked && !e.fired && s.targets[e.target].action == w.action) {
+            s.targets[e.target].carriedOver = true;
+            e.fired = true;  // it fires at the start of the next action; stop following it
+        }
+    w.action.clear();
+}
+
+void Observe(Watch& w, LevelSurvey& s) {
+    if (!w.started) Start(w, s);
+    w.now += FrameDriver::kFixedStep;
+    PlayerController* p = GameManager::Player();
+    PlayerGun* gun = p ? p->playerGun.Get() : nullptr;
+    if (!p || !gun) return;
+
+    if (Camera* cam = Camera::main()) {
+        const Vector3 at = cam->transform()->position();
+        for (MeshRenderer* m : AllOf<MeshRenderer>()) {
+            if (!m->Enabled() || m->unlit || m->color.a < 1 || !CameraInside(*m, at)) continue;
+            const std::string what =
+                (w.action.empty() ? std::string("running") : w.action) + ": " +
+                PathOf(*m->gameObject());
+            if (w.reported.insert("camera " + PathOf(*m->gameObject())).second)
+                s.cameraInside.push_back(what);
+        }
+    }
+
+    ActionTrigger* trigger = p->currentTrigger.Get();
+    const std::string action = trigger ? trigger->GetName() : std::string();
+    if (action != w.action) {
+        if (!w.action.empty()) EndAction(w, s);
+        if (!action.empty()) {
+            w.action = action;
+            w.actionStart = w.now;
+            s.actions.push_back({.action = action});
+        }
+    }
+    if (w.action.empty()) return;
+    const double t = w.now - w.actionStart;
+
+    Ray ray;
+    if (!PlayerGun::AimRay(ray)) return;
+    RaycastHit hit;
+    const bool any = Physics::Raycast(ray, hit, PlayerGun::kAimDistance, gun->layerCanHit) &&
+                     hit.collider;
+    GameObject* first = any ? hit.collider->gameObject() : nullptr;
+    auto* firstEnemy = first ? first->GetComponent<EnemyController>() : nullptr;
+    auto* firstBarrel = first ? first->GetComponent<ExplosionBarrel>() : nullptr;
+    // The cursor shows only while the gun is open.
+    if ((firstEnemy || firstBarrel) && gun->allowShooting && s.actions.back().firstTarget < 0)
+        s.actions.back().firstTarget = t;
+
+    // A hostage close behind the enemy under the cursor takes a shot that goes on past it.
+    if (firstEnemy) {
+        int hostageMask = 0;
+        for (Hostage* h : AllOf<Hostage>())
+            hostageMask |= 1 << h->gameObject()->layer;
+        RaycastHit behind;
+        if (hostageMask &&
+            Physics::SphereCast(hit.point + ray.direction * kShotWidth, kShotWidth, ray.direction,
+                                behind, PlayerGun::kAimDistance, hostageMask) &&
+            behind.collider) {
+            const std::string pair =
+                behind.collider->gameObject()->GetName() + " behind " + firstEnemy->GetName();
+            if (w.reported.insert(pair).second) s.hostagesBehind.push_back(pair + " (" + action + ")");
+        }
+    }
+
+    if (!gun->allowShooting) return;
+    if (firstBarrel && !firstBarrel->isWorked) {
+        TargetWindow& b = s.targets[w.barrels[firstBarrel]];
+        if (b.hittable < 0) b.action = action, b.hittable = t;
+        b.firesBack = t;  // for barrels: the last moment it could be hit
+    }
+    RaycastHit seen;
+    const bool sawEnemy =
+        Physics::Raycast(ray, seen, PlayerGun::kAimDistance, w.enemyMask) && seen.collider;
+    EnemyController* under = sawEnemy ? seen.collider->GetComponent<EnemyController>() : nullptr;
+    for (Watch::Enemy& e : w.enemies) {
+        TargetWindow& tw = s.targets[e.target];
+        if (e.fired) continue;
+        if (firstEnemy == e.e && tw.hittable < 0) tw.hittable = t;
+        if (!e.tracked) {
+            if (under == e.e) {
+                e.tracked = true;
+                e.lastHitX = seen.point.x;
+                tw.action = action;
+            }
+            continue;
+        }
+        // Followed as the gun would follow it, as if every other enemy were still alive.
+        if (under == e.e) {
+            e.lastHitX = seen.point.x;
+        } else if (under || e.lastHitX > e.e->transform()->position().x) {
+            e.fired = true;
+            tw.firesBack = t;
+        }
+    }
+}
+
+}  // namespace
+
+double TargetWindow::Window() const {
+    if (hittable < 0) return -1;
+    if (kind == "barrel") return firesBack - hittable;
+    return firesBack < 0 ? -1 : firesBack - hittable;
+}
+
+// The survey hears every frame of the run, after it has run.
+class SurveyTaps final : public TapSource {
+  public:
+    SurveyTaps(Watch& watch, LevelSurvey& survey) : watch_(watch), survey_(survey) {}
+    bool BeforeFrame(FrameDriver&) override { return true; }
+    void AfterFrame(FrameDriver&) override { Observe(watch_, survey_); }
+
+  private:
+    Watch& watch_;
+    LevelSurvey& survey_;
+};
+
+LevelSurvey SurveyLevel(int levelIndex, const std::string& assets) {
+    LevelSurvey survey;
+    Watch watch;
+    SurveyTaps surveyor(watch, survey);
+    RunOptions options;
+    options.bot = false;
+    options.assets = assets;
+    options.taps = {{0, 0, {270, 480}}};  // the touch that starts play, and no other
+    options.framesAfterEnd = 90;           // the finish camera's move
+    options.watcher = &surveyor;
+    const RunOutcome run = RunLevel(levelIndex, options);
+    survey.error = run.error;
+    survey.finished = run.won;
+    if (!watch.action.empty()) EndAction(watch, survey);
+    return survey;
+}
+
+double WindowFloor(int levelIndex) {
+    return levelIndex == 0 ? 0.5 : 0.25;
+}
+
+std::pair<double, double> WindowFigures(const LevelSurvey& survey) {
+    std::vector<double> windows;
+    for (const TargetWindow& t : survey.targets)
+        if (t.Window() >= 0) windows.push_back(t.Window());
+    if (windows.empty()) return {-1, -1};
+    std::sort(windows.begin(), windows.end());
+    return {windows.front(), windows[windows.size() / 2]};
+}
+
+void JudgeSurvey(const std::string& path, int levelIndex, const LevelSurvey& s,
+                 std::vector<std::string>& problems) {
+    auto problem = [&](const std::string& what) { problems.push_back(path + ": " + what); };
+    auto seconds = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f s", v);
+        return std::string(text);
+    };
+    if (!s.error.empty()) {
+        problem("cannot be surveyed: " + s.error);
+        return;
+    }
+    if (!s.finished) problem("the runner does not reach the finish when nobody fires");
+    const double floor = WindowFloor(levelIndex);
+    for (const TargetWindow& t : s.targets) {
+        const std::string who = t.kind + " '" + t.name + "'";
+        if (t.hittable < 0) {
+            problem(who + " can never be hit");
+        } else if (t.carriedOver) {
+            problem(who + " would still fire back after its action '" + t.action + "' ends");
+        } else if (t.Window() < floor) {
+            problem(who + " can be hit for " + seconds(t.Window()) + " only, less than " +
+                    seconds(floor));
+        }
+    }
+    for (const ActionPace& a : s.actions)
+        if (a.firstTarget < 0 || a.firstTarget > kFirstTargetWithin)
+            problem("action '" + a.action + "' brings its first target under the cursor " +
+                    (a.firstTarget < 0 ? std::string("never")
+                                       : "after " + seconds(a.firstTarget)) +
+                    ", later than " + seconds(kFirstTargetWithin) + " into slow motion");
+    for (const std::string& h : s.hostagesBehind)
+        problem("hostage in the line of fire: " + h);
+    for (const std::string& c : s.cameraInside)
+        problem("the camera passes through a mesh (" + c + ")");
+}

@@ -1,0 +1,80 @@
+#include "gameplay/BodyHitBox.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/animation/Animator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
+
+using namespace Engine;
+using namespace Engine::Humanoid;
+
+namespace {
+
+// Points on the body's surface in a bone's own space, for a character 1.8 tall: the top of the
+// skull and the soles of the feet; the hips and shoulders keep the middle in.
+struct Marker {
+    Bone bone;
+    Vector3 at;
+};
+constexpr std::array<Marker, 6> kMarkers{{{Head, {0, 0.27f, 0}},
+                                          {LeftShin, {0, -0.46f, 0}},
+                                          {RightShin, {0, -0.46f, 0}},
+                                          {Hips, {0, 0, 0}},
+                                          {LeftArm, {0, 0, 0}},
+                                          {RightArm, {0, 0, 0}}}};
+
+// Changes smaller than this leave the collider as it is, so a breathing pose does not rebuild it
+// every frame.
+constexpr float kSlack = 0.01f;
+
+}  // namespace
+
+void AttachToBody(GameObject* effect, const Animator* body) {
+    if (!effect || !body) return;
+    if (Transform* bone = body->NearestBone(effect->transform()->position()))
+        effect->transform()->SetParent(bone, true);
+}
+
+void BodyHitBox::Reflect(TypeBuilder& t) {
+    t.Field("radius", &BodyHitBox::radius);
+}
+
+bool BodyHitBox::FitPose(Fit& fit) const {
+    const Animator* anim = GetComponent<Animator>();
+    if (!anim) return false;
+    Vector3 lo(1e9f), hi(-1e9f);
+    int found = 0;
+    for (const Marker& m : kMarkers) {
+        const Transform* bone = anim->BoneTransform(m.bone);
+        if (!bone) continue;
+        const Vector3 p = transform()->InverseTransformPoint(bone->TransformPoint(m.at));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        ++found;
+    }
+    if (found < 2) return false;
+    const Vector3 extent = hi - lo;
+    fit.direction = extent.y >= extent.x && extent.y >= extent.z ? 1 : extent.x >= extent.z ? 0 : 2;
+    fit.height = std::max(extent[fit.direction], 2 * radius);
+    fit.center = (lo + hi) * 0.5f;
+    return true;
+}
+
+void BodyHitBox::LateUpdate() {
+    auto* capsule = GetComponent<CapsuleCollider>();
+    Fit fit;
+    if (!capsule || !FitPose(fit)) return;
+    const bool same = capsule->direction == fit.direction &&
+                      std::abs(capsule->height - fit.height) < kSlack &&
+                      glm::length(capsule->center - fit.center) < kSlack &&
+                      capsule->radius == radius;
+    if (same) return;
+    capsule->direction = fit.direction;
+    capsule->height = fit.height;
+    capsule->center = fit.center;
+    capsule->radius = radius;
+}
