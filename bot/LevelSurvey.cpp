@@ -14,6 +14,7 @@
 #include "gameplay/Hostage.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/PlayerGun.h"
+#include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
@@ -93,9 +94,25 @@ struct Watch {
     double actionStart = 0;
     std::vector<Enemy> enemies;
     std::map<const ExplosionBarrel*, size_t> barrels;
-    std::map<size_t, double> lastHittable;  // barrels: real time they were last hittable
+    int hostageMask = 0;
+    // The solid meshes the camera must stay out of, with where they stand along x: far ones are
+    // passed over without a closer look. Characters move, so theirs are looked up by their root.
+    struct Solid {
+        Ref<MeshRenderer> mesh;
+        Ref<Transform> root;  // the character it belongs to; none for things that stand still
+        float x = 0;
+        float reach = 0;  // from its centre, or from its character's feet
+    };
+    std::vector<Solid> solids;
     std::set<std::string> reported;
 };
+
+// The character (the object with the animator) a mesh is part of, or none.
+Transform* CharacterOf(const MeshRenderer& m) {
+    for (Transform* t = m.transform(); t; t = t->parent())
+        if (t->GetComponent<Animator>()) return t;
+    return nullptr;
+}
 
 void Start(Watch& w, LevelSurvey& s) {
     w.started = true;
@@ -111,6 +128,17 @@ void Start(Watch& w, LevelSurvey& s) {
         t.name = e->GetName();
         t.kind = "enemy";
         s.targets.push_back(t);
+    }
+    for (Hostage* h : AllOf<Hostage>())
+        w.hostageMask |= 1 << h->gameObject()->layer;
+    for (MeshRenderer* m : AllOf<MeshRenderer>()) {
+        if (m->unlit || m->color.a < 1) continue;
+        const glm::mat4 model = m->ModelMatrix();
+        const Vector3 scale(glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                            glm::length(Vector3(model[2])));
+        Watch::Solid solid{m, CharacterOf(*m), model[3].x, glm::length(HalfExtent(*m) * scale)};
+        if (solid.root) solid.reach = 2.5f;  // a body stays within this of its feet
+        w.solids.push_back(solid);
     }
     for (ExplosionBarrel* b : AllOf<ExplosionBarrel>()) {
         w.barrels[b] = s.targets.size();
@@ -140,8 +168,14 @@ void Observe(Watch& w, LevelSurvey& s) {
 
     if (Camera* cam = Camera::main()) {
         const Vector3 at = cam->transform()->position();
-        for (MeshRenderer* m : AllOf<MeshRenderer>()) {
-            if (!m->Enabled() || m->unlit || m->color.a < 1 || !CameraInside(*m, at)) continue;
+        for (const Watch::Solid& solid : w.solids) {
+            const Transform* root = solid.root.Get();
+            const float x = root ? root->position().x : solid.x;
+            if (std::abs(x - at.x) > solid.reach + kCameraMargin) continue;
+            MeshRenderer* m = solid.mesh.Get();
+            if (!m || !m->Enabled() || !m->gameObject()->ActiveInHierarchy() ||
+                !CameraInside(*m, at))
+                continue;
             const std::string what =
                 (w.action.empty() ? std::string("running") : w.action) + ": " +
                 PathOf(*m->gameObject());
@@ -177,9 +211,7 @@ void Observe(Watch& w, LevelSurvey& s) {
 
     // A hostage close behind the enemy under the cursor takes a shot that goes on past it.
     if (firstEnemy) {
-        int hostageMask = 0;
-        for (Hostage* h : AllOf<Hostage>())
-            hostageMask |= 1 << h->gameObject()->layer;
+        const int hostageMask = w.hostageMask;
         RaycastHit behind;
         if (hostageMask &&
             Physics::SphereCast(hit.point + ray.direction * kShotWidth, kShotWidth, ray.direction,

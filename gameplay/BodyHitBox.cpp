@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -46,12 +49,32 @@ void BodyHitBox::Reflect(TypeBuilder& t) {
 bool BodyHitBox::FitPose(Fit& fit) const {
     const Animator* anim = GetComponent<Animator>();
     if (!anim) return false;
+    // Each bone's place in this object's space, from the local matrices down the tree: the
+    // bones share their upper links, so each link is multiplied once.
+    std::vector<std::pair<const Transform*, glm::mat4>> known{{transform(), glm::mat4(1)}};
+    auto relative = [&](const Transform* bone) -> std::optional<glm::mat4> {
+        std::vector<const Transform*> chain;
+        for (const Transform* t = bone; t; t = t->parent()) {
+            for (auto it = known.rbegin(); it != known.rend(); ++it)
+                if (it->first == t) {
+                    glm::mat4 m = it->second;
+                    for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+                        m = m * (*link)->LocalMatrix();
+                        known.emplace_back(*link, m);
+                    }
+                    return m;
+                }
+            chain.push_back(t);
+        }
+        return std::nullopt;  // not below this object
+    };
     Vector3 lo(1e9f), hi(-1e9f);
     int found = 0;
-    for (const Marker& m : kMarkers) {
-        const Transform* bone = anim->BoneTransform(m.bone);
-        if (!bone) continue;
-        const Vector3 p = transform()->InverseTransformPoint(bone->TransformPoint(m.at));
+    for (const Marker& marker : kMarkers) {
+        const Transform* bone = anim->BoneTransform(marker.bone);
+        const auto m = bone ? relative(bone) : std::nullopt;
+        if (!m) continue;
+        const Vector3 p(*m * glm::vec4(marker.at, 1));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
         ++found;
@@ -66,8 +89,11 @@ bool BodyHitBox::FitPose(Fit& fit) const {
 
 void BodyHitBox::LateUpdate() {
     auto* capsule = GetComponent<CapsuleCollider>();
+    const Animator* anim = GetComponent<Animator>();
+    if (!capsule || !anim || anim->PoseVersion() == fittedPose_) return;  // the body is still
+    fittedPose_ = anim->PoseVersion();
     Fit fit;
-    if (!capsule || !FitPose(fit)) return;
+    if (!FitPose(fit)) return;
     const bool same = capsule->direction == fit.direction &&
                       std::abs(capsule->height - fit.height) < kSlack &&
                       glm::length(capsule->center - fit.center) < kSlack &&

@@ -2,6 +2,8 @@
 // Keeps a character's capsule around its body as the animator poses it: upright while it stands
 // or crouches, lying along the body when it is prone or has fallen, `radius` thick. Shots then
 // meet the body where it is drawn, not where it stood.
+#include <cstdint>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -29,4 +31,7 @@ class BodyHitBox : public Engine::Behaviour {
     void LateUpdate() override;
 
     static void Reflect(Engine::TypeBuilder& t);
+
+  private:
+    uint64_t fittedPose_ = ~uint64_t(0);  // the animator's pose version last fitted
 };

@@ -20,6 +20,8 @@ constexpr float kRestHips = 0.95f;  // hips height of the reference skeleton
 constexpr float kEaseRate = 10;     // per second: most of a change shows within 0.3 s
 constexpr float kRecoil = 0.25f;    // seconds
 constexpr float kFall = 0.6f;       // seconds
+// Changes of a bone's rotation (quaternion parts) or the hips' place below this are not made.
+constexpr float kSettled = 1e-5f;
 
 const char* KindName(int kind) {
     static const char* names[] = {"float", "int", "bool", "trigger"};
@@ -155,6 +157,21 @@ void Animator::LateUpdate() {
 }
 
 void Animator::Pose(float dt) {
+    Layers layers;
+    Ease(dt, layers);
+    Angles a{};
+    Vector3 hips(0);
+    Locomotion(layers, a, hips);
+    Crouch(layers, a, hips);
+    Prone(a, hips);
+    Slide(layers, a, hips);
+    Air(layers, a);
+    LookAndRecoil(a);
+    if (deathType_ != 0) Death(a, hips);
+    Apply(a, hips);
+}
+
+void Animator::Ease(float dt, Layers& layers) {
     const float blend = 1 - std::exp(-kEaseRate * dt);
     auto ease = [&](float& v, float target) { v += (target - v) * blend; };
 
@@ -188,12 +205,15 @@ void Animator::Pose(float dt) {
     ease(lean_, side);
     if (deathType_ != 0) death_ = std::min(1.f, death_ + dt / kFall);
 
-    // Offsets from the rest pose: Euler degrees per bone, and the hips' travel. For bones that
-    // hang down, +x swings them back; for bones that point up, +x leans them forward.
-    Angles a{};
-    Vector3 hips(0);
-    const float upright = 1 - prone_;
-    const float stride = stride_ * upright * (1 - slide_);
+    layers.upright = 1 - prone_;
+    layers.rising = GetFloat("height speed") > 0;
+}
+
+// Offsets from the rest pose, layer by layer: Euler degrees per bone, and the hips' travel. For
+// bones that hang down, +x swings them back; for bones that point up, +x leans them forward.
+
+void Animator::Locomotion(const Layers& l, Angles& a, Vector3& hips) const {
+    const float stride = stride_ * l.upright * (1 - slide_);
     const float s = std::sin(phase_);
     const float armSwing = stride * (1 - look_);
     a[LeftLeg].x += -45 * s * stride;
@@ -205,33 +225,43 @@ void Animator::Pose(float dt) {
     Forearms(a, -40 * armSwing);
     a[Spine].x += 8 * stride;
     hips.y += -0.04f * std::abs(s) * stride * scale_;
+}
 
-    const float crouch = crouch_ * upright * (1 - slide_);
+void Animator::Crouch(const Layers& l, Angles& a, Vector3& hips) const {
+    const float crouch = crouch_ * l.upright * (1 - slide_);
     hips.y += -0.38f * crouch * scale_;
     Legs(a, -85 * crouch);
     Shins(a, 110 * crouch);
     a[Spine].x += 15 * crouch;
     Arms(a, -50 * crouch);
     Forearms(a, -30 * crouch);
+}
 
+void Animator::Prone(Angles& a, Vector3& hips) const {
     hips.y += -(kRestHips - 0.2f) * prone_ * scale_;
     a[Hips].x += 90 * prone_;
     Arms(a, -160 * prone_);
     a[Head].x += -60 * prone_;
+}
 
-    const float slide = slide_ * upright;
+void Animator::Slide(const Layers& l, Angles& a, Vector3& hips) const {
+    const float slide = slide_ * l.upright;
     hips.y += -0.5f * slide * scale_;
     a[Hips].x += -50 * slide;
     Legs(a, -40 * slide);
     Shins(a, 15 * slide);
     a[Spine].x += 10 * slide;
     Arms(a, -45 * slide);
+}
 
-    const float air = air_ * upright * (GetFloat("height speed") > 0 ? 1.f : 0.6f);
+void Animator::Air(const Layers& l, Angles& a) const {
+    const float air = air_ * l.upright * (l.rising ? 1.f : 0.6f);
     Legs(a, -40 * air);
     Shins(a, 80 * air);
     Arms(a, -35 * air);
+}
 
+void Animator::LookAndRecoil(Angles& a) const {
     a[Spine].y += -55 * look_;  // to the left; right-hand looks mirror the model
     a[Head].y += -25 * look_;
     a[RightArm].x += -80 * look_;
@@ -243,48 +273,66 @@ void Animator::Pose(float dt) {
     Arms(a, -12 * recoil_);
     a[Spine].x += -6 * recoil_;
     a[Head].x += -4 * recoil_;
+}
 
-    if (deathType_ != 0) {
-        Angles d{};
-        Vector3 dh(0);
-        switch (deathType_) {
-            case 1:  // on the back
-                dh.y = -(kRestHips - 0.18f) * scale_;
-                d[Hips].x = -90;
-                d[Spine].x = -10;
-                d[Head].x = 10;
-                Arms(d, -170);
-                Legs(d, -10);
-                break;
-            case 2:  // face down
-                dh.y = -(kRestHips - 0.18f) * scale_;
-                d[Hips].x = 90;
-                d[Head].x = -40;
-                Arms(d, -150);
-                Legs(d, 5);
-                break;
-            default:  // onto the side
-                dh.y = -(kRestHips - 0.22f) * scale_;
-                d[Hips].z = 85;
-                d[Head].z = -20;
-                d[LeftLeg].x = -50;
-                d[LeftShin].x = 70;
-                d[RightArm].z = 60;
-                break;
-        }
-        const float f = 1 - (1 - death_) * (1 - death_);  // falls fast, settles slowly
-        for (int i = 0; i < BoneCount; ++i)
-            a[i] = glm::mix(a[i], d[i], f);
-        hips = glm::mix(hips, dh, f);
+// The fall takes over from everything else as it goes.
+void Animator::Death(Angles& a, Vector3& hips) const {
+    Angles d{};
+    Vector3 dh(0);
+    switch (deathType_) {
+        case 1:  // on the back
+            dh.y = -(kRestHips - 0.18f) * scale_;
+            d[Hips].x = -90;
+            d[Spine].x = -10;
+            d[Head].x = 10;
+            Arms(d, -170);
+            Legs(d, -10);
+            break;
+        case 2:  // face down
+            dh.y = -(kRestHips - 0.18f) * scale_;
+            d[Hips].x = 90;
+            d[Head].x = -40;
+            Arms(d, -150);
+            Legs(d, 5);
+            break;
+        default:  // onto the side
+            dh.y = -(kRestHips - 0.22f) * scale_;
+            d[Hips].z = 85;
+            d[Head].z = -20;
+            d[LeftLeg].x = -50;
+            d[LeftShin].x = 70;
+            d[RightArm].z = 60;
+            break;
     }
+    const float f = 1 - (1 - death_) * (1 - death_);  // falls fast, settles slowly
+    for (int i = 0; i < BoneCount; ++i)
+        a[i] = glm::mix(a[i], d[i], f);
+    hips = glm::mix(hips, dh, f);
+}
 
+void Animator::Apply(const Angles& a, Vector3 hips) {
+    bool changed = false;
     for (int i = 0; i < BoneCount; ++i) {
         BoneState& b = bones_[i];
         Transform* t = b.t.Get();
         if (!t) continue;
-        t->localRotation = b.restRotation * Transform::FromEuler(a[i]);
-        if (i == Hips) t->localPosition = b.restPosition + hips;
+        const Quaternion rotation = b.restRotation * Transform::FromEuler(a[i]);
+        const Quaternion current = t->localRotation.value();
+        // A pose that has settled leaves the bones alone (and PoseVersion as it was).
+        const glm::vec4 turn = glm::vec4(rotation.x, rotation.y, rotation.z, rotation.w) -
+                               glm::vec4(current.x, current.y, current.z, current.w);
+        if (glm::any(glm::greaterThan(glm::abs(turn), glm::vec4(kSettled)))) {
+            t->localRotation = rotation;
+            changed = true;
+        }
+        const Vector3 place = b.restPosition + hips;
+        if (i == Hips &&
+            glm::any(glm::greaterThan(glm::abs(place - t->localPosition.value()), Vector3(kSettled)))) {
+            t->localPosition = place;
+            changed = true;
+        }
     }
+    if (changed) ++poseVersion_;
 }
 
 void RegisterAnimationTypes() {

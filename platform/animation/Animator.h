@@ -18,6 +18,8 @@
 // Parameters come into being when first set. Changes ease in over a fraction of a second, at
 // game time scaled by `speed`. A trigger stays set until the pose takes it or ResetTrigger;
 // without a skeleton nothing takes it.
+#include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -62,6 +64,8 @@ class Animator : public Behaviour {
     Transform* NearestBone(Vector3 world) const;
     // A death has been asked for and its fall is over.
     bool HasFallen() const { return deathType_ != 0 && death_ >= 1; }
+    // Goes up each time the pose moves a bone; a still pose leaves it as it is.
+    uint64_t PoseVersion() const { return poseVersion_; }
 
     void LateUpdate() override;
 
@@ -75,7 +79,24 @@ class Animator : public Behaviour {
     };
     Param* Write(std::string_view name, Kind kind);
     const Param* Read(std::string_view name) const;
+
+    // The pose, in layers: each adds its offsets from the rest pose (Euler degrees per bone and
+    // the hips' travel), the death blends them all into a fall, Apply sets the bones.
+    using Angles = std::array<Vector3, Humanoid::BoneCount>;
+    struct Layers {
+        float upright = 1;    // 0 when prone
+        bool rising = false;  // in the air and going up
+    };
     void Pose(float dt);
+    void Ease(float dt, Layers& layers);
+    void Locomotion(const Layers& l, Angles& a, Vector3& hips) const;
+    void Crouch(const Layers& l, Angles& a, Vector3& hips) const;
+    void Prone(Angles& a, Vector3& hips) const;
+    void Slide(const Layers& l, Angles& a, Vector3& hips) const;
+    void Air(const Layers& l, Angles& a) const;
+    void LookAndRecoil(Angles& a) const;
+    void Death(Angles& a, Vector3& hips) const;
+    void Apply(const Angles& a, Vector3 hips);
 
     std::map<std::string, Param, std::less<>> params_;
 
@@ -93,6 +114,7 @@ class Animator : public Behaviour {
     float lean_ = 0, recoil_ = 0;
     int deathType_ = 0;  // 0 alive
     float death_ = 0;    // 0..1 through the fall
+    uint64_t poseVersion_ = 0;
 };
 
 // Makes the animator loadable from scenes and templates.

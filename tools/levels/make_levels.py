@@ -266,7 +266,7 @@ def templates():
         "vcamFront": {"ref": "Hostage/VcamFront"}, "soundDie": ["Audio/PlayerDeath"],
         "bloodFX": "Templates/Effects/Blood"}}, HOSTAGE,
         [{"name": "Marker", "transform": {"position": [0, 2.3, 0]},
-          "children": [glow("Mark", "Sphere", [0, 0, 0], "#3CE07A", radius=0.13, segments=4,
+          "children": [glow("Mark", "Sphere", [0, 0, 0], "#3FD8FF", radius=0.13, segments=4,
                             scale=[1, 1.5, 1])]},
          vcam("VcamFront", [0, 1.6, 2.6], [10, 180, 0])])
 
@@ -760,6 +760,37 @@ def game_scene():
         hud]}
 
 
+def plain_mesh(node):
+    """A node that is only a mesh where it stands: no parts, turn, scale, name in use or switch."""
+    comps = node.get("components", [])
+    return (not node.get("children") and "template" not in node and node.get("active", True)
+            and set(node.get("transform", {})) <= {"position"} and len(comps) == 1
+            and comps[0]["type"] == "MeshRenderer" and "offset" not in comps[0]["fields"])
+
+
+def fold_meshes(node):
+    """Moves plain mesh children onto their parent as more mesh renderers with offsets: the same
+    picture from far fewer scene objects, which every frame walks."""
+    for child in node.get("children", []):
+        fold_meshes(child)
+    kept, folded = [], []
+    for child in node.get("children", []):
+        if plain_mesh(child):
+            fields = dict(child["components"][0]["fields"])
+            at = child.get("transform", {}).get("position", [0, 0, 0])
+            if any(at):
+                fields["offset"] = at
+            folded.append({"type": "MeshRenderer", "override": False, "fields": fields})
+        else:
+            kept.append(child)
+    if folded:
+        node["components"] = node.get("components", []) + folded
+        node["children"] = kept
+        if not kept:
+            del node["children"]
+    return node
+
+
 def write(rel, doc):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -772,11 +803,11 @@ def main():
     with open(os.path.join(os.path.dirname(__file__), "levels.json"), encoding="utf-8") as f:
         levels = json.load(f)["levels"]
     for path, doc in {**templates(), **scenery_templates()}.items():
-        write(os.path.join("assets", "resources", path + ".json"), doc)
+        write(os.path.join("assets", "resources", path + ".json"), fold_meshes(doc))
     paths = []
     for desc in levels:
         write(os.path.join("assets", "resources", "Levels", desc["name"] + ".json"),
-              build_level(desc))
+              fold_meshes(build_level(desc)))
         paths.append("Levels/" + desc["name"])
     write(os.path.join("assets", "resources", "Levels-List.json"), {"LevelsPaths": paths})
     write(os.path.join("assets", "scenes", "GameScene.json"), game_scene())
