@@ -1,0 +1,63 @@
+#pragma once
+// Full-screen advertisements of both stand-in ad services, one at a time. A presentation starts
+// at the next frame step: its overlay goes up and the app loses focus and pauses, as it does
+// when a real advertisement covers it; it ends when the close button is tapped or, with the
+// behaviour deciding (headless runs), after its duration: watched to the end (rewarded: the
+// reward, then the close) or closed halfway without a reward. Then the overlay goes, and the
+// app resumes and regains focus. Durations count on the engine's clock.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/sdk/AdBehaviour.h"
+#include "platform/sdk/AdOverlay.h"
+
+namespace Sdk {
+
+// Who ends a show: the behaviour after the show's duration, or the player with the close
+// button (the window build).
+enum class Viewer { Behaviour, Player };
+
+struct Presentation {
+    FullScreenOverlay::Content content;
+    UnitBehaviour behaviour;
+    // What happened, told on the main thread during the frame step.
+    std::function<void()> onShown, onClicked, onReward, onClosed;
+};
+
+class Presenter {
+  public:
+    // Queues a presentation; false when one is showing or waiting already. Any thread.
+    bool Present(Presentation presentation);
+    bool Busy() const;
+
+    // Main thread, once a frame: starts, advances and ends the presentation.
+    void Update(double now, Viewer viewer, Language language);
+
+    // The player's taps, as the overlay's buttons make them (tests may call them too).
+    void Close();
+    void Click();
+
+    // The overlay's root while one is up (tests and pictures look at it).
+    Engine::GameObject* Overlay() const;
+
+  private:
+    struct Running {
+        Presentation p;
+        double started = -1;
+        bool rewarded = false;
+        bool closeTapped = false;
+        int clicks = 0;
+        std::unique_ptr<FullScreenOverlay> overlay;
+    };
+    void End(Running& r);
+
+    mutable std::mutex mutex_;
+    std::optional<Presentation> waiting_;
+    bool busy_ = false;                 // waiting or running
+    std::unique_ptr<Running> running_;  // main thread only
+};
+
+}  // namespace Sdk

@@ -1,0 +1,52 @@
+#include "platform/sdk/Sandbox.h"
+
+#include "platform/sdk/AdMediationSandbox.h"
+#include "platform/sdk/MobileAdsSandbox.h"
+#include "platform/sdk/SandboxFile.h"
+
+namespace Sdk {
+
+Sandbox::Sandbox(Engine::Runtime& rt) : file_(SandboxFile::Read()), rt_(rt) {
+    ads_.Load(file_);
+}
+
+Sandbox::~Sandbox() = default;
+
+Sandbox& Sandbox::Current() {
+    Engine::Runtime& rt = Engine::Runtime::Current();
+    if (Sandbox* made = rt.FindFacility<Sandbox>()) return *made;
+    Sandbox& s = rt.Install<Sandbox>(rt);
+    // The services (and their threads) come once the sandbox is filed, so that in each frame
+    // it steps before their threads run.
+    s.mediation_ = std::make_shared<Sdk::AdMediationSandbox>(s, rt);
+    s.mobileAds_ = std::make_shared<Sdk::MobileAdsSandbox>(s, rt);
+    return s;
+}
+
+void Sandbox::AfterInput() {
+    presenter_.Update(rt_.time.unscaledTime, viewer_.load(), language_.load());
+    mediation_->Step();
+    mobileAds_->Step();
+}
+
+std::shared_ptr<AdMediation> AdMediation::Current() {
+    Sandbox& s = Sandbox::Current();
+    if (s.installedMediation_) return s.installedMediation_;
+    return s.mediation_;
+}
+
+void AdMediation::Install(std::shared_ptr<AdMediation> service) {
+    Sandbox::Current().installedMediation_ = std::move(service);
+}
+
+std::shared_ptr<MobileAds> MobileAds::Current() {
+    Sandbox& s = Sandbox::Current();
+    if (s.installedMobileAds_) return s.installedMobileAds_;
+    return s.mobileAds_;
+}
+
+void MobileAds::Install(std::shared_ptr<MobileAds> service) {
+    Sandbox::Current().installedMobileAds_ = std::move(service);
+}
+
+}  // namespace Sdk
