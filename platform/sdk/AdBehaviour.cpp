@@ -90,7 +90,6 @@ void AdBehaviour::Load(const Engine::Result<Engine::Json>& file) {
     }
     if (!problem.empty()) {
         Engine::Debug::LogError("[SdkSandbox] " + problem + "; no advertisement will fill.");
-        defaults.loadFailure = "the sandbox behaviour file cannot be used";
         units.clear();
     }
     std::lock_guard lock(mutex_);
@@ -125,9 +124,13 @@ UnitBehaviour AdBehaviour::For(const std::string& unitId) const {
         mode = mode_;
         refused = !problem_.empty();
     }
+    // A refused file fills nothing, whatever else says so.
+    if (refused) {
+        b.loadFailure = kRefused;
+        return b;
+    }
     if (!mode) mode = RunMode();
-    // A refused file fills nothing, whatever the mode says.
-    if (!mode || refused) return b;
+    if (!mode) return b;
     switch (*mode) {
         case AdsMode::Fill:
             b.fill = true;

@@ -39,6 +39,8 @@ enum class AdsMode { Fill, NoFill, CloseEarly, FailDisplay };
 class AdBehaviour {
   public:
     static constexpr const char* kNoFill = "No Fill";
+    // The load failure of every unit while the behaviour file cannot be used.
+    static constexpr const char* kRefused = "the sandbox behaviour file cannot be used";
 
     // "fill", "nofill", "close-early" or "fail-display".
     static std::optional<AdsMode> ParseMode(std::string_view text);

@@ -29,7 +29,7 @@ Engine::GameObject* Presenter::Overlay() const {
     return running_ && running_->overlay ? running_->overlay->Root() : nullptr;
 }
 
-void Presenter::Update(double now, Viewer viewer, Language language) {
+void Presenter::Update(double now, Viewer viewer, const std::function<Language()>& language) {
     Engine::Runtime& rt = Engine::Runtime::Current();
     if (!running_) {
         std::optional<Presentation> next;
@@ -42,7 +42,7 @@ void Presenter::Update(double now, Viewer viewer, Language language) {
         running_->p = std::move(*next);
         running_->started = now;
         running_->overlay = std::make_unique<FullScreenOverlay>(
-            running_->p.content, language, [this] { Close(); }, [this] { Click(); });
+            running_->p.content, language(), [this] { Close(); }, [this] { Click(); });
         // The advertisement covers the app, as another activity would.
         rt.SetFocused(false);
         rt.SetPaused(true);

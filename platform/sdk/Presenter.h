@@ -33,8 +33,9 @@ class Presenter {
     bool Present(Presentation presentation);
     bool Busy() const;
 
-    // Main thread, once a frame: starts, advances and ends the presentation.
-    void Update(double now, Viewer viewer, Language language);
+    // Main thread, once a frame: starts, advances and ends the presentation; `language` is
+    // asked when an overlay is made.
+    void Update(double now, Viewer viewer, const std::function<Language()>& language);
 
     // The player's taps, as the overlay's buttons make them (tests may call them too).
     void Close();

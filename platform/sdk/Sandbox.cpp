@@ -24,7 +24,7 @@ Sandbox& Sandbox::Current() {
 }
 
 void Sandbox::AfterInput() {
-    presenter_.Update(rt_.time.unscaledTime, viewer_.load(), language_.load());
+    presenter_.Update(rt_.time.unscaledTime, viewer_.load(), [this] { return GetLanguage(); });
     mediation_->Step();
     mobileAds_->Step();
 }

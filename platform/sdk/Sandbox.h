@@ -5,6 +5,7 @@
 // services' threads get what has come due (the app makes it before any of them): it starts and
 // ends shows and keeps banners and panels on screen.
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "platform/engine/Runtime.h"
@@ -38,9 +39,10 @@ class Sandbox final : public Engine::FrameFacility {
     // Who ends full-screen shows; the behaviour unless the window build hands it to the player.
     void SetViewer(Viewer viewer) { viewer_ = viewer; }
     Viewer GetViewer() const { return viewer_; }
-    // The device language the stand-ins' screens use.
-    void SetLanguage(Language language) { language_ = language; }
-    Language GetLanguage() const { return language_; }
+    // Where the stand-ins' screens take their language from when they are made (the device's
+    // language; the game's choice in this build). Arabic without one. Main thread only.
+    void SetLanguageSource(std::function<Language()> source) { languageSource_ = std::move(source); }
+    Language GetLanguage() const { return languageSource_ ? languageSource_() : Language::Arabic; }
 
     void AfterInput() override;
 
@@ -53,7 +55,7 @@ class Sandbox final : public Engine::FrameFacility {
     Presenter presenter_;
     Engine::Runtime& rt_;
     std::atomic<Viewer> viewer_{Viewer::Behaviour};
-    std::atomic<Language> language_{Language::Arabic};
+    std::function<Language()> languageSource_;
     std::shared_ptr<Sdk::AdMediationSandbox> mediation_;
     std::shared_ptr<Sdk::MobileAdsSandbox> mobileAds_;
     // Real services installed in place of the stand-ins.

@@ -1,0 +1,33 @@
+#include "ads/AdUnitBase.h"
+
+#include <algorithm>
+
+#include "ads/AdsManager.h"
+#include "platform/engine/Runtime.h"
+
+namespace Kelvo::Ads {
+
+float RetryDelay(int failures) {
+    return static_cast<float>(1 << std::clamp(failures, 0, 5));
+}
+
+const std::string& AdUnitBase::PlatformId(const std::string& android, const std::string& other) {
+#if defined(__ANDROID__)
+    (void)other;
+    return android;
+#else
+    (void)android;
+    return other;
+#endif
+}
+
+void AdUnitBase::PostToMainThread(std::function<void()> action) {
+    Engine::Runtime::Current().dispatcher.Post(std::move(action));
+}
+
+void AdUnitBase::StartRoutine(Engine::Routine routine) {
+    if (AdsManager* manager = Generics::Singleton<AdsManager>::Instance())
+        manager->StartCoroutine(std::move(routine));
+}
+
+}  // namespace Kelvo::Ads

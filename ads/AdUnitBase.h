@@ -1,0 +1,41 @@
+#pragma once
+// The base of the configured ad units that the ads settings list, and what they share: the
+// default ad request, the unit id of this platform, the hand-over to the main thread and the
+// owner of their stepped routines.
+#include <functional>
+#include <string>
+
+#include "platform/engine/Routine.h"
+#include "platform/sdk/MobileAds.h"
+
+namespace Kelvo::Ads {
+
+class AdUnitBase {
+  public:
+    AdUnitBase() = default;
+    AdUnitBase(const AdUnitBase&) = default;
+    AdUnitBase(AdUnitBase&&) = default;
+    AdUnitBase& operator=(const AdUnitBase&) = default;
+    AdUnitBase& operator=(AdUnitBase&&) = default;
+    virtual ~AdUnitBase() = default;
+
+    virtual void LoadAd() = 0;
+    // True when the show was started.
+    virtual bool ShowAd() = 0;
+    // A request of the mobile ads service built with no options.
+    Sdk::AdRequest GetAdRequest() const { return {}; }
+
+  protected:
+    // The Android id on Android, the other one everywhere else.
+    static const std::string& PlatformId(const std::string& android, const std::string& other);
+    // Runs `action` on the main thread during a later frame; from any thread.
+    static void PostToMainThread(std::function<void()> action);
+    // Starts a stepped routine, owned by the ads manager; on the main thread only.
+    static void StartRoutine(Engine::Routine routine);
+};
+
+// The delay before the next load after `failures` consecutive failed loads: 2, 4, 8, 16, then
+// 32 s.
+float RetryDelay(int failures);
+
+}  // namespace Kelvo::Ads

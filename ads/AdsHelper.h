@@ -1,0 +1,56 @@
+#pragma once
+// The one door through which the screens ask for advertisements. A screen names a placement
+// and, for rewarded formats, passes what to do on the reward and on the close (either may be
+// empty). The facade picks a loaded unit in list order, falls back from rewarded to the
+// "default" rewarded-interstitial unit, mutes the game while an advertisement plays, reports
+// each request to analytics and answers at once whether an advertisement is being shown. It
+// never waits and never tells the player anything itself. Main thread only.
+//
+// Interstitials the screens ask for by order are not shown once the player owns remove-ads;
+// the rewarded formats, which the player asks for, still are.
+#include <functional>
+#include <string>
+
+namespace Kelvo::Ads {
+
+class InterstitialAdUnit;
+class RewardedAdUnit;
+
+class AdsHelper {
+  public:
+    using Callback = std::function<void()>;
+
+    static inline bool MuteWhenAdsLoaded = true;
+    // Every-other-time interstitial requests so far, shared by all placements.
+    static inline int InterstitialAdsShowRate = 0;
+    static constexpr int ShowInterstitialEveryNTimes = 2;
+
+    static bool ShowInterstitialByOrder(bool showEveryNTimes, const std::string& adPlacement);
+    static bool ShowInterstitial(InterstitialAdUnit* adUnit, bool showEveryNTimes,
+                                 const std::string& adPlacement);
+    // Always shows at once and reports the placement "none"; with remove-ads it reports
+    // success and shows nothing.
+    static bool ShowInterstitial(const std::string& id, bool showEveryNTimes,
+                                 const std::string& adPlacement);
+
+    static bool ShowRewardedByOrder(const std::string& adPlacement, Callback onEarnedReward,
+                                    Callback onAdClosed);
+    // As ShowRewardedByOrder, but never tries the last rewarded unit of the list.
+    static bool ShowInterstitialRewardedByOrder(const std::string& adPlacement,
+                                                Callback onEarnedReward, Callback onAdClosed);
+    static bool ShowRewarded(RewardedAdUnit* adUnit, const std::string& adPlacement,
+                             Callback onEarnedReward, Callback onAdClosed);
+    static bool ShowRewarded(const std::string& id, const std::string& adPlacement,
+                             Callback onEarnedReward, Callback onAdClosed);
+    static bool ShowInterstitialRewarded(const std::string& id, const std::string& adPlacement,
+                                         Callback onEarnedReward, Callback onAdClosed);
+
+    static void MuteGameSound();
+    static void UnMuteGameSound();
+
+  private:
+    static bool ShowRewardedUpTo(size_t count, const std::string& adPlacement,
+                                 Callback onEarnedReward, Callback onAdClosed);
+};
+
+}  // namespace Kelvo::Ads

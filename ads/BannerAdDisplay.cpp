@@ -1,0 +1,64 @@
+#include "ads/BannerAdDisplay.h"
+
+#include "ads/AdsManager.h"
+#include "ads/RemoveAdsBttn.h"
+
+namespace Kelvo::Ads {
+
+namespace {
+
+bool RemoveAdsOwned() {
+    return AdsManager::RemoveAds || RemoveAdsBttn::RemoveAds();
+}
+
+}  // namespace
+
+void BannerAdDisplay::Awake() {
+    if (AdsManager* manager = Generics::Singleton<AdsManager>::Instance()) manager->Init();
+#if defined(__ANDROID__)
+    const std::string& id = MaxAndroidUnitId;
+#else
+    const std::string& id = MaxIosUnitId;
+#endif
+    AdUnit = std::make_shared<MAX::MaxBannerAd>(id, AdPosition, true);
+}
+
+void BannerAdDisplay::Show() {
+    if (!AdUnit || RemoveAdsOwned()) return;
+    AdUnit->ShowAd();
+    shown_ = true;
+}
+
+void BannerAdDisplay::Hide() {
+    if (!AdUnit) return;
+    AdUnit->HideAd();
+    shown_ = false;
+}
+
+void BannerAdDisplay::OnEnable() {
+    if (ShowAndHideWithObject && !isStarting) Show();
+    isStarting = true;
+}
+
+void BannerAdDisplay::Update() {
+    // Remove-ads bought while the banner is up takes it down at once.
+    if (shown_ && AdsManager::RemoveAds) Hide();
+}
+
+void BannerAdDisplay::OnDisable() {
+    if (ShowAndHideWithObject) Hide();
+}
+
+void BannerAdDisplay::OnDestroy() {
+    if (AdUnit) AdUnit->Destroy();
+}
+
+void BannerAdDisplay::Reflect(Engine::TypeBuilder& t) {
+    t.Field("MaxIosUnitId", &BannerAdDisplay::MaxIosUnitId);
+    t.Field("MaxAndroidUnitId", &BannerAdDisplay::MaxAndroidUnitId);
+    t.Field("AdPosition", &BannerAdDisplay::AdPosition);
+    t.Field("AutoLoadAd", &BannerAdDisplay::AutoLoadAd);
+    t.Field("ShowAndHideWithObject", &BannerAdDisplay::ShowAndHideWithObject);
+}
+
+}  // namespace Kelvo::Ads

@@ -1,0 +1,264 @@
+#include "ads/MaxAds.h"
+
+#include "platform/engine/Debug.h"
+
+namespace Kelvo::Ads::MAX {
+
+namespace {
+
+using Engine::Debug;
+
+// Subscribes `handler` to `signal` for as long as the state is not destroyed; the handler holds
+// the state.
+template <class S, class Signal, class Handler>
+void Subscribe(const std::shared_ptr<S>& state, Signal& signal, Handler handler) {
+    auto id = signal.Add(std::move(handler));
+    state->unsubscribe.push_back([sdk = state->sdk, &signal, id] {
+        // The signal lives in the service; it is gone with it.
+        if (auto alive = sdk.lock()) signal.Remove(id);
+    });
+}
+
+template <class S>
+void Unsubscribe(S& state) {
+    auto unsubscribe = std::move(state.unsubscribe);
+    state.unsubscribe.clear();
+    for (auto& u : unsubscribe) u();
+}
+
+}  // namespace
+
+// ---- rewarded ----
+
+MaxRewardedAd::MaxRewardedAd(std::string adId) : state_(std::make_shared<State>()) {
+    state_->adUnitId = std::move(adId);
+    state_->sdk = Sdk::AdMediation::Current();
+    CreateAd();
+}
+
+void MaxRewardedAd::CreateAd() {
+    auto sdk = state_->sdk.lock();
+    if (!sdk) return;
+    auto& e = sdk->Rewarded;
+    using Id = const std::string&;
+    Subscribe(state_, e.OnAdLoadedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
+        if (id != s->adUnitId) return;
+        Debug::Log("[MaxRewardedAd]: OnRewardedAdLoadedEvent");
+        s->events.OnAdLoaded.Invoke();
+    });
+    Subscribe(state_, e.OnAdLoadFailedEvent, [s = state_](Id id, const Sdk::ErrorInfo& error) {
+        if (id != s->adUnitId) return;
+        Debug::Log("[MaxRewardedAd]: OnRewardedAdLoadFailedEvent, message: " + error.Message +
+                   ", " + error.ToString());
+        s->events.OnAdFailedToLoad.Invoke();
+    });
+    Subscribe(state_, e.OnAdDisplayedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
+        if (id != s->adUnitId) return;
+        Debug::Log("[MaxRewardedAd]: OnRewardedAdDisplayedEvent");
+        s->events.OnAdOpened.Invoke();
+    });
+    Subscribe(state_, e.OnAdDisplayFailedEvent,
+              [s = state_](Id id, const Sdk::ErrorInfo&, const Sdk::AdInfo&) {
+                  if (id != s->adUnitId) return;
+                  Debug::Log("[MaxRewardedAd]: OnRewardedAdFailedToDisplayEvent");
+                  s->events.OnAdFailedToShow.Invoke();
+              });
+    Subscribe(state_, e.OnAdClickedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
+        if (id != s->adUnitId) return;
+        Debug::Log("[MaxRewardedAd]: OnRewardedAdClickedEvent");
+        s->events.OnAdClicked.Invoke();
+    });
+    Subscribe(state_, e.OnAdHiddenEvent, [s = state_](Id id, const Sdk::AdInfo&) {
+        if (id != s->adUnitId) return;
+        Debug::Log("[MaxRewardedAd]: OnRewardedAdHiddenEvent");
+        s->events.OnAdClosed.Invoke();
+    });
+    Subscribe(state_, e.OnAdReceivedRewardEvent,
+              [s = state_](Id id, const Sdk::Reward& reward, const Sdk::AdInfo&) {
+                  if (id != s->adUnitId) return;
+                  Debug::Log("[MaxRewardedAd]: OnRewardedAdReceivedRewardEvent");
+                  s->events.OnUserEarnedReward.Invoke(reward.Label,
+                                                      static_cast<double>(reward.Amount));
+              });
+    Subscribe(state_, e.OnAdRevenuePaidEvent, [s = state_](Id id, const Sdk::AdInfo&) {
+        if (id != s->adUnitId) return;
+        Debug::Log("[MaxRewardedAd]: OnRewardedAdRevenuePaidEvent");
+    });
+    LoadAd();
+}
+
+bool MaxRewardedAd::IsLoaded() const {
+    auto sdk = state_->sdk.lock();
+    return sdk && sdk->IsRewardedAdReady(state_->adUnitId);
+}
+
+void MaxRewardedAd::LoadAd() {
+    if (IsLoaded()) return;
+    if (auto sdk = state_->sdk.lock()) sdk->LoadRewardedAd(state_->adUnitId);
+}
+
+void MaxRewardedAd::Show() {
+    if (!IsLoaded()) return;
+    if (auto sdk = state_->sdk.lock()) sdk->ShowRewardedAd(state_->adUnitId);
+}
+
+void MaxRewardedAd::Destroy() {
+    Unsubscribe(*state_);
+}
+
+// ---- interstitial ----
+
+MaxInterstitialAd::MaxInterstitialAd(std::string adId) : state_(std::make_shared<State>()) {
+    state_->adUnitId = std::move(adId);
+    state_->sdk = Sdk::AdMediation::Current();
+    CreateAd();
+}
+
+void MaxInterstitialAd::CreateAd() {
+    auto sdk = state_->sdk.lock();
+    if (!sdk) return;
+    auto& e = sdk->Interstitial;
+    using Id = const std::string&;
+    // The wrapper asks for the next advertisement itself after a hide or a failed display.
+    auto reload = [](const std::shared_ptr<State>& s) {
+        auto service = s->sdk.lock();
+        if (service && !service->IsInterstitialReady(s->adUnitId))
+            service->LoadInterstitial(s->adUnitId);
+    };
+    Subscribe(state_, e.OnAdLoadedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
+        if (id != s->adUnitId) return;
+        Debug::Log("[MAXInterstitial]: OnInterstitialLoadedEvent");
+        s->events.OnAdLoaded.Invoke();
+    });
+    Subscribe(state_, e.OnAdLoadFailedEvent, [s = state_](Id id, const Sdk::ErrorInfo&) {
+        if (id != s->adUnitId) return;
+        s->events.OnAdFailedToLoad.Invoke();
+    });
+    Subscribe(state_, e.OnAdDisplayedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
+        if (id != s->adUnitId) return;
+        s->events.OnAdOpening.Invoke();
+    });
+    Subscribe(state_, e.OnAdDisplayFailedEvent,
+              [s = state_, reload](Id id, const Sdk::ErrorInfo& error, const Sdk::AdInfo&) {
+                  if (id != s->adUnitId) return;
+                  Debug::LogError("[MAXInterstitial]: OnInterstitialAdFailedToDisplayEvent, " +
+                                  error.Message + ", " + error.ToString());
+                  s->events.OnAdFailedToDisplay.Invoke();
+                  reload(s);
+              });
+    Subscribe(state_, e.OnAdClickedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
+        if (id != s->adUnitId) return;
+        Debug::Log("[MAXInterstitial]: OnInterstitialClickedEvent");
+        s->events.OnAdClicked.Invoke();
+    });
+    Subscribe(state_, e.OnAdHiddenEvent, [s = state_, reload](Id id, const Sdk::AdInfo&) {
+        if (id != s->adUnitId) return;
+        reload(s);
+        s->events.OnAdClosed.Invoke();
+    });
+    LoadAd();
+}
+
+bool MaxInterstitialAd::IsLoaded() const {
+    auto sdk = state_->sdk.lock();
+    return sdk && sdk->IsInterstitialReady(state_->adUnitId);
+}
+
+void MaxInterstitialAd::LoadAd() {
+    if (IsLoaded()) return;
+    if (auto sdk = state_->sdk.lock()) sdk->LoadInterstitial(state_->adUnitId);
+}
+
+void MaxInterstitialAd::Show() {
+    if (!IsLoaded()) return;
+    if (auto sdk = state_->sdk.lock()) sdk->ShowInterstitial(state_->adUnitId);
+    state_->events.OnAdOpening.Invoke();
+}
+
+void MaxInterstitialAd::Destroy() {
+    Unsubscribe(*state_);
+}
+
+// ---- banner ----
+
+MaxBannerAd::MaxBannerAd(std::string adId, BannerPosition position, bool adaptive)
+    : state_(std::make_shared<State>()) {
+    state_->adUnitId = std::move(adId);
+    state_->sdk = Sdk::AdMediation::Current();
+    CreateAd(position, adaptive);
+}
+
+void MaxBannerAd::CreateAd(BannerPosition position, bool adaptive) {
+    auto sdk = state_->sdk.lock();
+    if (!sdk) return;
+    const std::string& unit = state_->adUnitId;
+    sdk->CreateBanner(unit, MaxBannerAdExtensions::ToMaxAdPosition(position));
+    sdk->SetBannerExtraParameter(unit, "adaptive_banner", adaptive ? "true" : "false");
+    sdk->SetBannerBackgroundColor(unit, Sdk::RgbaColor{0, 0, 0, 1});
+    auto& e = sdk->Banner;
+    using Id = const std::string&;
+    Subscribe(state_, e.OnAdLoadedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
+        Debug::Log("[MaxBannerAd]: OnBannerAdLoadedEvent, adUnitId: " + id);
+        if (id != s->adUnitId) return;
+        s->isLoaded = true;
+        s->events.OnAdLoaded.Invoke();
+    });
+    Subscribe(state_, e.OnAdLoadFailedEvent, [s = state_](Id id, const Sdk::ErrorInfo& error) {
+        Debug::Log("[MaxBannerAd]: OnBannerAdLoadFailedEvent, error message: " + error.Message +
+                   ", " + error.ToString());
+        if (id != s->adUnitId) return;
+        s->isLoaded = false;
+        s->events.OnAdFailedToLoad.Invoke();
+    });
+    Subscribe(state_, e.OnAdClickedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
+        if (id != s->adUnitId) return;
+        Debug::Log("[MaxBannerAd]: OnBannerAdClickedEvent");
+        s->events.OnAdClicked.Invoke();
+    });
+    Subscribe(state_, e.OnAdRevenuePaidEvent, [s = state_](Id id, const Sdk::AdInfo&) {
+        if (id != s->adUnitId) return;
+        Debug::Log("[MaxBannerAd]: OnBannerAdRevenuePaidEvent");
+    });
+    Subscribe(state_, e.OnAdExpandedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
+        if (id != s->adUnitId) return;
+        Debug::Log("[MaxBannerAd]: OnBannerAdExpandedEvent");
+        s->events.OnAdOpening.Invoke();
+    });
+    Subscribe(state_, e.OnAdCollapsedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
+        if (id != s->adUnitId) return;
+        Debug::Log("[MaxBannerAd]: OnBannerAdCollapsedEvent");
+        s->events.OnAdClosed.Invoke();
+    });
+}
+
+bool MaxBannerAd::IsLoaded() const {
+    return state_->isLoaded;
+}
+
+void MaxBannerAd::ShowAd() {
+    if (auto sdk = state_->sdk.lock()) sdk->ShowBanner(state_->adUnitId);
+}
+
+void MaxBannerAd::HideAd() {
+    if (auto sdk = state_->sdk.lock()) sdk->HideBanner(state_->adUnitId);
+}
+
+void MaxBannerAd::Destroy() {
+    if (auto sdk = state_->sdk.lock()) sdk->DestroyBanner(state_->adUnitId);
+    state_->isLoaded = false;
+}
+
+Sdk::AdViewPosition MaxBannerAdExtensions::ToMaxAdPosition(BannerPosition position) {
+    switch (position) {
+        case BannerPosition::Top: return Sdk::AdViewPosition::TopCenter;
+        case BannerPosition::Bottom: return Sdk::AdViewPosition::BottomCenter;
+        case BannerPosition::TopLeft: return Sdk::AdViewPosition::TopLeft;
+        case BannerPosition::TopRight: return Sdk::AdViewPosition::TopRight;
+        case BannerPosition::BottomLeft: return Sdk::AdViewPosition::BottomLeft;
+        case BannerPosition::BottomRight: return Sdk::AdViewPosition::BottomRight;
+        case BannerPosition::Center: return Sdk::AdViewPosition::Centered;
+    }
+    return Sdk::AdViewPosition::TopCenter;
+}
+
+}  // namespace Kelvo::Ads::MAX

@@ -1,0 +1,116 @@
+#pragma once
+// Wrappers between the game's ad units and the ad-mediation service: each holds one ad unit id,
+// listens to the service's format-wide events, keeps only the reports for its own id, and
+// raises them as simple events, on whatever thread the service reports on.
+//
+// A wrapper's subscriptions hold its state, not the wrapper: one that is dropped without
+// Destroy() stays subscribed and keeps reacting to reports for its id, as a replaced wrapper
+// does until the service forgets it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Callbacks.h"
+#include "platform/engine/EnumNames.h"
+#include "platform/sdk/AdMediation.h"
+
+namespace Kelvo::Ads::MAX {
+
+// What a wrapper shares with its subscriptions.
+template <class Events>
+struct WrapperState {
+    std::string adUnitId;
+    Events events;
+    std::weak_ptr<Sdk::AdMediation> sdk;
+    std::vector<std::function<void()>> unsubscribe;
+};
+
+// The game's banner positions, numbered as the mobile ads service numbers them.
+enum class BannerPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4,
+                            BottomRight = 5, Center = 6 };
+TARNFELL_ENUM(BannerPosition, {BannerPosition::Top, "Top"}, {BannerPosition::Bottom, "Bottom"},
+                  {BannerPosition::TopLeft, "TopLeft"}, {BannerPosition::TopRight, "TopRight"},
+                  {BannerPosition::BottomLeft, "BottomLeft"},
+                  {BannerPosition::BottomRight, "BottomRight"},
+                  {BannerPosition::Center, "Center"})
+
+class MaxRewardedAd {
+  public:
+    using UserEarnedReward = Engine::Event<const std::string& /*type*/, double /*amount*/>;
+    struct Events {
+        VoidCallback OnAdLoaded, OnAdFailedToLoad, OnAdOpened, OnAdClosed, OnAdFailedToShow;
+        UserEarnedReward OnUserEarnedReward;
+        VoidCallback OnAdClicked;
+    };
+
+    explicit MaxRewardedAd(std::string adId);
+
+    Events& events() { return state_->events; }
+    const std::string& adUnitId() const { return state_->adUnitId; }
+    bool IsLoaded() const;
+    void LoadAd();
+    void Show();
+    void Destroy();
+
+    using State = WrapperState<Events>;
+
+  private:
+    void CreateAd();
+    std::shared_ptr<State> state_;
+};
+
+class MaxInterstitialAd {
+  public:
+    struct Events {
+        VoidCallback OnAdLoaded, OnAdFailedToLoad, OnAdOpening, OnAdClosed, OnAdClicked,
+            OnAdFailedToDisplay, OnAdLeave;
+    };
+
+    explicit MaxInterstitialAd(std::string adId);
+
+    Events& events() { return state_->events; }
+    const std::string& adUnitId() const { return state_->adUnitId; }
+    bool IsLoaded() const;
+    void LoadAd();
+    void Show();
+    void Destroy();
+
+    using State = WrapperState<Events>;
+
+  private:
+    void CreateAd();
+    std::shared_ptr<State> state_;
+};
+
+class MaxBannerAd {
+  public:
+    struct Events {
+        VoidCallback OnAdLoaded, OnAdFailedToLoad, OnAdOpening, OnAdClosed, OnAdClicked;
+    };
+
+    MaxBannerAd(std::string adId, BannerPosition position, bool adaptive);
+
+    Events& events() { return state_->events; }
+    const std::string& adUnitId() const { return state_->adUnitId; }
+    bool IsLoaded() const;
+    void ShowAd();
+    void HideAd();
+    // Removes the banner from the service; the handlers stay subscribed.
+    void Destroy();
+
+    struct State : WrapperState<Events> {
+        bool isLoaded = false;
+    };
+
+  private:
+    void CreateAd(BannerPosition position, bool adaptive);
+    std::shared_ptr<State> state_;
+};
+
+class MaxBannerAdExtensions {
+  public:
+    static Sdk::AdViewPosition ToMaxAdPosition(BannerPosition position);
+};
+
+}  // namespace Kelvo::Ads::MAX

@@ -1,0 +1,102 @@
+#include "ads/RewardedInterstitialAdUnit.h"
+
+#include "ads/AppOpenAdManager.h"
+#include "platform/engine/Debug.h"
+
+namespace Kelvo::Ads {
+
+using Engine::Debug;
+
+void RewardedInterstitialAdUnit::LoadAd() {
+    Sdk::MobileAds::Current()->LoadRewardedInterstitialAd(
+        AndroidUnitId, GetAdRequest(),
+        [this](std::shared_ptr<Sdk::RewardedInterstitialAd> ad, const Sdk::AdError* error) {
+            if (error || !ad) {
+                Debug::LogError("[RewardedInterstitialAdUnit]: Failed to load ad, error: " +
+                                (error ? error->GetMessage() : std::string("no ad")));
+                OnAdFailedToLoad.Invoke();
+                adLoaded = false;
+                return;
+            }
+            Debug::Log("[RewardedInterstitialAdUnit]: Ad loaded.");
+            rewardedInterstitialAd = ad;
+            ad->OnAdFailedToPresentFullScreenContent +=
+                [this](const void* sender, const Sdk::AdErrorEventArgs& args) {
+                    HandleAdFailedToPresent(sender, args);
+                };
+            ad->OnAdDidPresentFullScreenContent += [this](const void* sender,
+                                                          const Sdk::EventArgs& args) {
+                HandleAdDidPresent(sender, args);
+            };
+            ad->OnAdDidDismissFullScreenContent += [this](const void* sender,
+                                                          const Sdk::EventArgs& args) {
+                // The dismissal waits on the engine's clock: it runs on the main thread.
+                PostToMainThread([this, sender, args] { StartRoutine(HandleAdDidDismiss(sender, args)); });
+            };
+            adLoaded = true;
+            OnAdLoaded.Invoke();
+        });
+}
+
+bool RewardedInterstitialAdUnit::ShowAd() {
+    if (!IsLoaded()) return false;
+    if (EnforceCapping && adsDisplayed >= MaxAdsPerSession) return false;
+    if (AutoReload) {
+        OnAdClosed += [this] { StartRoutine(ReLoadAd()); };
+        OnUserEarnedReward += [this](const std::string&, double) { StartRoutine(ReLoadAd()); };
+    }
+    AppOpenAdManager::CanShowAds = false;
+    ++adsDisplayed;
+    rewardedInterstitialAd->Show([this](const Sdk::GrantedReward& reward) {
+        earned = true;
+        PostToMainThread([this, reward] { OnUserEarnedReward.Invoke(reward.Type, reward.Amount); });
+    });
+    return true;
+}
+
+Engine::Routine RewardedInterstitialAdUnit::ReLoadAd() {
+    co_await Engine::WaitForSeconds(1);
+    Debug::Log("[RewardedInterstitialAdUnit]: ReLoadAd, " + Id);
+    OnAdLoaded.Clear();
+    adLoaded = false;
+    earned = false;
+    OnAdFailedToLoad.Clear();
+    OnAdFailedToShow.Clear();
+    OnAdOpened.Clear();
+    OnAdClosed.Clear();
+    OnUserEarnedReward.Clear();
+    if (rewardedInterstitialAd) rewardedInterstitialAd->Destroy();
+    rewardedInterstitialAd.reset();
+    LoadAd();
+}
+
+void RewardedInterstitialAdUnit::HandleAdFailedToPresent(const void*,
+                                                         const Sdk::AdErrorEventArgs& args) {
+    Debug::LogError("[RewardedInterstitialAdUnit]: HandleAdFailedToPresent, error: " +
+                    args.Error.GetMessage() + ", " + args.Error.ToString());
+    OnAdFailedToShow.Invoke();
+}
+
+void RewardedInterstitialAdUnit::HandleAdDidPresent(const void*, const Sdk::EventArgs&) {
+    Debug::Log("[RewardedInterstitialAdUnit]: Rewarded interstitial ad has presented.");
+    OnAdOpened.Invoke();
+}
+
+Engine::Routine RewardedInterstitialAdUnit::HandleAdDidDismiss(const void*, Sdk::EventArgs) {
+    Debug::Log("[RewardedInterstitialAdUnit]: Rewarded interstitial ad has dismissed presentation.");
+    // A reward reported just after the dismissal still counts.
+    co_await Engine::WaitForSeconds(0.1f);
+    if (!earned) OnAdClosed.Invoke();
+    earned = false;
+}
+
+void RewardedInterstitialAdUnit::Reflect(Engine::TypeBuilder& t) {
+    t.Field("Id", &RewardedInterstitialAdUnit::Id);
+    t.Field("IosUnitId", &RewardedInterstitialAdUnit::IosUnitId);
+    t.Field("AndroidUnitId", &RewardedInterstitialAdUnit::AndroidUnitId);
+    t.Field("AutoReload", &RewardedInterstitialAdUnit::AutoReload);
+    t.Field("EnforceCapping", &RewardedInterstitialAdUnit::EnforceCapping);
+    t.Field("MaxAdsPerSession", &RewardedInterstitialAdUnit::MaxAdsPerSession);
+}
+
+}  // namespace Kelvo::Ads

@@ -1,0 +1,206 @@
+// The facade: the every-other-time rule, the order units are tried in, placements reported to
+// analytics, muting around a show, rewards only for shows watched to the end, and what
+// remove-ads turns off.
+#include "ads/BannerAdDisplay.h"
+#include "ads/BannerAdUnit.h"
+#include "ads/RemoveAdsBttn.h"
+#include "tests/ads/AdsFixture.h"
+
+namespace AdsTest {
+namespace {
+
+using Facade = AdsFixture;
+
+TEST_F(Facade, EveryOtherTimeRequestsShowTheSecondAndTheFourth) {
+    Start({{"a"}, {}, {}});
+    InterstitialAdUnit& unit = settings->InterstitialAds[0];
+    auto request = [&] {
+        // Each request finds a loaded unit: the previous show has closed and reloaded.
+        EXPECT_TRUE(FramesUntil([&] { return unit.IsLoaded(); }));
+        bool shown = AdsHelper::ShowInterstitialByOrder(true, "level_go_next");
+        Seconds(2);
+        return shown;
+    };
+    EXPECT_FALSE(request());
+    EXPECT_TRUE(request());
+    EXPECT_FALSE(request());
+    EXPECT_TRUE(request());
+    // Requests that do not count leave the counter alone.
+    EXPECT_TRUE(AdsHelper::ShowInterstitialByOrder(false, "exit_bttn"));
+    Seconds(2);
+    EXPECT_FALSE(request());
+}
+
+TEST_F(Facade, AShowTheUnitRefusesMakesTheNextEveryOtherTimeRequestShow) {
+    Start({{"a"}, {}, {}});
+    InterstitialAdUnit& unit = settings->InterstitialAds[0];
+    EXPECT_FALSE(AdsHelper::ShowInterstitial(&unit, true, "level_go_next"));  // skipped
+    unit.interstitial.reset();  // the unit refuses: it has no ad
+    EXPECT_FALSE(AdsHelper::ShowInterstitial(&unit, true, "level_go_next"));
+    EXPECT_EQ(AdsHelper::InterstitialAdsShowRate, 1);
+    unit.LoadAd();
+    ASSERT_TRUE(FramesUntil([&] { return unit.IsLoaded(); }));
+    EXPECT_TRUE(AdsHelper::ShowInterstitial(&unit, true, "level_go_next"));
+    EXPECT_EQ(AdsHelper::InterstitialAdsShowRate, 0);
+}
+
+TEST_F(Facade, RewardedRequestsTryUnitsInOrderThenTheDefaultRewardedInterstitial) {
+    Sdk::UnitBehaviour noFill;
+    noFill.latency = 0;
+    noFill.fill = false;
+    sandbox().Ads().Set("rw-first", noFill);
+    Start({{}, {"first", "second", "last"}, {"level", "default"}});
+    auto shownUnit = [&] {
+        for (const auto& u : mediation().Units())
+            if (u.state == Sdk::AdMediationSandbox::UnitState::Showing) return u.adUnitId;
+        return std::string(sandbox().FullScreen().Overlay() ? "rewarded interstitial" : "none");
+    };
+    ASSERT_TRUE(AdsHelper::ShowRewardedByOrder("main_menu_gift", {}, {}));
+    EXPECT_EQ(shownUnit(), "rw-second");  // the first one did not load
+    Seconds(2);
+    // The last rewarded unit is never tried by the interstitial-rewarded order.
+    sandbox().Ads().Set("rw-second", noFill);
+    settings->RewardedAds[1].rewardedAd.reset();
+    ASSERT_TRUE(FramesUntil([&] { return settings->RewardedAds[2].IsLoaded(); }));
+    ASSERT_TRUE(AdsHelper::ShowInterstitialRewardedByOrder("continue", {}, {}));
+    Frames(1);
+    EXPECT_EQ(shownUnit(), "rewarded interstitial");
+    Seconds(2);
+    ASSERT_TRUE(FramesUntil([&] { return settings->RewardedInterstitialAds[1].IsLoaded(); }));
+    ASSERT_TRUE(AdsHelper::ShowRewardedByOrder("double_reward", {}, {}));
+    EXPECT_EQ(shownUnit(), "rw-last");
+    Seconds(2);
+    EXPECT_EQ(AdEvents(), (std::vector<std::string>{
+                              "rewarded_ad_show main_menu_gift",
+                              "rewarded_ad_earned main_menu_gift",
+                              "rewarded_interstitial_ad_earned continue",
+                              "rewarded_interstitial_ad_earned continue",
+                              "rewarded_ad_show double_reward",
+                              "rewarded_ad_earned double_reward",
+                          }));
+}
+
+TEST_F(Facade, NothingLoadedAnswersFalseWithoutMutingOrReporting) {
+    Sdk::UnitBehaviour noFill;
+    noFill.latency = 0;
+    noFill.fill = false;
+    sandbox().Ads().SetDefault(noFill);
+    Start({{"a"}, {"a"}, {"default"}});
+    EXPECT_FALSE(AdsHelper::ShowInterstitialByOrder(false, "back_store"));
+    EXPECT_FALSE(AdsHelper::ShowRewardedByOrder("buy_skin", {}, {}));
+    EXPECT_FALSE(AdsHelper::ShowInterstitialRewardedByOrder("continue", {}, {}));
+    EXPECT_FLOAT_EQ(Volume(), 1);
+    EXPECT_TRUE(AdEvents().empty());
+}
+
+TEST_F(Facade, TheGameIsMutedWhileAnAdvertisementPlays) {
+    Start({{"a"}, {"a"}, {}});
+    ASSERT_TRUE(AdsHelper::ShowInterstitialByOrder(false, "back_settings"));
+    EXPECT_FLOAT_EQ(Volume(), 0);
+    Seconds(2);
+    EXPECT_FLOAT_EQ(Volume(), 1);
+    EXPECT_EQ(AdEvents(), std::vector<std::string>{"interstitial_ad back_settings"});
+
+    // A rewarded show with no close callback still unmutes at the close.
+    ASSERT_TRUE(FramesUntil([&] { return settings->RewardedAds[0].IsLoaded(); }));
+    ASSERT_TRUE(AdsHelper::ShowRewardedByOrder("extra_bullet", {}, {}));
+    EXPECT_FLOAT_EQ(Volume(), 0);
+    Seconds(2);
+    EXPECT_FLOAT_EQ(Volume(), 1);
+
+    // A display that fails inside the service unmutes too; the caller hears nothing.
+    Sdk::UnitBehaviour failing;
+    failing.latency = 0;
+    failing.displayFailure = "Ad expired";
+    sandbox().Ads().Set("rw-a", failing);
+    ASSERT_TRUE(FramesUntil([&] { return settings->RewardedAds[0].IsLoaded(); }));
+    bool called = false;
+    ASSERT_TRUE(AdsHelper::ShowRewardedByOrder("buy_skin", [&] { called = true; },
+                                               [&] { called = true; }));
+    EXPECT_FLOAT_EQ(Volume(), 0);
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(Volume(), 1);
+    EXPECT_FALSE(called);
+
+    // Muting off: the facade leaves the volume alone.
+    AdsHelper::MuteWhenAdsLoaded = false;
+    AdsHelper::MuteGameSound();
+    EXPECT_FLOAT_EQ(Volume(), 1);
+}
+
+TEST_F(Facade, RegainingFocusRestoresTheSoundWhateverHappenedToTheAdvertisement) {
+    Start({{"a"}, {}, {}});
+    AdsHelper::MuteGameSound();
+    runtime->SetFocused(false);
+    EXPECT_FLOAT_EQ(Volume(), 0);
+    runtime->SetFocused(true);
+    EXPECT_FLOAT_EQ(Volume(), 1);
+}
+
+TEST_F(Facade, OnlyAShowWatchedToTheEndEarnsItsReward) {
+    Sdk::UnitBehaviour early;
+    early.latency = 0;
+    early.duration = 1;
+    early.closesEarly = true;
+    for (const char* id : {"rw-a", "ri-default"}) sandbox().Ads().Set(id, early);
+    Start({{}, {"a"}, {"default"}});
+    struct Case {
+        const char* name;
+        std::function<bool(AdsHelper::Callback, AdsHelper::Callback)> show;
+    };
+    const Case cases[] = {
+        {"rewarded", [](auto e, auto c) { return AdsHelper::ShowRewarded("a", "buy_skin", e, c); }},
+        {"rewarded interstitial",
+         [](auto e, auto c) { return AdsHelper::ShowInterstitialRewarded("default", "continue", e, c); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int earned = 0, closed = 0;
+        ASSERT_TRUE(c.show([&] { ++earned; }, [&] { ++closed; }));
+        Seconds(2);
+        EXPECT_EQ(earned, 0);
+        EXPECT_EQ(closed, 1);
+        EXPECT_FLOAT_EQ(Volume(), 1);
+    }
+}
+
+TEST_F(Facade, RemoveAdsTurnsOffWhatThePlayerDidNotAskFor) {
+    Start({{"a"}, {"a"}, {"default"}});
+    AdsManager::RemoveAds = true;
+    // Interstitials: by order nothing is shown (and the counter stays); by id success is
+    // reported and nothing shown.
+    EXPECT_FALSE(AdsHelper::ShowInterstitialByOrder(false, "back_store"));
+    EXPECT_FALSE(AdsHelper::ShowInterstitialByOrder(true, "level_go_next"));
+    EXPECT_FALSE(AdsHelper::ShowInterstitialByOrder(true, "level_go_next"));
+    EXPECT_EQ(AdsHelper::InterstitialAdsShowRate, 0);
+    EXPECT_TRUE(AdsHelper::ShowInterstitial("a", false, "back_store"));
+    Frames(1);
+    EXPECT_EQ(sandbox().FullScreen().Overlay(), nullptr);
+    // The units still load; the rewarded formats, which the player asks for, still show.
+    EXPECT_TRUE(settings->InterstitialAds[0].IsLoaded());
+    ASSERT_TRUE(AdsHelper::ShowRewardedByOrder("main_menu_gift", {}, {}));
+    Seconds(2);
+    ASSERT_TRUE(AdsHelper::ShowInterstitialRewarded("default", "continue", {}, {}));
+    Seconds(2);
+    EXPECT_EQ(AdEvents(), (std::vector<std::string>{"rewarded_ad_show main_menu_gift",
+                                                    "rewarded_ad_earned main_menu_gift",
+                                                    "rewarded_interstitial_ad_earned continue",
+                                                    "rewarded_interstitial_ad_earned continue"}));
+    // The mobile ads banner never loads and showing it reports success.
+    BannerAdUnit banner;
+    banner.AndroidAdId = "bv";
+    banner.LoadAd();
+    EXPECT_EQ(banner.AdBannerView, nullptr);
+    EXPECT_TRUE(banner.ShowAd());
+    EXPECT_EQ(banner.AdBannerView, nullptr);
+}
+
+TEST_F(Facade, TheStoredRemoveAdsStateHoldsBeforeThePurchaseListenerHasCopiedIt) {
+    RemoveAdsBttn::SetRemoveAds(true);
+    Start({{"a"}, {}, {}});
+    EXPECT_FALSE(AdsManager::RemoveAds);
+    EXPECT_FALSE(AdsHelper::ShowInterstitialByOrder(false, "exit_bttn"));
+}
+
+}  // namespace
+}  // namespace AdsTest
