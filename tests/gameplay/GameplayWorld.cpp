@@ -1,5 +1,7 @@
 #include "tests/gameplay/GameplayWorld.h"
 
+#include <stdlib.h>
+
 #include "gameplay/GameplayTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/CameraRig.h"
@@ -33,10 +35,10 @@ std::string FixtureAssets() {
 void World::SetUp() {
     RegisterAllTypes();
     Paths::SetAssets(FixtureAssets());
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          (std::string("tarnfell-gameplay-") + info->test_suite_name() + "-" + info->name());
-    fs::remove_all(dir);
+    // Unique, so runs of the same test in other checkouts at the same time do not collide.
+    std::string pattern = (fs::temp_directory_path() / "tarnfell-gameplay-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
     ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite").Ok());
     PlayerDataManager::Forget();
     GameManager::ExtraBullets = 0;
