@@ -105,11 +105,16 @@ bool OpenStore() {
     return false;
 }
 
-ScratchStore::ScratchStore() {
+ScratchStore::ScratchStore(bool fromPlayers) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tarnfell-run-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) dir_ = made;
-    if (!dir_.empty())
-        (void)Engine::PlayerPrefs::Open(std::filesystem::path(dir_) / "prefs.sqlite");
+    if (dir_.empty()) return;
+    const std::filesystem::path scratch = std::filesystem::path(dir_) / "prefs.sqlite";
+    const std::filesystem::path players = Engine::Paths::DataDir() / "prefs.sqlite";
+    std::error_code ec;
+    if (fromPlayers && std::filesystem::is_regular_file(players, ec))
+        std::filesystem::copy_file(players, scratch, ec);
+    (void)Engine::PlayerPrefs::Open(scratch);
 }
 
 ScratchStore::~ScratchStore() {

@@ -61,10 +61,11 @@ CLI::Option* AddLevelSpanOption(CLI::App& cli, std::pair<int, int>& span);
 bool OpenStore();
 
 // A preferences store in a folder of its own for as long as it lives, so that runs of the bot
-// and replays never touch the player's progress.
+// and replays never touch the player's progress. With `fromPlayers` it starts as a copy of the
+// player's store (language, progress), which stays untouched all the same.
 class ScratchStore {
   public:
-    ScratchStore();
+    explicit ScratchStore(bool fromPlayers = false);
     ~ScratchStore();
     bool Ok() const { return !dir_.empty(); }
 

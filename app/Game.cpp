@@ -6,6 +6,7 @@
 #include "app/Commands.h"
 #include "app/Frame.h"
 #include "app/Options.h"
+#include "bot/ButtonTaps.h"
 #include "bot/LevelRun.h"
 #include "gameplay/GameManager.h"
 #include "platform/audio/Audio.h"
@@ -27,6 +28,8 @@ namespace {
 
 // The scene screenshots show when none is named: the widget gallery.
 constexpr const char* kStartScene = "Gallery";
+// The scene the app starts on.
+constexpr const char* kFirstScene = "Splash";
 // The watched bot shows the end of each level for this many frames.
 constexpr long kFramesAfterEnd = 90;
 
@@ -76,11 +79,12 @@ namespace {
 
 constexpr const char* kPlayHelp =
     "usage: tarnfell play [--level N] [--record FILE] [--scene NAME]\n\n"
-    "Opens the game window (540x960, resizable) on the game scene at the player's level, or\n"
-    "at level N (numbered from 1). Left mouse or touch is the finger; Escape is the back\n"
-    "key. --record writes every touch with its frame (for `tarnfell replay`); the game then\n"
-    "steps a fixed 1/60 s per frame. --scene opens another scene (e.g. Gallery).\n"
-    "Without a display it exits with 2.\n";
+    "Opens the game window (540x960, resizable) on the splash, as the app starts: on to the\n"
+    "game scene during the first three levels, else the main menu. --level N opens the game\n"
+    "scene at level N (numbered from 1) instead. Left mouse or touch is the finger; Escape is\n"
+    "the back key. --record writes every touch with its frame (for `tarnfell replay`) of the\n"
+    "game scene at the player's level (or N); the game then steps a fixed 1/60 s per frame.\n"
+    "--scene opens another scene (e.g. MainMenu, Gallery). Without a display it exits with 2.\n";
 
 class Play final : public Command {
   public:
@@ -112,9 +116,10 @@ int Play::Run() {
     Engine::Random::InitState(seed);
     if (scene_->count() > 0) {
         Engine::SceneManager::LoadScene(sceneName_);
+    } else if (level == 0 && !record) {
+        Engine::SceneManager::LoadScene(kFirstScene);
     } else {
-        // Until the splash and the main menu exist the game opens on the game scene, at the
-        // record's level unless one is asked for.
+        // A level asked for, or a recording (which replays one level), opens the game scene.
         int index = level > 0 ? level - 1 : PlayerDataManager::Data().CurrentLevel;
         if (auto error = OpenLevel(std::min(index, levels - 1))) return Fail(*error);
         level = PlayerDataManager::Data().CurrentLevel + 1;
@@ -171,11 +176,15 @@ namespace {
 
 constexpr const char* kScreenshotHelp =
     "usage: tarnfell screenshot OUT.png [--scene NAME | --level N [--bot]] [--frames N]\n"
-    "                           [--size WxH]\n\n"
+    "                           [--size WxH] [--tap OBJECT]...\n\n"
     "Renders the scene NAME (default: the widget gallery), or the game scene at level N\n"
     "(with --bot the aiming bot plays it meanwhile), after N frames of 1/60 s\n"
-    "(default 30) at WxH pixels (default 540x960) and writes OUT.png. Needs no display:\n"
-    "it draws through SDL's offscreen driver and Mesa.\n";
+    "(default 30) at WxH pixels (default 540x960) and writes OUT.png. Each --tap touches the\n"
+    "button named OBJECT, in order, once the screen has settled (nothing moving), and the\n"
+    "picture is taken when the last one has settled too, e.g.\n"
+    "  tarnfell screenshot chars.png --scene MainMenu --tap CharactersBttn --tap NextBttn\n"
+    "A name that is not a button on the screen shown exits with 1, naming it. Needs no\n"
+    "display: it draws through SDL's offscreen driver and Mesa.\n";
 
 class Screenshot final : public Command {
   public:
@@ -188,6 +197,7 @@ class Screenshot final : public Command {
         scene_ = cli.add_option("--scene", sceneName_);
         AddLevelOption(cli, level_)->excludes(scene_);
         cli.add_flag("--bot", bot_);
+        cli.add_option("--tap", taps_)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         cli.add_option("--frames", frames_)->check(WholeNumber(1, std::numeric_limits<int>::max()));
         cli.add_option_function<std::string>("--size", [this](const std::string& text) {
             auto x = text.find('x');
@@ -207,10 +217,12 @@ class Screenshot final : public Command {
     int level_ = 0;  // 0: a scene
     bool bot_ = false;
     int frames_ = 30, width_ = 540, height_ = 960;
+    std::vector<std::string> taps_;
 };
 
 int Screenshot::Run() {
-    ScratchStore store;  // pictures never touch the player's progress
+    // Pictures show the player's language and progress, and never change them.
+    ScratchStore store(true);
     WindowedGame game;
     Engine::WindowOptions options;
     options.width = width_;
@@ -232,6 +244,14 @@ int Screenshot::Run() {
     driver.Run(taps, frames_);
     if (scene_->count() > 0 && Engine::SceneManager::GetActiveScene()->name() != sceneName_)
         return Fail("scene '" + sceneName_ + "' could not be loaded");
+    // Each tap waits for the screen to settle (a fade, a glide, a popup), as a player would.
+    if (!taps_.empty()) {
+        ButtonTaps::NamedTaps named(taps_);
+        constexpr long kSettleLimit = 60 * 20;
+        driver.Run({&named}, kSettleLimit * static_cast<long>(taps_.size() + 1),
+                   [&] { return named.Done() && ButtonTaps::Settled(); });
+        if (!named.Error().empty()) return Fail("--tap: " + named.Error());
+    }
     auto saved = Engine::SavePng(out_, game.renderer->ReadPixels());
     if (!saved) return Fail(saved.Error());
     std::printf("%s\n", out_.c_str());

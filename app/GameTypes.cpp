@@ -11,6 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/sdk/SdkTypes.h"
+#include "screens/FlowTypes.h"
 #include "services/ServicesTypes.h"
 
 namespace App {
@@ -27,6 +28,7 @@ void RegisterGameTypes() {
     Sdk::RegisterSdkTypes();
     Kelvo::RegisterServicesTypes();
     RegisterGameplayTypes();
+    RegisterFlowTypes();
     Engine::TypeRegistry::Register<GalleryController>("GalleryController");
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/Commands.h"
 #include "app/Options.h"
+#include "bot/Campaign.h"
 #include "bot/LevelRun.h"
 #include "gameplay/GameManager.h"
 #include "platform/engine/Paths.h"
@@ -279,6 +280,66 @@ int LevelCount() {
 
 std::unique_ptr<Command> AutoplayCommand() {
     return std::make_unique<Autoplay>();
+}
+namespace {
+
+constexpr const char* kCampaignHelp =
+    "usage: tarnfell campaign [--levels N] [--continue watch|decline] [--double]\n"
+    "                         [--events FILE]\n\n"
+    "Plays the game headless as a player would, on the progress in the data folder: from the\n"
+    "splash (confirming the language on a first run) through the real scenes and the level end\n"
+    "screen, the aiming bot playing each level, until the record has advanced N levels\n"
+    "(default 1). A finished level takes the plain reward, or the doubled one with --double; a\n"
+    "death watches the continue video (default) or declines it and restarts the level. One\n"
+    "line per level: the scenes passed through, the outcome, the cash and CurrentLevel after\n"
+    "it. Everything runs in game time at a fixed 1/60 s step (the splash's hold and the videos\n"
+    "too), so a long campaign takes seconds. Exits 0 when the record advanced N levels.\n"
+    "Use a fresh --data-dir to start as a new player.\n";
+
+class Campaign final : public Command {
+  public:
+    Campaign()
+        : Command("campaign", "play the whole game headless: splash, levels, end screens, menu",
+                  kCampaignHelp) {}
+
+    void Define(CLI::App& cli) override {
+        cli.add_option("--levels", levels_)->check(WholeNumber(1, 10000));
+        cli.add_option("--continue", continue_)->check(CLI::IsMember({"watch", "decline"}));
+        cli.add_flag("--double", double_);
+        cli.add_option("--events", events_);
+    }
+
+    int Run() override {
+        EventFile file;
+        if (!events_.empty())
+            if (auto opened = file.Open(events_); !opened) return Fail(opened.Error());
+        CampaignOptions options;
+        options.levels = levels_;
+        options.watchContinue = continue_ == "watch";
+        options.doubleReward = double_;
+        options.seed = GlobalOptions().seed.value_or(options.seed);
+        options.eventSink = [&](const GameEvent& e) { file.Write(e); };
+        const CampaignOutcome out = RunCampaign(options);
+        int number = out.startLevel;
+        for (const CampaignLevel& level : out.levels)
+            std::printf("level %d: %s  %s  cash %d  CurrentLevel %d\n", ++number,
+                        level.scenes.c_str(), level.outcome.c_str(), level.cash,
+                        level.currentLevel);
+        if (!out.advanced) return Fail(out.error);
+        return kOk;
+    }
+
+  private:
+    int levels_ = 1;
+    std::string continue_ = "watch";
+    bool double_ = false;
+    std::string events_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> CampaignCommand() {
+    return std::make_unique<Campaign>();
 }
 std::unique_ptr<Command> ReplayCommand() {
     return std::make_unique<Replay>();

@@ -19,6 +19,7 @@ std::vector<std::unique_ptr<Command>> Commands() {
     commands.push_back(AutoplayCommand());
     commands.push_back(ReplayCommand());
     commands.push_back(LevelsCommand());
+    commands.push_back(CampaignCommand());
     commands.push_back(ScreenshotCommand());
     commands.push_back(PrefsCommand());
     commands.push_back(RecordCommand());

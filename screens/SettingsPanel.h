@@ -1,11 +1,70 @@
 #pragma once
 // The player's three switches — sound effects, music, vibration — kept in the preferences store
-// and read again at every use. The panel on the settings screen edits them; the rest of the game
-// reads the static properties.
-#include "core/Callbacks.h"
+// and read again at every use, and the panel on the settings screen that edits them. The panel
+// also shows which language is active and the app's version, and redraws itself when the
+// language changes.
+#include <functional>
+#include <memory>
+#include <optional>
 
-class SettingsPanel {
+#include "core/Callbacks.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/gui/UiEvents.h"
+
+namespace Engine {
+class Sprite;
+namespace UI {
+class Button;
+class Image;
+class Text;
+}  // namespace UI
+}  // namespace Engine
+
+class SettingsPanel : public Engine::Behaviour {
   public:
+    // One state shown by an icon's sprite, a tinted background and an "on"/"off" label; each
+    // part only when it is set.
+    struct ToggleIcon {
+        Engine::Ref<Engine::UI::Image> Icon;
+        Engine::Ref<Engine::UI::Image> Background;
+        Engine::Ref<Engine::UI::Text> Label;
+        std::shared_ptr<Engine::Sprite> OnSprite;
+        std::shared_ptr<Engine::Sprite> OffSprite;
+        // Shared by every icon; the panel overwrites them with its own when it is created.
+        static inline Engine::Color OnColor{1, 1, 1, 1};
+        static inline Engine::Color OffColor{0.5f, 0.5f, 0.5f, 1};
+
+        void Set(bool isOn) const;
+        static void Reflect(Engine::TypeBuilder& t);
+    };
+
+    struct ToggleButton {
+        Engine::Ref<Engine::UI::Button> Bttn;
+        ToggleIcon Icon;
+        bool currentState = false;
+
+        // Shows the state and, at each click, flips it, redraws and reports the new state.
+        void Init(bool initialState, std::function<void(bool)> onValueChanged);
+        // Shows a state without telling anybody.
+        void Set(bool isOn);
+        static void Reflect(Engine::TypeBuilder& t);
+
+      private:
+        std::optional<Engine::UI::UiEvent::Id> listener_;
+        friend class SettingsPanel;
+    };
+
+    Engine::Color OnColor{1, 1, 1, 1};
+    Engine::Color OffColor{1, 1, 1, 1};
+    ToggleIcon ArabicIcon;
+    ToggleIcon EnglishIcon;
+    ToggleButton SoundToggle;
+    ToggleButton MusicToggle;
+    ToggleButton VibrationToggle;
+    Engine::Ref<Engine::UI::Text> VersionText;
+
     static bool SoundOn();
     static void SetSoundOn(bool on);
     static bool MusicOn();
@@ -15,4 +74,14 @@ class SettingsPanel {
 
     // Raised after any of the three switches is stored.
     static inline Kelvo::VoidCallback OnSettingsUpdate;
+
+    // Redraws the language indicators and the switches (their labels follow the language).
+    void OnLanguageChange();
+
+    void Awake() override;
+    void OnDestroy() override;
+    static void Reflect(Engine::TypeBuilder& t);
+
+  private:
+    std::optional<Kelvo::VoidCallback::Id> languageListener_;
 };

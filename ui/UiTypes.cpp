@@ -6,6 +6,8 @@
 #include "ui/RadialMenu.h"
 #include "ui/SoundSettings.h"
 #include "ui/SubObjectsSelector.h"
+#include "ui/UIAnimations.h"
+#include "ui/UISpinner.h"
 
 namespace Kelvo {
 
@@ -19,6 +21,11 @@ void RegisterUiTypes() {
     TypeRegistry::Register<UI::RadialItem>("RadialItem");
     TypeRegistry::Register<Common::SubObjectsSelector>("SubObjectsSelector");
     TypeRegistry::Register<Common::Settings::SoundSettingsController>("SoundSettingsController");
+    TypeRegistry::Register<UI::Animation::UIFadeAnim>("UIFadeAnim");
+    TypeRegistry::Register<UI::Animation::UIScaleAnim>("UIScaleAnim");
+    TypeRegistry::Register<UI::Animation::UIAnchorPosAnim>("UIAnchorPosAnim");
+    TypeRegistry::Register<UI::Animation::UIAnimGroup>("UIAnimGroup");
+    TypeRegistry::Register<UI::UISpinner>("UISpinner");
 }
 
 }  // namespace Kelvo

@@ -1,5 +1,5 @@
-// The cost of play headless: one frame of the heaviest shipped level (the most objects), and the
-// aiming bot playing every level from start to finish.
+// The cost of play headless: one frame of the heaviest shipped level (the most objects), the switch
+// from the menu to it, and the aiming bot playing every level from start to finish.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -118,6 +118,47 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     state.counters["p95_us"] = micros[std::min(micros.size() - 1, micros.size() * 95 / 100)];
 }
 BENCHMARK(BM_HeaviestLevelFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// The switch from the main menu to the game scene on the heaviest level, as Play makes it: the
+// scene read and built, the level created from its template, up to the first frame drawn.
+void BM_MenuToHeaviestLevel(benchmark::State& state) {
+    if (auto why = Prepare(); !why.empty()) return state.SkipWithError(why.c_str());
+    const auto [level, heaviest] = HeaviestLevel(LevelCount());
+    if (heaviest == 0) return state.SkipWithError(NoLevels().c_str());
+    std::vector<double> ms;
+    size_t objects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Engine::Runtime rt;
+            PlayerDataManager::Forget();
+            PlayerDataManager::Data().CurrentLevel = level;
+            if (!Engine::SceneManager::LoadSceneNow("MainMenu").Ok())
+                return state.SkipWithError("no MainMenu scene");
+            rt.StepFrames(2);
+            state.ResumeTiming();
+            const auto t0 = std::chrono::steady_clock::now();
+            Engine::SceneManager::LoadScene("GameScene");
+            rt.Step(1.f / 60.f);  // the switch happens at the end of this frame
+            rt.Step(1.f / 60.f);  // the level's first frame: the template is created in it
+            ms.push_back(std::chrono::duration<double, std::milli>(
+                             std::chrono::steady_clock::now() - t0)
+                             .count());
+            state.PauseTiming();
+            objects = rt.Objects().size();
+            if (Engine::SceneManager::GetActiveScene()->name() != "GameScene" || !GameManager::Player())
+                return state.SkipWithError("the game scene did not start its level");
+        }
+        PlayerDataManager::Forget();
+        state.ResumeTiming();
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["level"] = level + 1;
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
+}
+BENCHMARK(BM_MenuToHeaviestLevel)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 void BM_BotPlaysAllLevels(benchmark::State& state) {
     if (auto why = Prepare(); !why.empty()) return state.SkipWithError(why.c_str());

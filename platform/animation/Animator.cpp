@@ -117,18 +117,22 @@ bool Animator::ConsumeTrigger(std::string_view name) {
 
 void Animator::Rebind() {
     bound_ = true;
-    for (auto& b : bones_)
-        b = BoneState{};
-    gameObject()->ForEachInTree(true, [&](GameObject& g) {
-        const std::string name = g.GetName();
-        for (int i = 0; i < BoneCount; ++i)
-            if (!bones_[i].t && kBoneNames[static_cast<size_t>(i)] == name) {
-                Transform* t = g.transform();
-                bones_[i] = {t, t->localPosition, t->localRotation};
-                break;
-            }
-        return true;
-    });
+    // Of several models under one animator (a character chooser), the one shown is posed.
+    for (bool includeInactive : {false, true}) {
+        for (auto& b : bones_)
+            b = BoneState{};
+        gameObject()->ForEachInTree(includeInactive, [&](GameObject& g) {
+            const std::string name = g.GetName();
+            for (int i = 0; i < BoneCount; ++i)
+                if (!bones_[i].t && kBoneNames[static_cast<size_t>(i)] == name) {
+                    Transform* t = g.transform();
+                    bones_[i] = {t, t->localPosition, t->localRotation};
+                    break;
+                }
+            return true;
+        });
+        if (HasSkeleton()) break;
+    }
     float hips = bones_[Hips].t ? bones_[Hips].restPosition.y : 0;
     scale_ = hips > 0.1f ? hips / kRestHips : 1;
 }

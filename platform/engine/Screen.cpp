@@ -7,6 +7,7 @@ namespace Engine {
 namespace {
 int screenWidth = 540, screenHeight = 960;
 float screenDpi = 160;
+int screenSleepTimeout = Screen::SystemSetting;
 }  // namespace
 
 int Screen::width() {
@@ -27,6 +28,12 @@ float Screen::dpi() {
 }
 void Screen::SetDpi(float dpi) {
     screenDpi = dpi;
+}
+int Screen::sleepTimeout() {
+    return screenSleepTimeout;
+}
+void Screen::SetSleepTimeout(int timeout) {
+    screenSleepTimeout = timeout;
 }
 
 }  // namespace Engine

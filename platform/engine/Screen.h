@@ -13,6 +13,12 @@ class Screen {
     static void SetSize(int width, int height);
     static float dpi();
     static void SetDpi(float dpi);
+
+    // Seconds of idleness before the device may dim and sleep; NeverSleep keeps it awake.
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+    static int sleepTimeout();
+    static void SetSleepTimeout(int timeout);
 };
 
 }  // namespace Engine

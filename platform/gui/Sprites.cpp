@@ -373,6 +373,176 @@ const std::map<std::string, Maker>& Makers() {
                      kWhite);
             return MakeSprite(pic, n);
         };
+        // Panels: a rounded card shaded lighter at the top, its rim, and a soft drop shadow.
+        m["UI/Panel"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            pic.Fill(RoundRect(0, 0, 64, 64, 16), [](float, float y) {
+                float v = 0.84f + 0.16f * std::clamp((y - 8) / 48, 0.f, 1.f);
+                return Color{v, v, v, 1};
+            });
+            return MakeSprite(pic, n, Vector4(16));
+        };
+        m["UI/PanelRim"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            auto outer = RoundRect(0, 0, 64, 64, 16), inner = RoundRect(4, 4, 60, 60, 12);
+            pic.Fill([=](float x, float y) { return outer(x, y) && !inner(x, y); }, kWhite);
+            return MakeSprite(pic, n, Vector4(16));
+        };
+        m["UI/Shadow"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            pic.Fill(Box(0, 0, 64, 64), [](float x, float y) {
+                // Distance outside a rounded core, faded over the border.
+                float cx = std::clamp(x, 24.f, 40.f), cy = std::clamp(y, 24.f, 40.f);
+                float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+                float a = std::clamp(1 - (d - 8) / 22, 0.f, 1.f);
+                return Color{1, 1, 1, a * a};
+            });
+            return MakeSprite(pic, n, Vector4(24));
+        };
+        m["UI/Gradient"] = [](const std::string& n) {
+            Picture pic(4, 64);
+            pic.Fill(Box(0, 0, 4, 64), [](float, float y) {
+                float v = 0.45f + 0.55f * y / 64;
+                return Color{v, v, v, 1};
+            });
+            return MakeSprite(pic, n);
+        };
+        m["UI/Ring"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            pic.Fill(Ring(32, 32, 25, 31), kWhite);
+            return MakeSprite(pic, n);
+        };
+        // A comet-tailed ring; a loading spinner turns it.
+        m["UI/Spinner"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            pic.Fill(Ring(32, 32, 20, 28), [](float x, float y) {
+                float turn = (std::atan2(y - 32, x - 32) + kPi) / (2 * kPi);
+                return Color{1, 1, 1, std::pow(turn, 1.6f)};
+            });
+            return MakeSprite(pic, n);
+        };
+        m["UI/Cart"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            pic.Fill(Polygon({{14, 46}, {58, 46}, {52, 24}, {20, 24}}), kWhite);
+            pic.Fill(Either(Stroke({4, 54}, {13, 54}, 3), Stroke({13, 54}, {21, 22}, 3)), kWhite);
+            pic.Fill(Either(Disc(24, 12, 6), Disc(48, 12, 6)), kWhite);
+            return MakeSprite(pic, n);
+        };
+        m["UI/Person"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            pic.Fill(Disc(32, 44, 13), kWhite);
+            pic.Fill([](float x, float y) {
+                float dx = (x - 32) / 24, dy = (y - 4) / 26;
+                return y >= 4 && dx * dx + dy * dy <= 1;
+            }, kWhite);
+            return MakeSprite(pic, n);
+        };
+        m["UI/Gun"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            pic.Fill(RoundRect(4, 36, 60, 50, 3), kWhite);       // slide
+            pic.Fill(Polygon({{12, 38}, {28, 38}, {22, 8}, {8, 10}}), kWhite);  // grip
+            pic.Fill([](float x, float y) {                       // trigger guard
+                float d = std::hypot(x - 32, y - 32);
+                return y < 37 && y > 22 && d >= 5 && d <= 9 && x > 26;
+            }, kWhite);
+            return MakeSprite(pic, n);
+        };
+        m["UI/Gift"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            Color ribbon{1, 1, 1, 1};
+            pic.Fill(RoundRect(8, 4, 56, 38, 3), kWhite);
+            pic.Fill(RoundRect(4, 36, 60, 48, 3), kWhite);
+            pic.Fill(Box(28, 4, 36, 48), Color{0.75f, 0.75f, 0.75f, 1});
+            pic.Fill(Either(Ring(24, 54, 4, 8), Ring(40, 54, 4, 8)), ribbon);
+            return MakeSprite(pic, n);
+        };
+        m["UI/Speaker"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            pic.Fill(Polygon({{6, 24}, {18, 24}, {34, 10}, {34, 54}, {18, 40}, {6, 40}}), kWhite);
+            for (float r : {12.f, 22.f})
+                pic.Fill([r](float x, float y) {
+                    float d = std::hypot(x - 34, y - 32);
+                    return x > 38 && std::abs(y - 32) < (x - 34) * 1.1f && d >= r && d <= r + 4.5f;
+                }, kWhite);
+            return MakeSprite(pic, n);
+        };
+        m["UI/Music"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            pic.Fill(Either(Disc(18, 14, 9), Disc(48, 20, 9)), kWhite);
+            pic.Fill(Either(Box(23, 14, 27.5f, 52), Box(53, 20, 57.5f, 58)), kWhite);
+            pic.Fill(Polygon({{23, 46}, {57.5f, 52}, {57.5f, 60}, {23, 54}}), kWhite);
+            return MakeSprite(pic, n);
+        };
+        m["UI/Vibration"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            auto body = RoundRect(20, 6, 44, 58, 5), screen = Box(24, 14, 40, 50);
+            pic.Fill([=](float x, float y) { return body(x, y) && !screen(x, y); }, kWhite);
+            for (float side : {-1.f, 1.f}) {
+                float x0 = 32 + side * 18, x1 = 32 + side * 26;
+                pic.Fill(Either(Stroke({x0, 20}, {x1, 26}, 2), Stroke({x1, 26}, {x0, 32}, 2)), kWhite);
+                pic.Fill(Either(Stroke({x0, 32}, {x1, 38}, 2), Stroke({x1, 38}, {x0, 44}, 2)), kWhite);
+            }
+            return MakeSprite(pic, n);
+        };
+        // A screen with a play mark: "watch a video".
+        m["UI/Video"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            auto body = RoundRect(2, 10, 62, 54, 9);
+            auto play = Polygon({{25, 20}, {45, 32}, {25, 44}});
+            pic.Fill([=](float x, float y) { return body(x, y) && !play(x, y); }, kWhite);
+            return MakeSprite(pic, n);
+        };
+        m["UI/Restart"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            pic.Fill([](float x, float y) {
+                float d = std::hypot(x - 32, y - 30);
+                float a = std::atan2(y - 30, x - 32);
+                return d >= 16 && d <= 23 && !(a > 0.55f && a < 1.75f);
+            }, kWhite);
+            pic.Fill(Polygon({{30, 62}, {46, 44}, {24, 40}}), kWhite);
+            return MakeSprite(pic, n);
+        };
+        m["UI/Home"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            auto roof = Polygon({{4, 32}, {32, 58}, {60, 32}});
+            auto walls = Box(12, 6, 52, 34), door = Box(26, 6, 38, 24);
+            pic.Fill([=](float x, float y) { return (roof(x, y) || walls(x, y)) && !door(x, y); },
+                     kWhite);
+            return MakeSprite(pic, n);
+        };
+        m["UI/Lock"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            auto body = RoundRect(12, 4, 52, 36, 5), hole = Disc(32, 20, 4);
+            pic.Fill([=](float x, float y) { return body(x, y) && !hole(x, y); }, kWhite);
+            pic.Fill([](float x, float y) {
+                float d = std::hypot(x - 32, y - 38);
+                return y >= 34 && d >= 10 && d <= 16;
+            }, kWhite);
+            return MakeSprite(pic, n);
+        };
+        m["UI/Globe"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            pic.Fill(Ring(32, 32, 25, 29), kWhite);
+            pic.Fill([](float x, float y) {
+                float dx = (x - 32) / 12, dy = (y - 32) / 27;
+                float e = dx * dx + dy * dy;
+                return e <= 1 && e >= 0.72f;
+            }, kWhite);
+            pic.Fill(Either(Box(4, 30, 60, 34), Box(30, 4, 34, 60)), kWhite);
+            pic.Fill(Either(Box(9, 44, 55, 47.5f), Box(9, 16.5f, 55, 20)), kWhite);
+            return MakeSprite(pic, n);
+        };
+        m["UI/Skull"] = [](const std::string& n) {
+            Picture pic(64, 64);
+            auto head = Either(Disc(32, 38, 22), RoundRect(18, 8, 46, 30, 5));
+            auto eyes = Either(Disc(23, 36, 6.5f), Disc(41, 36, 6.5f));
+            auto nose = Polygon({{32, 29}, {28, 22}, {36, 22}});
+            auto teeth = Either(Box(25, 8, 27, 16), Either(Box(31, 8, 33, 16), Box(37, 8, 39, 16)));
+            pic.Fill([=](float x, float y) {
+                return head(x, y) && !eyes(x, y) && !nose(x, y) && !teeth(x, y);
+            }, kWhite);
+            return MakeSprite(pic, n);
+        };
         for (const auto& [code, paint] : Flags())
             m[std::string(kFlagsFolder) + code] = [paint](const std::string& n) {
                 return MakeSprite(Flag(paint), n);

@@ -6,6 +6,11 @@
 //   "UI/Bullet"  "UI/Crosshair"  "UI/Coin"  "UI/Star"  "UI/Checkmark"  "UI/Gear"
 //   "UI/ArrowLeft"  "UI/ArrowRight"  "UI/ArrowUp"  "UI/ArrowDown"  "UI/Close"  "UI/Play"
 //   "UI/Exclamation"  "UI/Error"   coloured notice badges (orange "!", red cross)
+//   "UI/Panel"   rounded card, lighter at the top (Sliced, border 16)
+//   "UI/PanelRim"  its 4-pixel rim (Sliced)     "UI/Shadow"  soft blot: shadows, glows (Sliced, 24)
+//   "UI/Gradient"  white at the top, darker to the bottom (stretch it over a backdrop)
+//   "UI/Ring"  "UI/Spinner"  "UI/Cart"  "UI/Person"  "UI/Gun"  "UI/Gift"  "UI/Speaker"  "UI/Music"
+//   "UI/Vibration"  "UI/Video"  "UI/Restart"  "UI/Home"  "UI/Lock"  "UI/Globe"  "UI/Skull"
 //   "Flags-Shiny-64/XX"  country flags by upper-case code: SA GB US EG AE KW QA JO FR DE IT,
 //                        and "Flags-Shiny-64/_unknown"
 //

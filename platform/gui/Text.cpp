@@ -197,6 +197,22 @@ std::shared_ptr<const Font> DefaultFont() {
     return font;
 }
 
+std::shared_ptr<const Font> DefaultBoldFont() {
+    static std::once_flag once;
+    static std::shared_ptr<const Font> font;
+    std::call_once(once, [] {
+        auto loaded = Font::Load(Font::DefaultPath().parent_path() / "DejaVuSans-Bold.ttf");
+        if (!loaded) {
+            Debug::LogWarning("Text: the bold font cannot be loaded (" + loaded.Error() +
+                              "); bold texts use the regular one.");
+            font = DefaultFont();
+            return;
+        }
+        font = std::make_shared<const Font>(std::move(loaded).Value());
+    });
+    return font;
+}
+
 void AppendGlyphQuads(const TextLayout& layout, const Font& font, float fontSize, int pixelSize,
                       Vector2 origin, Color color, GlyphAtlas& atlas, std::vector<LocalQuad>& out) {
     float k = fontSize / float(pixelSize);
@@ -234,8 +250,9 @@ void Text::SetVerticalAlignment(VerticalAlignment v) {
 
 const Font* Text::ResolvedFont() const {
     if (font) return font.get();
-    static std::shared_ptr<const Font> fallback = DefaultFont();
-    return fallback.get();
+    static std::shared_ptr<const Font> regular = DefaultFont();
+    static std::shared_ptr<const Font> bold = DefaultBoldFont();
+    return fontStyle == FontStyle::Bold ? bold.get() : regular.get();
 }
 
 const TextLayout& Text::CachedLayout(Vector2 box, Measure measure) const {
@@ -324,6 +341,7 @@ void Text::Reflect(TypeBuilder& t) {
     Graphic::Reflect(t);
     t.Field("text", &Text::text);
     t.Field("fontSize", &Text::fontSize);
+    t.Field("fontStyle", &Text::fontStyle);
     t.Field("alignment", &Text::alignment);
     t.Field("horizontalOverflow", &Text::horizontalOverflow);
     t.Field("verticalOverflow", &Text::verticalOverflow);

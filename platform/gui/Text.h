@@ -23,6 +23,7 @@ namespace Engine::UI {
 
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+enum class FontStyle { Normal = 0, Bold = 1 };
 
 // Glyph placement of a text in a box, in reference units with y up and the box's top-left corner
 // at (0, 0) (so y runs negative downwards). Shared by the UI text and the world text.
@@ -66,11 +67,14 @@ TextLayout LayoutText(const std::u16string& text, const Font& font, const TextSe
 // The font every text uses unless given another: DejaVu Sans, loaded once. Null (after one
 // logged error) when it cannot be loaded.
 std::shared_ptr<const Font> DefaultFont();
+// DejaVu Sans Bold, loaded once; the regular default font when it cannot be loaded.
+std::shared_ptr<const Font> DefaultBoldFont();
 
 class Text : public Graphic, public ILayoutElement {
   public:
     std::string text;
-    std::shared_ptr<const Font> font;  // null: the default font
+    std::shared_ptr<const Font> font;  // null: the default font in `fontStyle`
+    FontStyle fontStyle = FontStyle::Normal;
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
@@ -129,5 +133,6 @@ TARNFELL_ENUM(HorizontalWrapMode, {HorizontalWrapMode::Wrap, "Wrap"},
                   {HorizontalWrapMode::Overflow, "Overflow"})
 TARNFELL_ENUM(VerticalWrapMode, {VerticalWrapMode::Truncate, "Truncate"},
                   {VerticalWrapMode::Overflow, "Overflow"})
+TARNFELL_ENUM(FontStyle, {FontStyle::Normal, "Normal"}, {FontStyle::Bold, "Bold"})
 
 }  // namespace Engine::UI

@@ -230,6 +230,10 @@ void Window::ReleaseAll(Runtime& rt) {
 }
 
 bool Window::PumpEvents(Runtime& rt) {
+    // A game asked to keep the device awake holds off the screen saver while it runs.
+    const bool awake = Screen::sleepTimeout() == Screen::NeverSleep;
+    if (awake != (SDL_IsScreenSaverEnabled() == SDL_FALSE))
+        awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
     bool keepRunning = true;
     SDL_Event e;
     while (SDL_PollEvent(&e))

@@ -18,6 +18,7 @@ import zlib
 START_PROMPT_ARABIC = 'ءﺪﺒﻠﻟ ﺔﺷﺎﺸﻟﺍ ﺲﻤﻟﺍ'
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "screens"))
 RES = os.path.join(ROOT, "assets", "resources")
 
 LAYER_IGNORE_RAYCAST = 2
@@ -192,6 +193,7 @@ def muzzle(in_view):
 
 
 def templates():
+    import characters  # the screens' characters: humanoid(), dressed six ways
     t = {}
     side_cams = []
     for move, yaw in (("LookRight", 90), ("LookLeft", -90)):
@@ -232,7 +234,11 @@ def templates():
                 "vcamFinish": {"ref": "Player/VcamFinish"},
                 "soundJump": "Audio/Jump", "soundDie": ["Audio/PlayerDeath"]}}],
         "children": [
-            {"name": "Holder", "children": [humanoid(RUNNER), muzzle(True)]},
+            # The player's characters; the selected one is shown.
+            {"name": "Holder", "components": [{"type": "CharacterSelector", "fields": {
+                "Characters": [{"ref": "Player/Holder/Character%d" % i}
+                               for i in range(len(characters.LOOKS))]}}],
+             "children": characters.models() + [muzzle(True)]},
             blob_shadow(),
             {"name": "Blood", "children": [
                 mesh("Drop1", "Sphere", [0, 1.3, 0.15], "#A01010", radius=0.12, segments=6),
@@ -672,13 +678,18 @@ def environment():
 
 
 def game_scene():
+    import make_screens as screens  # the level end screen, reward popup and toast
     hud = {
         "name": "HUD", "rect": {},
         "components": [
             {"type": "Canvas"},
-            {"type": "CanvasScaler", "fields": {"referenceResolution": [540, 960]}},
+            # At least the reference size on every screen, anchored to its edges.
+            {"type": "CanvasScaler", "fields": {
+                "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [540, 960],
+                "screenMatchMode": "Expand"}},
             {"type": "GraphicRaycaster"},
             {"type": "GameplayUI", "fields": {
+                "EndScreen": {"ref": "EndScreen", "component": "LevelEndScreen"},
                 "InGameUI": {"ref": "HUD/InGame"},
                 "StartText": {"ref": "HUD/StartText"},
                 "LevelProgressFill": {"ref": "HUD/InGame/Progress", "component": "Slider"},
@@ -757,7 +768,7 @@ def game_scene():
             "GameMusic": "Audio/Music", "ClickSound": "Audio/ButtonClick",
             "BeginSound": "Audio/Begin", "FinishSound": "Audio/Finish",
             "GameOverSound": "Audio/GameOver"}}]},
-        hud]}
+        hud] + screens.game_overlays()}
 
 
 def plain_mesh(node):

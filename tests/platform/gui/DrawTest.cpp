@@ -219,7 +219,7 @@ TEST_F(Drawing, CodeDrawnSpritesLoadByNameAndUnknownNamesAreNull) {
             if (px[i] == 0) ++clear;
         }
         EXPECT_GT(opaque, 0) << name;
-        if (name != "UI/White") {
+        if (name != "UI/White" && name != "UI/Gradient") {  // plain fills
             EXPECT_GT(clear, 0) << name;
         }
     }

@@ -1,0 +1,81 @@
+#include "bot/ButtonTaps.h"
+
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Transform.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/Selectable.h"
+#include "platform/tween/Tween.h"
+#include "screens/BlackFade.h"
+
+using namespace Engine;
+
+namespace ButtonTaps {
+
+namespace {
+
+UI::Selectable* ShownButton(std::string_view name) {
+    GameObject* go = GameObject::Find(name);
+    if (!go) return nullptr;
+    auto* button = go->GetComponent<UI::Selectable>();
+    return button && button->IsActiveAndEnabled() && button->IsInteractable() ? button : nullptr;
+}
+
+}  // namespace
+
+std::optional<Vector2> Centre(std::string_view name) {
+    UI::Selectable* button = ShownButton(name);
+    if (!button) return std::nullopt;
+    auto* rt = dynamic_cast<RectTransform*>(button->transform());
+    UI::Canvas* canvas = button->GetComponentInParent<UI::Canvas>();
+    if (!rt || !canvas) return std::nullopt;
+    UI::Canvas::ForceUpdateCanvases();
+    // A button still popping in from nothing is not there to be touched yet.
+    const Vector3 scale = rt->lossyScale();
+    if (std::abs(scale.x) < 0.5f || std::abs(scale.y) < 0.5f) return std::nullopt;
+    // The transform sits at the pivot in screen pixels; the middle is offset from it by the
+    // rectangle's centre in reference units, scaled.
+    const Vector3 pivot = rt->position();
+    const Vector2 centre =
+        rt->rect().center() * canvas->rootCanvas()->scaleFactor() * Vector2(scale.x, scale.y);
+    return Vector2(pivot.x + centre.x, pivot.y + centre.y);
+}
+
+std::string WhyNot(std::string_view name) {
+    const std::string n(name);
+    for (auto& o : Runtime::Current().Objects()) {
+        if (!o || o->GetName() != name) continue;
+        if (!o->ActiveInHierarchy()) return "'" + n + "' is not on the screen shown";
+        auto* button = o->GetComponent<UI::Selectable>();
+        if (!button) return "'" + n + "' is not a button";
+        if (!button->IsInteractable()) return "'" + n + "' cannot be tapped now";
+        const Vector3 scale = o->transform()->lossyScale();
+        if (std::abs(scale.x) < 0.5f || std::abs(scale.y) < 0.5f)
+            return "'" + n + "' has not appeared yet";
+        return {};
+    }
+    return "no object is named '" + n + "'";
+}
+
+bool Settled() {
+    return TweenManager::ActiveCount() == 0 && !Kelvo::Common::BlackFade::IsCovering();
+}
+
+NamedTaps::NamedTaps(std::vector<std::string> names) : pending_(names.begin(), names.end()) {}
+
+bool NamedTaps::BeforeFrame(Engine::FrameDriver& driver) {
+    if (pending_.empty() || !Settled()) return true;
+    const std::string name = pending_.front();
+    auto at = Centre(name);
+    if (!at) {
+        error_ = WhyNot(name);
+        return false;
+    }
+    pending_.pop_front();
+    driver.Tap(*at);
+    return true;
+}
+
+}  // namespace ButtonTaps

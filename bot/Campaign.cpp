@@ -1,0 +1,167 @@
+#include "bot/Campaign.h"
+
+#include <optional>
+#include <set>
+
+#include "bot/ButtonTaps.h"
+#include "bot/LevelRun.h"
+#include "gameplay/GameManager.h"
+#include "platform/engine/FrameDriver.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "progress/PlayerDataManager.h"
+
+using namespace Engine;
+
+namespace {
+
+// Decides, after each frame, what a player would touch before the next one.
+class CampaignTaps final : public TapSource {
+  public:
+    explicit CampaignTaps(const CampaignOptions& options) : options_(options) {
+        loadId_ = SceneManager::sceneLoaded().Add([this](Scene*, LoadSceneMode) { ++loads_; });
+    }
+    ~CampaignTaps() override { SceneManager::sceneLoaded().Remove(loadId_); }
+
+    bool BeforeFrame(FrameDriver& driver) override {
+        if (next_) driver.Tap(*next_);
+        next_.reset();
+        return true;
+    }
+    void AfterFrame(FrameDriver&) override {
+        if (loads_ != seenLoads_) OnSceneStart();
+        const std::string& scene = SceneManager::GetActiveScene()->name();
+        if (scene == "Splash")
+            TapOnce("ConfirmLanguageBttn");
+        else if (scene == "MainMenu")
+            TapOnce("PlayBttn");
+        else if (scene == "GameScene")
+            PlayLevel();
+    }
+
+    std::vector<CampaignLevel> levels;
+
+  private:
+    // A new scene (or the same one again): its buttons are untouched, its path grows.
+    void OnSceneStart() {
+        seenLoads_ = loads_;
+        tapped_.clear();
+        // The level whose end screen led here is over: its record is what the screen saved.
+        if (ended_) {
+            const auto& data = PlayerDataManager::Data();
+            current_.cash = data.Cash;
+            current_.currentLevel = data.CurrentLevel;
+            if (!restarting_) {
+                levels.push_back(current_);
+                current_ = CampaignLevel{};
+                path_.clear();
+            }
+            ended_ = false;
+        }
+        restarting_ = false;
+        if (!path_.empty()) path_ += " > ";
+        path_ += SceneManager::GetActiveScene()->name();
+    }
+
+    // Taps the button once it is shown and the screen has settled; each button once a scene.
+    bool TapOnce(const std::string& name) {
+        if (tapped_.count(name) || !ButtonTaps::Settled()) return false;
+        auto at = ButtonTaps::Centre(name);
+        if (!at) return false;
+        next_ = at;
+        tapped_.insert(name);
+        return true;
+    }
+
+    void PlayLevel() {
+        switch (GameManager::State()) {
+            case GameManager::GameState::Waiting:
+            case GameManager::GameState::Playing:
+                next_ = bot_.Decide();
+                dead_ = false;
+                break;
+            case GameManager::GameState::Finish:
+                if (ended_) break;
+                if (options_.doubleReward ? TapOnce("DoubleRewardBttn") : TapOnce("NoThanksBttn")) {
+                    Finish(options_.doubleReward ? "won, doubled" : "won");
+                }
+                break;
+            case GameManager::GameState::GameOver:
+                if (!dead_) {
+                    dead_ = true;
+                    tapped_.erase("ContinueBttn");
+                    tapped_.erase("ContinueNoThanksBttn");
+                }
+                if (options_.watchContinue) {
+                    if (TapOnce("ContinueBttn")) ++continues_;
+                } else if (tapped_.count("ContinueNoThanksBttn") == 0) {
+                    TapOnce("ContinueNoThanksBttn");
+                } else if (TapOnce("ResetBttn")) {
+                    ++restarts_;
+                    ended_ = restarting_ = true;
+                }
+                break;
+        }
+    }
+
+    void Finish(const std::string& how) {
+        std::string outcome = how;
+        if (continues_) outcome += ", " + std::to_string(continues_) + " continued";
+        if (restarts_) outcome += ", " + std::to_string(restarts_) + " restarted";
+        current_.scenes = path_;
+        current_.outcome = outcome;
+        continues_ = restarts_ = 0;
+        ended_ = true;
+    }
+
+    const CampaignOptions& options_;
+    AimBot bot_;
+    std::optional<Vector2> next_;
+    std::set<std::string> tapped_;
+    Event<Scene*, LoadSceneMode>::Id loadId_ = 0;
+    long loads_ = 1, seenLoads_ = 0;  // the splash is loaded before the run starts
+    std::string path_;
+    CampaignLevel current_;
+    bool ended_ = false, restarting_ = false, dead_ = false;
+    int continues_ = 0, restarts_ = 0;
+};
+
+}  // namespace
+
+CampaignOutcome RunCampaign(const CampaignOptions& options) {
+    CampaignOutcome out;
+    Runtime rt;
+    Random::InitState(options.seed);
+    PlayerDataManager::Forget();
+    out.startLevel = PlayerDataManager::Data().CurrentLevel;
+    auto events = GameEvents::OnEvent.Add([&](const GameEvent& e) {
+        if (options.eventSink) options.eventSink(e);
+    });
+    if (auto loaded = SceneManager::LoadSceneNow("Splash"); !loaded.Ok()) {
+        out.error = loaded.Error();
+        GameEvents::OnEvent.Remove(events);
+        return out;
+    }
+    FrameDriver driver(rt);
+    CampaignTaps taps(options);
+    const auto done = [&] {
+        return PlayerDataManager::Data().CurrentLevel - out.startLevel >= options.levels &&
+               static_cast<int>(taps.levels.size()) >= options.levels;
+    };
+    driver.Run({&taps}, options.frameLimit, done);
+    GameEvents::OnEvent.Remove(events);
+    out.levels = taps.levels;
+    out.endLevel = PlayerDataManager::Data().CurrentLevel;
+    out.advanced = done();
+    out.frames = driver.Frame();
+    out.gameTime = Time::time();
+    if (!out.advanced)
+        out.error = "the record advanced " + std::to_string(out.endLevel - out.startLevel) +
+                    " of " + std::to_string(options.levels) + " levels in " +
+                    std::to_string(out.frames) + " frames";
+    rt.Quit();
+    PlayerDataManager::Forget();
+    return out;
+}

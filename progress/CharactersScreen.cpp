@@ -1,0 +1,180 @@
+#include "progress/CharactersScreen.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/gui/Selectable.h"
+#include "platform/gui/Text.h"
+#include "platform/sdk/PurchaseComponents.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "progress/CharacterSelector.h"
+#include "progress/PlayerDataManager.h"
+#include "screens/StoreUI.h"
+
+using namespace Engine;
+
+namespace {
+
+bool Owns(int index) {
+    const auto& owned = PlayerDataManager::Data().OwnedCharacterSkins;
+    return std::find(owned.begin(), owned.end(), index) != owned.end();
+}
+
+}  // namespace
+
+void CharactersScreen::Pricing::Reflect(TypeBuilder& t) {
+    t.Field("Price", &Pricing::Price);
+    t.Field("AdsPrice", &Pricing::AdsPrice);
+}
+
+void CharactersScreen::Reflect(TypeBuilder& t) {
+    t.Field("Selector", &CharactersScreen::Selector);
+    t.Field("NextBttn", &CharactersScreen::NextBttn);
+    t.Field("PreviousBttn", &CharactersScreen::PreviousBttn);
+    t.Field("SkinPrices", &CharactersScreen::SkinPrices);
+    t.Field("BuyButtonGroup", &CharactersScreen::BuyButtonGroup);
+    t.Field("Owned", &CharactersScreen::Owned);
+    t.Field("BuyBttn", &CharactersScreen::BuyBttn);
+    t.Field("PriceTxt", &CharactersScreen::PriceTxt);
+    t.Field("BuyWithAdsBttn", &CharactersScreen::BuyWithAdsBttn);
+    t.Field("AdsPriceTxt", &CharactersScreen::AdsPriceTxt);
+    t.Field("IapBuyBttn", &CharactersScreen::IapBuyBttn);
+    t.Field("StoreBttn", &CharactersScreen::StoreBttn);
+    t.Method("NextCharacter", &CharactersScreen::NextCharacter);
+    t.Method("PreviousCharacter", &CharactersScreen::PreviousCharacter);
+}
+
+int CharactersScreen::SelectedCharacter() {
+    return PlayerDataManager::Data().SelectedCharacterSkin;
+}
+
+void CharactersScreen::SetSelectedCharacter(int index) {
+    PlayerDataManager::Data().SelectedCharacterSkin = index;
+    PlayerDataManager::SaveData();
+}
+
+std::string CharactersScreen::WatchedAdsKey(int character) {
+    return "wqewqe" + std::to_string(character) + "8927sjadkl";
+}
+
+int CharactersScreen::CurrentWatchedAds() const {
+    return PlayerPrefs::GetInt(WatchedAdsKey(currentDisplayed), 0);
+}
+
+void CharactersScreen::SetCurrentWatchedAds(int count) const {
+    PlayerPrefs::SetInt(WatchedAdsKey(currentDisplayed), count);
+}
+
+int CharactersScreen::Count() const {
+    return Selector ? static_cast<int>(Selector->Characters.size()) : 0;
+}
+
+void CharactersScreen::ShowModel(int index, bool shown) const {
+    if (!Selector || index < 0 || index >= Count()) return;
+    if (GameObject* model = Selector->Characters[index].Get()) model->SetActive(shown);
+}
+
+const CharactersScreen::Pricing& CharactersScreen::PriceOf(int index) const {
+    // A character the editor gave no price to is not for sale with cash or videos.
+    static const Pricing unpriced{1 << 30, 1 << 30};
+    if (index < 0 || index >= static_cast<int>(SkinPrices.size())) return unpriced;
+    return SkinPrices[index];
+}
+
+void CharactersScreen::Awake() {
+    currentDisplayed = SelectedCharacter();
+    UpdateBuyBttn();
+    Ref<CharactersScreen> self(this);
+    auto bind = [&](const Ref<UI::Button>& button, void (CharactersScreen::*handler)()) {
+        if (button) button->onClick.AddListener([self, handler] {
+                if (CharactersScreen* s = self.Get()) (s->*handler)();
+            });
+    };
+    bind(NextBttn, &CharactersScreen::NextCharacter);
+    bind(PreviousBttn, &CharactersScreen::PreviousCharacter);
+    bind(BuyBttn, &CharactersScreen::BuyWithCash);
+    if (StoreBttn) StoreBttn->onClick.AddListener([] { StoreUI::Show(false); });
+    if (Sdk::PurchaseButton* iap = IapBuyBttn.Get()) {
+        iap->onPurchaseComplete.Add([self](const Sdk::Product&) {
+            if (CharactersScreen* s = self.Get()) s->GrantPremium();
+        });
+        iap->onPurchaseFailed.Add(PurchaseFailedToast);
+    }
+}
+
+void CharactersScreen::OnDisable() {
+    if (!Selector) return;
+    // The preview always reopens on the selected character.
+    ShowModel(currentDisplayed, false);
+    currentDisplayed = SelectedCharacter();
+    ShowModel(currentDisplayed, true);
+    UpdateBuyBttn();
+}
+
+void CharactersScreen::UpdateBuyBttn() {
+    auto show = [](const Ref<GameObject>& target, bool shown) {
+        if (target) target->SetActive(shown);
+    };
+    auto showIap = [this](bool shown) {
+        if (IapBuyBttn) IapBuyBttn->gameObject()->SetActive(shown);
+    };
+    if (Owns(currentDisplayed)) {
+        SetSelectedCharacter(currentDisplayed);
+        show(BuyButtonGroup, false);
+        showIap(false);
+        show(Owned, true);
+        return;
+    }
+    show(BuyButtonGroup, currentDisplayed != kPremiumCharacter);
+    showIap(currentDisplayed == kPremiumCharacter);
+    show(Owned, false);
+    const Pricing& price = PriceOf(currentDisplayed);
+    if (PriceTxt) PriceTxt->SetText(std::to_string(price.Price));
+    if (AdsPriceTxt) AdsPriceTxt->SetText(std::to_string(price.AdsPrice - CurrentWatchedAds()));
+}
+
+void CharactersScreen::NextCharacter() {
+    if (Count() == 0) return;
+    ShowModel(currentDisplayed, false);
+    currentDisplayed += 1;
+    if (currentDisplayed >= Count()) currentDisplayed = 0;
+    ShowModel(currentDisplayed, true);
+    UpdateBuyBttn();
+}
+
+void CharactersScreen::PreviousCharacter() {
+    if (Count() == 0) return;
+    ShowModel(currentDisplayed, false);
+    currentDisplayed -= 1;
+    if (currentDisplayed < 0) currentDisplayed = Count() - 1;
+    ShowModel(currentDisplayed, true);
+    UpdateBuyBttn();
+}
+
+void CharactersScreen::BuyWithCash() {
+    const Pricing& price = PriceOf(currentDisplayed);
+    auto& data = PlayerDataManager::Data();
+    if (data.Cash < price.Price) {
+        StoreUI::Show(true);
+        return;
+    }
+    data.Cash -= price.Price;
+    Grant(currentDisplayed);
+}
+
+// A purchase completes once, but the store reports owned products again at every start.
+void CharactersScreen::GrantPremium() {
+    auto& owned = PlayerDataManager::Data().OwnedCharacterSkins;
+    if (std::find(owned.begin(), owned.end(), kPremiumCharacter) == owned.end()) {
+        owned.push_back(kPremiumCharacter);
+        PlayerDataManager::SaveData();
+    }
+    UpdateBuyBttn();
+}
+
+void CharactersScreen::Grant(int index) {
+    auto& owned = PlayerDataManager::Data().OwnedCharacterSkins;
+    if (std::find(owned.begin(), owned.end(), index) == owned.end()) owned.push_back(index);
+    SetSelectedCharacter(index);
+    UpdateBuyBttn();
+}

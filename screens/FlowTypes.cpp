@@ -1,0 +1,28 @@
+#include "screens/FlowTypes.h"
+
+#include "gameplay/GameManager.h"
+#include "platform/engine/TypeRegistry.h"
+#include "progress/CashText.h"
+#include "progress/CharacterSelector.h"
+#include "progress/CharactersScreen.h"
+#include "screens/BlackFade.h"
+#include "screens/LevelEndScreen.h"
+#include "screens/LoadingScreen.h"
+#include "screens/MainMenu.h"
+#include "screens/ScreenTypes.h"
+#include "screens/SplashScreen.h"
+
+void RegisterFlowTypes() {
+    using Engine::TypeRegistry;
+    RegisterScreenTypes();
+    TypeRegistry::Register<CashText>("CashText");
+    TypeRegistry::Register<CharacterSelector>("CharacterSelector");
+    TypeRegistry::Register<CharactersScreen>("CharactersScreen");
+    TypeRegistry::Register<LevelEndScreen>("LevelEndScreen");
+    TypeRegistry::Register<MainMenu>("MainMenu");
+    TypeRegistry::Register<SplashScreen>("SplashScreen");
+    LevelOverlays::FadeOut = [](float duration) {
+        Kelvo::Common::BlackFade::FadeOut(nullptr, duration, Engine::Ease::InOutSine);
+    };
+    LevelOverlays::HideLoading = [] { LoadingScreen::HideLoading(false); };
+}

@@ -1,0 +1,309 @@
+#include "screens/LevelEndScreen.h"
+
+#include "gameplay/GameManager.h"
+#include "localisation/Translation.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/Selectable.h"
+#include "platform/gui/Text.h"
+#include "platform/tween/TweenFields.h"
+#include "progress/PlayerDataManager.h"
+#include "screens/BlackFade.h"
+#include "screens/SplashScreen.h"
+#include "services/AnalyticsMan.h"
+#include "ui/UITweens.h"
+
+using namespace Engine;
+using Kelvo::Translation;
+using Kelvo::Common::BlackFade;
+namespace Tweens = Kelvo::UI::Tweens;
+
+namespace {
+
+void LogClick(const char* value) {
+    Kelvo::AnalyticsMan::LogEvent("bttn_click", "value", value);
+}
+
+std::string Format(std::string text, const std::string& value) {
+    for (size_t at = text.find("{0}"); at != std::string::npos;
+         at = text.find("{0}", at + value.size()))
+        text.replace(at, 3, value);
+    return text;
+}
+
+void SetScale(const Ref<Transform>& t, float s) {
+    if (t) t->localScale = Vector3(s);
+}
+
+// Places a tween in the sequence when its target is there.
+void Place(Sequence& seq, float at, bool present, const std::function<Tween()>& make) {
+    if (present) seq.Insert(at, make());
+}
+
+// Pops an element in: its scale from 0 to 1 over 0.35 s with the default ease.
+void PopIn(Sequence& seq, float at, const Ref<Transform>& t) {
+    Place(seq, at, bool(t), [&] { return Tweens::Scale(t, 1, 0.35f); });
+}
+
+void StampIn(Sequence& seq, float at, const Ref<UI::CanvasGroup>& stamp) {
+    if (!stamp) return;
+    seq.Insert(at, Tweens::Alpha(stamp, 1, 0.15f));
+    seq.Insert(at, Tweens::Scale(Ref<Transform>(stamp->transform()), 1.f, 0.25f).SetEase(Ease::InExpo));
+}
+
+void ResetStamp(const Ref<UI::CanvasGroup>& stamp) {
+    if (!stamp) return;
+    stamp->transform()->localScale = Vector3(2);
+    stamp->alpha = 0;
+}
+
+void SetActive(const Ref<GameObject>& go, bool active) {
+    if (go) go->SetActive(active);
+}
+
+}  // namespace
+
+void LevelEndScreen::Reflect(TypeBuilder& t) {
+    t.Field("BlackBackground", &LevelEndScreen::BlackBackground);
+    t.Field("MissionCompleteRoot", &LevelEndScreen::MissionCompleteRoot);
+    t.Field("CompletedStamp", &LevelEndScreen::CompletedStamp);
+    t.Field("RewardLabel", &LevelEndScreen::RewardLabel);
+    t.Field("RewardHolder", &LevelEndScreen::RewardHolder);
+    t.Field("ClaimBttnHolder", &LevelEndScreen::ClaimBttnHolder);
+    t.Field("NoThanksHolder", &LevelEndScreen::NoThanksHolder);
+    t.Field("NoThanksBttn", &LevelEndScreen::NoThanksBttn);
+    t.Field("DoubleRewardBttn", &LevelEndScreen::DoubleRewardBttn);
+    t.Field("CashRewardTxt", &LevelEndScreen::CashRewardTxt);
+    t.Field("MissionFailedRoot", &LevelEndScreen::MissionFailedRoot);
+    t.Field("FailedStamp", &LevelEndScreen::FailedStamp);
+    t.Field("ResetBttnHolder", &LevelEndScreen::ResetBttnHolder);
+    t.Field("ExtraBulletHolder", &LevelEndScreen::ExtraBulletHolder);
+    t.Field("SkipLevelBttnHolder", &LevelEndScreen::SkipLevelBttnHolder);
+    t.Field("ExitBttnHolder", &LevelEndScreen::ExitBttnHolder);
+    t.Field("ResetBttn", &LevelEndScreen::ResetBttn);
+    t.Field("ExtraBulletBttn", &LevelEndScreen::ExtraBulletBttn);
+    t.Field("SkipLevelBttn", &LevelEndScreen::SkipLevelBttn);
+    t.Field("ExitBttn", &LevelEndScreen::ExitBttn);
+    t.Field("ContinueRoot", &LevelEndScreen::ContinueRoot);
+    t.Field("VideoStartingLabel", &LevelEndScreen::VideoStartingLabel);
+    t.Field("ContinueBttn", &LevelEndScreen::ContinueBttn);
+    t.Field("ContinueNoThanksBttn", &LevelEndScreen::ContinueNoThanksBttn);
+    t.Field("PopInCurve", &LevelEndScreen::PopInCurve);
+    t.Field("PopOutCurve", &LevelEndScreen::PopOutCurve);
+    t.Method("ShowMissionComplete", &LevelEndScreen::ShowMissionComplete);
+    t.Method("ShowContinuePopup", &LevelEndScreen::ShowContinuePopup);
+    t.Method("ShowMissionFailed", &LevelEndScreen::ShowMissionFailed);
+    t.Method("TestShowMissionComplete", &LevelEndScreen::TestShowMissionComplete);
+}
+
+void LevelEndScreen::Awake() {
+    Instancer<LevelEndScreen>::Awake();
+    if (BlackBackground) BlackBackground->gameObject()->SetActive(false);
+    Ref<LevelEndScreen> self(this);
+    auto bind = [&](const Ref<UI::Button>& button, void (LevelEndScreen::*handler)()) {
+        if (button) button->onClick.AddListener([self, handler] {
+                if (LevelEndScreen* s = self.Get()) (s->*handler)();
+            });
+    };
+    bind(NoThanksBttn, &LevelEndScreen::OnNoThanks);
+    bind(DoubleRewardBttn, &LevelEndScreen::OnDoubleReward);
+    SetActive(MissionCompleteRoot, false);
+    SetActive(MissionFailedRoot, false);
+    bind(ExitBttn, &LevelEndScreen::OnExit);
+    bind(ExtraBulletBttn, &LevelEndScreen::OnExtraBullet);
+    bind(ResetBttn, &LevelEndScreen::OnReset);
+    Init();
+    bind(ContinueNoThanksBttn, &LevelEndScreen::OnContinueNoThanks);
+    bind(ContinueBttn, &LevelEndScreen::OnContinue);
+}
+
+void LevelEndScreen::Init() {
+    if (BlackBackground) {
+        BlackBackground->gameObject()->SetActive(false);
+        BlackBackground->color.a = 0;
+    }
+    ResetStamp(CompletedStamp);
+    ResetStamp(FailedStamp);
+    for (auto* holder : {&RewardLabel, &RewardHolder, &ClaimBttnHolder, &NoThanksHolder,
+                         &ResetBttnHolder, &ExtraBulletHolder, &SkipLevelBttnHolder,
+                         &ExitBttnHolder})
+        SetScale(*holder, 0);
+    SetActive(MissionCompleteRoot, false);
+    SetActive(MissionFailedRoot, false);
+    InitContinuePopup();
+}
+
+void LevelEndScreen::InitContinuePopup() {
+    if (ContinueRoot) {
+        ContinueRoot->gameObject()->SetActive(false);
+        ContinueRoot->localScale = Vector3(0);
+    }
+    SetCountdown(5);
+}
+
+void LevelEndScreen::SetCountdown(int seconds) {
+    if (UI::Text* label = VideoStartingLabel.Get())
+        label->SetText(Format(Translation::Get("video-starting-in"), std::to_string(seconds)));
+}
+
+void LevelEndScreen::ShowMissionComplete(int reward) {
+    GameManager::ExtraBullets = 0;
+    if (BlackBackground) {
+        BlackBackground->gameObject()->SetActive(true);
+        BlackBackground->color.a = 0;
+    }
+    ResetStamp(CompletedStamp);
+    for (auto* holder : {&RewardLabel, &RewardHolder, &ClaimBttnHolder, &NoThanksHolder})
+        SetScale(*holder, 0);
+    rewardAmount = reward;
+    if (UI::Text* text = CashRewardTxt.Get()) text->SetText(Format("+{0}", std::to_string(reward)));
+    SetActive(MissionFailedRoot, false);
+    SetActive(MissionCompleteRoot, true);
+
+    Sequence seq = Sequence::Create();
+    Place(seq, 0, bool(BlackBackground), [&] { return Tweens::Alpha(BlackBackground, 0.9f, 0.35f); });
+    StampIn(seq, 0.42f, CompletedStamp);
+    PopIn(seq, 0.97f, RewardLabel);
+    PopIn(seq, 1.17f, RewardHolder);
+    PopIn(seq, 1.27f, ClaimBttnHolder);
+    // The plain reward is offered only after a while, so the doubled one is seen first.
+    PopIn(seq, 4.0f, NoThanksHolder);
+    seq.SetTarget(this);
+}
+
+void LevelEndScreen::ShowMissionFailed() {
+    ResetStamp(FailedStamp);
+    for (auto* holder : {&ResetBttnHolder, &ExtraBulletHolder, &SkipLevelBttnHolder, &ExitBttnHolder})
+        SetScale(*holder, 0);
+    SetActive(MissionCompleteRoot, false);
+    SetActive(MissionFailedRoot, true);
+    // After the continue popup faded the background away its object is off: the failed panel
+    // still needs its dim background.
+    if (BlackBackground) BlackBackground->gameObject()->SetActive(true);
+
+    Sequence seq = Sequence::Create();
+    Place(seq, 0, bool(BlackBackground), [&] { return Tweens::Alpha(BlackBackground, 0.9f, 0.35f); });
+    StampIn(seq, 0.07f, FailedStamp);
+    PopIn(seq, 0.62f, ResetBttnHolder);
+    PopIn(seq, 0.82f, ExtraBulletHolder);
+    PopIn(seq, 0.92f, SkipLevelBttnHolder);
+    PopIn(seq, 2.65f, ExitBttnHolder);
+    seq.SetTarget(this);
+}
+
+void LevelEndScreen::ShowContinuePopup() {
+    if (BlackBackground) BlackBackground->gameObject()->SetActive(true);
+    if (ContinueRoot) ContinueRoot->gameObject()->SetActive(true);
+    Sequence seq = Sequence::Create();
+    Place(seq, 0, bool(BlackBackground), [&] { return Tweens::Alpha(BlackBackground, 0.9f, 0.35f); });
+    Place(seq, 0.4f, bool(ContinueRoot),
+          [&] { return Tweens::Scale(ContinueRoot, 1, 0.35f).SetEase(PopInCurve); });
+    Ref<LevelEndScreen> self(this);
+    seq.OnComplete([self] {
+        if (LevelEndScreen* s = self.Get()) s->StartCoroutine(s->RewardedCountDown(), "RewardedCountDown");
+    });
+    seq.SetTarget(this);
+}
+
+Routine LevelEndScreen::RewardedCountDown() {
+    for (int n = 5; n > 0; --n) {
+        SetCountdown(n);
+        co_await WaitForSeconds(0.75f);
+    }
+    ShowRewardedAndContinue();
+}
+
+void LevelEndScreen::HideContinuePopup(bool fadeBackOut, Callback onComplete) {
+    Sequence seq = Sequence::Create();
+    Place(seq, 0, bool(ContinueRoot),
+          [&] { return Tweens::Scale(ContinueRoot, 0, 0.25f).SetEase(PopOutCurve); });
+    if (fadeBackOut)
+        Place(seq, 0.15f, bool(BlackBackground), [&] { return Tweens::Alpha(BlackBackground, 0, 0.2f); });
+    Ref<LevelEndScreen> self(this);
+    seq.OnComplete([self, fadeBackOut, onComplete] {
+        LevelEndScreen* s = self.Get();
+        if (!s) return;
+        if (s->ContinueRoot) s->ContinueRoot->gameObject()->SetActive(false);
+        if (fadeBackOut && s->BlackBackground) s->BlackBackground->gameObject()->SetActive(false);
+        if (onComplete) onComplete();
+    });
+    seq.SetTarget(this);
+}
+
+void LevelEndScreen::GoNext(bool showAd) {
+    if (leaving_) return;
+    leaving_ = true;
+    (void)showAd;
+    Ref<LevelEndScreen> self(this);
+    BlackFade::FadeIn(
+        [self] {
+            if (LevelEndScreen* s = self.Get()) s->Advance();
+        },
+        0.5f, Ease::InOutSine);
+}
+
+void LevelEndScreen::Advance() {
+    auto& data = PlayerDataManager::Data();
+    data.Cash += rewardAmount;
+    data.LevelsPlayed.push_back(data.CurrentLevel);
+    data.CurrentLevel += 1;
+    const LevelsList* list = LevelsList::Instance();
+    const int count = list ? static_cast<int>(list->LevelsPaths.size()) : 0;
+    if (data.CurrentLevel == count) data.LevelsPlayed.clear();
+    PlayerDataManager::SaveData();
+    SceneManager::LoadScene(data.CurrentLevel < 3 ? "GameScene" : "MainMenu");
+}
+
+void LevelEndScreen::OnNoThanks() {
+    Debug::Log("NoThanksBttn.onClick");
+    GoNext(true);
+    LogClick("mission_complete_no_thanks");
+}
+
+void LevelEndScreen::OnDoubleReward() {
+    LogClick("mission_complete_double_reward");
+}
+
+void LevelEndScreen::OnExtraBullet() {
+    LogClick("mission_failed_extra_bullet");
+}
+
+void LevelEndScreen::OnReset() {
+    if (!leaving_) {
+        leaving_ = true;
+        SceneManager::LoadScene(SceneManager::GetActiveScene()->buildIndex());
+    }
+    LogClick("mission_failed_reset_bttn");
+}
+
+void LevelEndScreen::OnExit() {
+    if (!leaving_) {
+        leaving_ = true;
+        BlackFade::FadeIn([] { SceneManager::LoadScene("MainMenu"); }, 0.5f, Ease::InOutSine);
+    }
+    LogClick("mission_failed_exit");
+}
+
+void LevelEndScreen::OnContinue() {
+    StopCoroutine("RewardedCountDown");
+    ShowRewardedAndContinue();
+    LogClick("continue_continue");
+}
+
+void LevelEndScreen::OnContinueNoThanks() {
+    StopCoroutine("RewardedCountDown");
+    Ref<LevelEndScreen> self(this);
+    HideContinuePopup(false, [self] {
+        if (LevelEndScreen* s = self.Get()) s->ShowMissionFailed();
+    });
+    // New players are spared the advertisement; each such decline counts as a session.
+    if (SplashScreen::PlayerSessions() < 2 || PlayerDataManager::Data().CurrentLevel < 3)
+        SplashScreen::SetPlayerSessions(SplashScreen::PlayerSessions() + 1);
+    LogClick("continue_no_thanks");
+}
+
+void LevelEndScreen::ShowRewardedAndContinue() {
+}

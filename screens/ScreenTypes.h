@@ -1,0 +1,5 @@
+#pragma once
+
+// Makes the overlay, back-navigation, toast, settings, store, reward popup and small-widget
+// components and the UI animations loadable by name. Safe to call again.
+void RegisterScreenTypes();

@@ -1,0 +1,98 @@
+#include "screens/StoreUI.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/gui/Selectable.h"
+#include "platform/sdk/PurchaseComponents.h"
+#include "localisation/Translation.h"
+#include "progress/PlayerDataManager.h"
+#include "screens/BackManager.h"
+#include "screens/NotifyUI.h"
+#include "screens/RewardPopup.h"
+#include "services/AnalyticsMan.h"
+#include "ui/UIAnimations.h"
+
+using namespace Engine;
+using Kelvo::BackManager;
+
+void PurchaseFailedToast(const Sdk::Product&, Sdk::PurchaseFailureReason reason) {
+    // A second tap while the first purchase is still open is no failure of the player's.
+    if (reason == Sdk::PurchaseFailureReason::ExistingPurchasePending) return;
+    NotifyUI::Show(Kelvo::Translation::GetFixed("error"));
+}
+
+void StoreUI::Reflect(TypeBuilder& t) {
+    t.Field("AnimGroup", &StoreUI::AnimGroup);
+    t.Field("Root", &StoreUI::Root);
+    t.Field("FreeCashBttn", &StoreUI::FreeCashBttn);
+    t.Field("CashPackBttn", &StoreUI::CashPackBttn);
+    t.Field("NotEnoughLabel", &StoreUI::NotEnoughLabel);
+}
+
+void StoreUI::Awake() {
+    Instancer<StoreUI>::Awake();
+    if (Root) Root->SetActive(false);
+    Ref<StoreUI> self(this);
+    if (auto* group = AnimGroup.Get()) {
+        group->OutImmediate();
+        group->OnOutComplete.listeners.Add([self] {
+            if (StoreUI* s = self.Get(); s && s->Root) s->Root->SetActive(false);
+        });
+        group->OnInComplete.listeners.Add([] { BackManager::SetCanBack(true); });
+    }
+    if (FreeCashBttn) FreeCashBttn->onClick.AddListener([self] {
+            if (StoreUI* s = self.Get()) s->OnFreeCash();
+        });
+    if (Sdk::PurchaseButton* pack = CashPackBttn.Get()) {
+        pack->onPurchaseComplete.Add([self](const Sdk::Product& product) {
+            if (StoreUI* s = self.Get()) s->OnPurchaseComplete(product);
+        });
+        pack->onPurchaseFailed.Add(PurchaseFailedToast);
+    }
+}
+
+void StoreUI::OnPurchaseComplete(const Sdk::Product& product) {
+    std::string id = product.id;
+    std::transform(id.begin(), id.end(), id.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    if (id.find("cash") == std::string::npos) return;
+    PlayerDataManager::Data().Cash += kCashPackAmount;
+    PlayerDataManager::SaveData();
+    RewardPopup::Show(kCashPackAmount);
+}
+
+bool StoreUI::IsOpen() const {
+    return Root && Root->ActiveSelf();
+}
+
+void StoreUI::Show(bool showNotEnoughLabel) {
+    if (StoreUI* store = Instance()) return store->Open(showNotEnoughLabel);
+    Debug::LogWarning("[StoreUI] No store in the scene.");
+}
+
+void StoreUI::Open(bool showNotEnoughLabel) {
+    if (Root) Root->SetActive(true);
+    if (NotEnoughLabel) NotEnoughLabel->SetActive(showNotEnoughLabel);
+    // Back stays off until the store has animated in.
+    BackManager::SetCanBack(false);
+    if (AnimGroup)
+        AnimGroup->In();
+    else
+        BackManager::SetCanBack(true);
+    Ref<StoreUI> self(this);
+    BackManager::RegisterBack([self] {
+        StoreUI* s = self.Get();
+        if (!s) return;
+        if (s->AnimGroup)
+            s->AnimGroup->Out();
+        else if (s->Root)
+            s->Root->SetActive(false);
+    });
+}
+
+void StoreUI::OnFreeCash() {
+    Kelvo::AnalyticsMan::LogEvent("bttn_click", "value", "free_cash_store");
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The cash store: a popup over the menu with free cash for a video and a cash pack to buy. It is
+// closed by back navigation; back is off while it animates in.
+#include "core/Singleton.h"
+#include "platform/engine/Ref.h"
+
+namespace Engine {
+class GameObject;
+namespace UI {
+class Button;
+}
+}  // namespace Engine
+
+namespace Kelvo::UI::Animation {
+class UIAnimGroup;
+}
+
+namespace Sdk {
+class PurchaseButton;
+struct Product;
+enum class PurchaseFailureReason;
+}  // namespace Sdk
+
+// The toast a failed purchase shows ("error"), for every purchase button of the screens.
+void PurchaseFailedToast(const Sdk::Product& product, Sdk::PurchaseFailureReason reason);
+
+class StoreUI : public Kelvo::Generics::Instancer<StoreUI> {
+  public:
+    Engine::Ref<Kelvo::UI::Animation::UIAnimGroup> AnimGroup;
+    Engine::Ref<Engine::GameObject> Root;
+    Engine::Ref<Engine::UI::Button> FreeCashBttn;
+    // Bound to the cash pack; any product whose id holds "cash" (in any case) pays 1000.
+    Engine::Ref<Sdk::PurchaseButton> CashPackBttn;
+    Engine::Ref<Engine::GameObject> NotEnoughLabel;
+
+    // The store of the scene, with the not-enough-cash label or without it.
+    static void Show(bool showNotEnoughLabel = false);
+    void Open(bool showNotEnoughLabel);
+    bool IsOpen() const;
+
+    void Awake() override;
+    static void Reflect(Engine::TypeBuilder& t);
+
+    static constexpr int kCashPackAmount = 1000;
+
+  private:
+    void OnFreeCash();
+    void OnPurchaseComplete(const Sdk::Product& product);
+};

@@ -1,0 +1,88 @@
+#pragma once
+// The game's real scenes, headless: every type registered, a fresh data folder (preferences,
+// analytics files), and helpers that step frames and tap buttons by name as a player would.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameTypes.h"
+#include "bot/ButtonTaps.h"
+#include "bot/LevelRun.h"
+#include "gameplay/GameManager.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Paths.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Screen.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "progress/PlayerDataManager.h"
+#include "screens/BackManager.h"
+
+namespace FlowTest {
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+class FlowFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        App::RegisterGameTypes();
+        Screen::SetSize(540, 960);
+        std::string pattern = (fs::temp_directory_path() / "screens-flow-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        savedData = Paths::DataDir();
+        Paths::SetDataDir(dir);
+        ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite").Ok());
+        PlayerDataManager::Forget();
+        GameManager::ExtraBullets = 0;
+        rt = std::make_unique<Runtime>();
+    }
+    void TearDown() override {
+        rt.reset();
+        PlayerDataManager::Forget();
+        PlayerPrefs::Close();
+        Paths::SetDataDir(savedData);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // A new start of the app (a runtime of its own); the stored progress stays.
+    void Restart() {
+        rt.reset();
+        PlayerDataManager::Forget();
+        rt = std::make_unique<Runtime>();
+    }
+
+    void Run(float seconds) { rt->StepFrames(static_cast<int>(seconds * 60.f + 0.5f)); }
+    // Steps until `done` holds (true) or `seconds` have gone by (false).
+    bool RunUntil(const std::function<bool()>& done, float seconds = 20) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            rt->StepFrames(1);
+        }
+        return done();
+    }
+    bool Settle(float seconds = 20) { return RunUntil(ButtonTaps::Settled, seconds); }
+    // Touches the middle of the button named `name`, as soon as it is shown.
+    void Tap(const std::string& name) {
+        ASSERT_TRUE(RunUntil([&] { return ButtonTaps::Centre(name).has_value(); }, 10))
+            << ButtonTaps::WhyNot(name);
+        rt->inputSource.Tap(*ButtonTaps::Centre(name));
+        rt->StepFrames(1);
+    }
+    void Back() {
+        rt->inputSource.Back();
+        rt->StepFrames(1);
+    }
+    static std::string SceneName() { return SceneManager::GetActiveScene()->name(); }
+    static bool Shown(const std::string& name) { return GameObject::Find(name) != nullptr; }
+
+    fs::path dir, savedData;
+    std::unique_ptr<Runtime> rt;
+};
+
+}  // namespace FlowTest
