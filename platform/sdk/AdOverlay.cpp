@@ -19,6 +19,7 @@ namespace {
 constexpr int kBannerOrder = 31000;
 constexpr int kFullScreenOrder = 32000;
 constexpr int kDebuggerOrder = 32100;
+constexpr int kPurchaseOrder = 32200;
 // Reference units per density-independent pixel on the 540-unit-wide canvas of a 360 dp phone.
 constexpr float kUnitsPerDp = 1.5f;
 
@@ -40,6 +41,12 @@ const std::map<std::string, std::pair<const char*, const char*>>& Texts() {
         {"finished", {"انتهى الإعلان، أغلقه للعودة", "Finished: close to return"}},
         {"banner", {"لافتة إعلانية تجريبية", "Test banner"}},
         {"debugger", {"أداة فحص الوساطة", "Mediation debugger"}},
+        {"store-badge", {"شراء تجريبي", "TEST PURCHASE"}},
+        {"store-note", {"متجر تجريبي: لن يُدفع أي مال.", "A test store: no money is charged."}},
+        {"store-owned", {"أنت تملك هذا العنصر بالفعل", "You already own this item"}},
+        {"store-buy", {"شراء", "Buy"}},
+        {"store-ok", {"حسناً", "OK"}},
+        {"store-cancel", {"إلغاء", "Cancel"}},
     };
     return texts;
 }
@@ -252,6 +259,68 @@ void DebuggerOverlay::SetLines(const std::vector<std::string>& lines) {
     for (const auto& line : lines)
         text += line + "\n";
     if (Text* t = body_.Get()) t->text = text;
+}
+
+PurchaseDialogOverlay::PurchaseDialogOverlay(const PurchaseDialogContent& content,
+                                             Language language, std::function<void()> onConfirm,
+                                             std::function<void()> onCancel)
+    : canvas_("[Purchase dialog]", kPurchaseOrder) {
+    GameObject* root = canvas_.Root();
+    const bool rtl = language == Language::Arabic;
+    const Color ink{0.11f, 0.12f, 0.16f, 1}, soft{0.36f, 0.38f, 0.45f, 1};
+    const TextAnchor along = rtl ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
+    const CatalogueProduct& listing = content.product.listing;
+    auto shaped = [rtl](const std::string& text) {
+        return rtl ? TextShaper::Convert(std::string_view(text)) : text;
+    };
+
+    // The sheet rises from the bottom; the dim above it swallows every tap on the game.
+    Paint(Stretch(root, "Dim"), Color{0, 0, 0, 0.6f}, nullptr, true);
+    GameObject* sheet = Box(root, Vector2(0, 0), Vector2(1, 0), Vector2(0.5f, 0),
+                            Vector2(0, -24), Vector2(-16, 500), "Sheet");
+    Paint(sheet, Color{0.97f, 0.97f, 0.99f, 1}, "UI/RoundedRect", true);
+
+    const float side = rtl ? 1.f : 0.f;
+    GameObject* badge = Box(sheet, Vector2(side, 1), Vector2(side, 1), Vector2(side, 1),
+                            Vector2(rtl ? -28.f : 28.f, -26), Vector2(230, 40), "Badge");
+    Paint(badge, Color{1, 0.8f, 0.1f, 1}, "UI/RoundedRect");
+    Write(Stretch(badge, "Label"), OverlayText(language, "store-badge"), 20,
+          Color{0.1f, 0.08f, 0, 1});
+
+    // A line across the sheet, `top` units below its top edge.
+    auto line = [&](const char* name, float top, float height, const std::string& text,
+                    int size, Color color) {
+        return Write(Box(sheet, Vector2(0, 1), Vector2(1, 1), Vector2(0.5f, 1), Vector2(0, -top),
+                         Vector2(-64, height), name),
+                     text, size, color, along);
+    };
+    line("Title", 86, 50, shaped(rtl ? listing.TitleArabic : listing.TitleEnglish), 34, ink);
+    line("Description", 142, 64,
+         shaped(rtl ? listing.DescriptionArabic : listing.DescriptionEnglish), 21, soft);
+    line("Price", 220, 48,
+         content.alreadyOwned ? OverlayText(language, "store-owned") : listing.Price,
+         content.alreadyOwned ? 26 : 32, ink);
+    line("Note", 276, 32, OverlayText(language, "store-note"), 18, soft);
+
+    auto button = [&](const char* name, float x, const std::string& label, Color fill,
+                      Color text, std::function<void()> onTap) {
+        GameObject* go = Box(sheet, Vector2(x, 0), Vector2(x, 0), Vector2(0.5f, 0),
+                             Vector2(0, 64), Vector2(220, 80), name);
+        auto* image = Paint(go, fill, "UI/RoundedRect", true);
+        Tappable(go, std::move(onTap))->targetGraphic = Ref<Graphic>(image);
+        Write(Stretch(go, "Label"), label, 30, text);
+    };
+    const Color green{0.14f, 0.6f, 0.33f, 1}, grey{0.86f, 0.87f, 0.9f, 1}, white{1, 1, 1, 1};
+    if (content.alreadyOwned) {
+        button("OkBttn", 0.5f, OverlayText(language, "store-ok"), green, white,
+               std::move(onConfirm));
+        return;
+    }
+    // The confirming button stands where reading ends: right in English, left in Arabic.
+    button("BuyBttn", rtl ? 0.27f : 0.73f, OverlayText(language, "store-buy"), green, white,
+           std::move(onConfirm));
+    button("CancelBttn", rtl ? 0.73f : 0.27f, OverlayText(language, "store-cancel"), grey, ink,
+           std::move(onCancel));
 }
 
 }  // namespace Sdk

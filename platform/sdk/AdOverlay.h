@@ -1,8 +1,8 @@
 #pragma once
-// What the stand-in ad services put on the screen, made of the engine's widgets so that they
+// What the stand-in services put on the screen, made of the engine's widgets so that they
 // draw over the game and swallow its taps like a real advertisement does: the full-screen test
 // advertisement (countdown, close button, a tappable body), banners at their positions, and
-// the mediation debugger panel. Each lives on a canvas of its own, above every game canvas,
+// the mediation debugger panel, and the store's purchase dialog. Each lives on a canvas of its own, above every game canvas,
 // kept across scene loads, and is removed when its owner goes. Main thread only.
 #include <functional>
 #include <string>
@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/sdk/Purchasing.h"
 
 namespace Engine::UI {
 class Text;
@@ -82,6 +83,18 @@ class DebuggerOverlay {
     OverlayCanvas canvas_;
     Engine::Ref<Engine::UI::Text> body_;
     std::vector<std::string> lines_;
+};
+
+// The store's sheet over the game: the product with its price, and buy and cancel (for a product
+// that is owned already: a notice and OK).
+class PurchaseDialogOverlay {
+  public:
+    PurchaseDialogOverlay(const PurchaseDialogContent& content, Language language,
+                          std::function<void()> onConfirm, std::function<void()> onCancel);
+    Engine::GameObject* Root() const { return canvas_.Root(); }
+
+  private:
+    OverlayCanvas canvas_;
 };
 
 // A text of the stand-ins' screens in `language`, in display form ("{0}" replaced by `arg`).

@@ -10,7 +10,9 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/json/JsonUtility.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/PerRuntime.h"
+#include "platform/sdk/Sandbox.h"
 #include "platform/sdk/Settings.h"
 
 namespace Sdk {
@@ -32,11 +34,10 @@ struct Result {
 
 struct Service final : Engine::FrameFacility {
     explicit Service(Engine::Runtime& r) : rt(r) {}
-    void AfterInput() override { Purchasing::Step(rt.time.unscaledTime, playerDecides); }
+    void AfterInput() override;
 
     Engine::Runtime& rt;
-    bool playerDecides = false;
-    bool dialogUp = false;  // the app is paused behind the dialog
+    std::unique_ptr<PurchaseDialogOverlay> overlay;  // up while the app is paused behind it
     bool started = false;
     std::vector<Product> catalogue;
     std::vector<std::string> owned;  // non-consumables, in the order they were bought
@@ -167,6 +168,9 @@ void Purchasing::Initialize() {
     Service& s = S();
     if (s.started) return;
     s.started = true;
+    // The stand-ins' behaviour file (its own faults are reported where it is read).
+    const auto& file = Sandbox::Current().File();
+    if (file && file.Value().contains("purchases")) LoadBehaviour(file.Value()["purchases"]);
     s.catalogue = ReadCatalogue();
     s.owned = ReadOwned();
     // Restore: what is owned is reported bought again once the service runs.
@@ -281,30 +285,31 @@ void Purchasing::SetFailure(const std::string& productId,
         s.failures.erase(productId);
 }
 
-void Purchasing::SetPlayerDecides(bool player) {
-    S().playerDecides = player;
-}
-
-void Purchasing::Step(double now, bool playerDecides) {
-    Service& s = S();
+void Service::AfterInput() {
+    Service& s = *this;
+    const double now = rt.time.unscaledTime;
+    Sandbox& sandbox = Sandbox::Current();
     // The store's dialog covers the app: it loses focus and pauses until the dialog is gone.
-    if (s.dialog.has_value() != s.dialogUp) {
-        s.dialogUp = s.dialog.has_value();
-        if (s.dialogUp) {
+    if (s.dialog.has_value() != (s.overlay != nullptr)) {
+        if (s.dialog) {
+            s.overlay = std::make_unique<PurchaseDialogOverlay>(
+                *s.dialog, sandbox.GetLanguage(), [] { Purchasing::Confirm(); },
+                [] { Purchasing::Cancel(); });
             s.rt.SetFocused(false);
             s.rt.SetPaused(true);
         } else {
+            s.overlay.reset();
             s.rt.SetPaused(false);
             s.rt.SetFocused(true);
         }
     }
-    if (s.dialog && !playerDecides && s.answer != Answer::Wait) {
+    if (s.dialog && sandbox.GetViewer() == Viewer::Behaviour && s.answer != Answer::Wait) {
         if (s.dialogOpened < 0) s.dialogOpened = now;
-        if (now - s.dialogOpened >= kDialogSeconds) {
+        if (now - s.dialogOpened >= Purchasing::kDialogSeconds) {
             if (s.answer == Answer::Confirm)
-                Confirm();
+                Purchasing::Confirm();
             else
-                Cancel();
+                Purchasing::Cancel();
         }
     }
     // Told one by one: a handler may start another purchase, told in a later step.

@@ -1,8 +1,9 @@
 #pragma once
 // The in-app purchasing service. Its catalogue is the asset "Store-Catalogue"; a purchase opens
-// the store's purchase dialog, which the player confirms or cancels (headless runs: the behaviour
-// decides), and the result is told on the main thread, in a frame step after the dialog has
-// closed, to the purchase buttons of that product and to every purchase listener.
+// the store's purchase dialog over the game (the app pauses behind it), which the player confirms
+// or cancels (with the stand-ins' viewer left to the behaviour: the behaviour decides), and the
+// result is told on the main thread, in a frame step after the dialog has closed, to the
+// purchase buttons of that product and to every purchase listener.
 //
 // Non-consumable products stay bought: the service keeps them in the preferences store
 // ("IAP-Owned") and, when it starts, reports each of them as bought again (a restore). Buying one
@@ -99,11 +100,6 @@ class Purchasing {
     static void SetFailure(const std::string& productId,
                            std::optional<PurchaseFailureReason> reason);
 
-    // Whether the player answers dialogs (the window build) or the behaviour does (headless).
-    static void SetPlayerDecides(bool player);
-    // Main thread, once a frame: pauses the app behind a dialog and resumes it after, answers a
-    // headless dialog when its time has come, and tells the results that are due.
-    static void Step(double now, bool playerDecides);
 };
 
 }  // namespace Sdk

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ class PurchasingTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         savedAssets = Engine::Paths::Assets();
+        savedData = Engine::Paths::DataDir();
+        Engine::Paths::SetDataDir(dir);  // the behaviour file is looked for there
         ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite").Ok());
         Launch();
     }
@@ -45,6 +48,7 @@ class PurchasingTest : public ::testing::Test {
         runtime.reset();
         PlayerPrefs::Close();
         Engine::Paths::SetAssets(savedAssets);
+        Engine::Paths::SetDataDir(savedData);
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -76,8 +80,14 @@ class PurchasingTest : public ::testing::Test {
         runtime->Step(1.f / 60.f);
     }
     void Frames(int n = 1) { runtime->StepFrames(n); }
+    // A button of the dialog's overlay, tapped.
+    void Press(const char* name) {
+        Engine::GameObject* go = Engine::GameObject::Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        go->GetComponent<Engine::UI::Button>()->Press();
+    }
 
-    fs::path dir, savedAssets;
+    fs::path dir, savedAssets, savedData;
     std::unique_ptr<Engine::Runtime> runtime;
     std::vector<std::string> heard;
     Engine::LogCapture log;
@@ -97,7 +107,8 @@ TEST_F(PurchasingTest, TheDialogsButtonsBuyCancelAndRefuseWhatIsOwned) {
     EXPECT_EQ(dialog->product.listing.TitleEnglish, "Remove Ads");
     EXPECT_FALSE(dialog->alreadyOwned);
     EXPECT_EQ(probe->pauses, std::vector<bool>{true});  // the dialog covers the app
-    Purchasing::Confirm();
+    ASSERT_NE(Engine::GameObject::Find("CancelBttn"), nullptr);
+    Press("BuyBttn");
     EXPECT_TRUE(heard.empty());  // told in the next frame step
     Frames();
     EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
@@ -109,7 +120,8 @@ TEST_F(PurchasingTest, TheDialogsButtonsBuyCancelAndRefuseWhatIsOwned) {
     Tap(removeAds);
     ASSERT_TRUE(Purchasing::Dialog());
     EXPECT_TRUE(Purchasing::Dialog()->alreadyOwned);
-    Purchasing::Confirm();
+    EXPECT_EQ(Engine::GameObject::Find("BuyBttn"), nullptr);
+    Press("OkBttn");
     Tap(cash);
     Purchasing::Cancel();
     Tap(cash);
@@ -154,6 +166,22 @@ TEST_F(PurchasingTest, TheBehaviourAnswersHeadlessDialogs) {
         EXPECT_EQ(log.Messages(Engine::LogType::Error).size(),
                   std::string(c.behaviour).find("later") != std::string::npos ? 1u : 0u);
     }
+}
+
+TEST_F(PurchasingTest, TheBehaviourFileSetsFailuresPerProduct) {
+    std::ofstream(dir / "sdk-sandbox.json")
+        << R"({"purchases": {"products": {"removeads": {"failure": "Unknown"}}}})";
+    runtime.reset();
+    runtime = std::make_unique<Engine::Runtime>();
+    Purchasing::InitiatePurchase("removeads");
+    Frames();
+    Purchasing::Confirm();
+    std::vector<std::string> failures;
+    Purchasing::OnPurchaseFailed().Add([&](const Sdk::Product& p, PurchaseFailureReason r) {
+        failures.push_back(p.id + " " + std::string(Sdk::ToString(r)));
+    });
+    Frames();
+    EXPECT_EQ(failures, std::vector<std::string>{"removeads Unknown"});
 }
 
 TEST_F(PurchasingTest, OwnedProductsAreRestoredAtStart) {
