@@ -1,5 +1,6 @@
 #include "app/GameTypes.h"
 
+#include "ads/AdsTypes.h"
 #include "app/Gallery.h"
 #include "core/CoreTypes.h"
 #include "gameplay/GameplayTypes.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes() {
     Kelvo::RegisterLocalisationTypes();
     Sdk::RegisterSdkTypes();
     Kelvo::RegisterServicesTypes();
+    Kelvo::Ads::RegisterAdsTypes();
     RegisterGameplayTypes();
     RegisterFlowTypes();
     Engine::TypeRegistry::Register<GalleryController>("GalleryController");

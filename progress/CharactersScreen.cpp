@@ -1,7 +1,12 @@
 #include "progress/CharactersScreen.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
+#include "ads/AdsHelper.h"
+#include "ads/AppOpenAdManager.h"
+#include "localisation/Translation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/gui/Selectable.h"
 #include "platform/gui/Text.h"
@@ -9,6 +14,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "progress/CharacterSelector.h"
 #include "progress/PlayerDataManager.h"
+#include "screens/NotifyUI.h"
 #include "screens/StoreUI.h"
 
 using namespace Engine;
@@ -93,12 +99,16 @@ void CharactersScreen::Awake() {
     bind(NextBttn, &CharactersScreen::NextCharacter);
     bind(PreviousBttn, &CharactersScreen::PreviousCharacter);
     bind(BuyBttn, &CharactersScreen::BuyWithCash);
+    bind(BuyWithAdsBttn, &CharactersScreen::BuyWithAds);
     if (StoreBttn) StoreBttn->onClick.AddListener([] { StoreUI::Show(false); });
     if (Sdk::PurchaseButton* iap = IapBuyBttn.Get()) {
         iap->onPurchaseComplete.Add([self](const Sdk::Product&) {
             if (CharactersScreen* s = self.Get()) s->GrantPremium();
         });
         iap->onPurchaseFailed.Add(PurchaseFailedToast);
+        // Back from the purchase dialog, no app-open advertisement.
+        if (auto* button = iap->GetComponent<UI::Button>())
+            button->onClick.AddListener([] { AppOpenAdManager::CanShowAds = false; });
     }
 }
 
@@ -160,6 +170,28 @@ void CharactersScreen::BuyWithCash() {
     }
     data.Cash -= price.Price;
     Grant(currentDisplayed);
+}
+
+void CharactersScreen::BuyWithAds() {
+    if (videoOpen_) return;
+    // The video counts for the character on show when it was asked for, once.
+    const int character = currentDisplayed;
+    auto credited = std::make_shared<bool>(false);
+    Ref<CharactersScreen> self(this);
+    auto onEarned = [self, character, credited] {
+        CharactersScreen* s = self.Get();
+        if (!s || std::exchange(*credited, true)) return;
+        const std::string key = WatchedAdsKey(character);
+        const int watched = PlayerPrefs::GetInt(key, 0) + 1;
+        PlayerPrefs::SetInt(key, watched);
+        if (watched >= s->PriceOf(character).AdsPrice) s->Grant(character);
+        s->UpdateBuyBttn();
+    };
+    auto onClosed = [self] {
+        if (CharactersScreen* s = self.Get()) s->videoOpen_ = false;
+    };
+    videoOpen_ = Kelvo::Ads::AdsHelper::ShowRewardedByOrder("buy_skin", onEarned, onClosed);
+    if (!videoOpen_) NotifyUI::Show(Kelvo::Translation::GetFixed("no-ads-available"));
 }
 
 // A purchase completes once, but the store reports owned products again at every start.

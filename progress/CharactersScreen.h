@@ -69,6 +69,8 @@ class CharactersScreen : public Engine::Behaviour {
     void ShowModel(int index, bool shown) const;
     const Pricing& PriceOf(int index) const;
     void BuyWithCash();
+    void BuyWithAds();
     void Grant(int index);
     void GrantPremium();
+    bool videoOpen_ = false;
 };

@@ -1,5 +1,9 @@
 #include "screens/LevelEndScreen.h"
 
+#include <memory>
+#include <utility>
+
+#include "ads/AdsHelper.h"
 #include "gameplay/GameManager.h"
 #include "localisation/Translation.h"
 #include "platform/engine/GameObject.h"
@@ -12,16 +16,23 @@
 #include "platform/tween/TweenFields.h"
 #include "progress/PlayerDataManager.h"
 #include "screens/BlackFade.h"
+#include "screens/NotifyUI.h"
+#include "screens/RewardPopup.h"
 #include "screens/SplashScreen.h"
 #include "services/AnalyticsMan.h"
 #include "ui/UITweens.h"
 
 using namespace Engine;
 using Kelvo::Translation;
+using Kelvo::Ads::AdsHelper;
 using Kelvo::Common::BlackFade;
 namespace Tweens = Kelvo::UI::Tweens;
 
 namespace {
+
+void NoAdsToast() {
+    NotifyUI::Show(Translation::GetFixed("no-ads-available"));
+}
 
 void LogClick(const char* value) {
     Kelvo::AnalyticsMan::LogEvent("bttn_click", "value", value);
@@ -236,7 +247,7 @@ void LevelEndScreen::HideContinuePopup(bool fadeBackOut, Callback onComplete) {
 void LevelEndScreen::GoNext(bool showAd) {
     if (leaving_) return;
     leaving_ = true;
-    (void)showAd;
+    if (showAd) AdsHelper::ShowInterstitialByOrder(true, "level_go_next");
     Ref<LevelEndScreen> self(this);
     BlackFade::FadeIn(
         [self] {
@@ -264,16 +275,48 @@ void LevelEndScreen::OnNoThanks() {
 }
 
 void LevelEndScreen::OnDoubleReward() {
+    // One video at a time; its reward counts once, however often the service reports it.
+    if (!videoOpen_ && !leaving_) {
+        auto credited = std::make_shared<bool>(false);
+        Ref<LevelEndScreen> self(this);
+        auto onEarned = [self, credited] {
+            LevelEndScreen* s = self.Get();
+            if (!s || std::exchange(*credited, true)) return;
+            PlayerDataManager::Data().Cash += s->rewardAmount;
+            PlayerDataManager::SaveData();
+            RewardPopup::Show(2 * s->rewardAmount, [self] {
+                if (LevelEndScreen* done = self.Get()) done->GoNext(false);
+            });
+        };
+        videoOpen_ = AdsHelper::ShowRewardedByOrder("double_reward", onEarned, VideoClosed());
+        if (!videoOpen_) NoAdsToast();
+    }
     LogClick("mission_complete_double_reward");
 }
 
 void LevelEndScreen::OnExtraBullet() {
+    if (!videoOpen_ && !leaving_) {
+        auto credited = std::make_shared<bool>(false);
+        auto onEarned = [credited] {
+            if (!std::exchange(*credited, true)) GameManager::ExtraBullets += 1;
+        };
+        videoOpen_ = AdsHelper::ShowRewardedByOrder("extra_bullet", onEarned, VideoClosed());
+        if (!videoOpen_) NoAdsToast();
+    }
     LogClick("mission_failed_extra_bullet");
+}
+
+LevelEndScreen::Callback LevelEndScreen::VideoClosed() {
+    Ref<LevelEndScreen> self(this);
+    return [self] {
+        if (LevelEndScreen* s = self.Get()) s->videoOpen_ = false;
+    };
 }
 
 void LevelEndScreen::OnReset() {
     if (!leaving_) {
         leaving_ = true;
+        AdsHelper::ShowInterstitialByOrder(true, "reset_level_bttn");
         SceneManager::LoadScene(SceneManager::GetActiveScene()->buildIndex());
     }
     LogClick("mission_failed_reset_bttn");
@@ -282,7 +325,12 @@ void LevelEndScreen::OnReset() {
 void LevelEndScreen::OnExit() {
     if (!leaving_) {
         leaving_ = true;
-        BlackFade::FadeIn([] { SceneManager::LoadScene("MainMenu"); }, 0.5f, Ease::InOutSine);
+        BlackFade::FadeIn(
+            [] {
+                AdsHelper::ShowInterstitialByOrder(false, "exit_bttn");
+                SceneManager::LoadScene("MainMenu");
+            },
+            0.5f, Ease::InOutSine);
     }
     LogClick("mission_failed_exit");
 }
@@ -302,8 +350,45 @@ void LevelEndScreen::OnContinueNoThanks() {
     // New players are spared the advertisement; each such decline counts as a session.
     if (SplashScreen::PlayerSessions() < 2 || PlayerDataManager::Data().CurrentLevel < 3)
         SplashScreen::SetPlayerSessions(SplashScreen::PlayerSessions() + 1);
+    else
+        AdsHelper::ShowInterstitialByOrder(true, "continue_no_thanks");
     LogClick("continue_no_thanks");
 }
 
 void LevelEndScreen::ShowRewardedAndContinue() {
+    // One request at a time: the countdown's end and a tap on continue start one video.
+    if (videoOpen_) return;
+    // The first of the reward and the close decides; a close may come before the reward, so it
+    // waits a moment for one before giving the continue up.
+    auto outcome = std::make_shared<int>(0);  // 0 open, 1 earned, 2 given up
+    Ref<LevelEndScreen> self(this);
+    auto onEarned = [self, outcome] {
+        LevelEndScreen* s = self.Get();
+        if (!s || *outcome != 0) return;
+        *outcome = 1;
+        s->videoOpen_ = false;
+        s->HideContinuePopup(true, [self] {
+            if (LevelEndScreen* done = self.Get(); done && GameManager::Instance())
+                GameManager::Instance()->Continue();
+        });
+        if (GameManager* game = GameManager::Instance()) game->Continue();
+    };
+    auto onClosed = [self, outcome] {
+        LevelEndScreen* s = self.Get();
+        if (!s || *outcome != 0) return;
+        s->StartCoroutine(s->GiveUpContinueCo(outcome), "GiveUpContinueCo");
+    };
+    videoOpen_ = AdsHelper::ShowInterstitialRewardedByOrder("continue", onEarned, onClosed);
+    if (!videoOpen_) onClosed();
+}
+
+Routine LevelEndScreen::GiveUpContinueCo(std::shared_ptr<int> outcome) {
+    co_await WaitForSecondsRealtime(kLateRewardGrace);
+    if (*outcome != 0) co_return;
+    *outcome = 2;
+    videoOpen_ = false;
+    Ref<LevelEndScreen> self(this);
+    HideContinuePopup(true, [self] {
+        if (LevelEndScreen* s = self.Get()) s->ShowMissionFailed();
+    });
 }

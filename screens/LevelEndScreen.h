@@ -78,6 +78,8 @@ class LevelEndScreen : public Kelvo::Generics::Instancer<LevelEndScreen> {
     void InitContinuePopup();
     Engine::Routine RewardedCountDown();
     void ShowRewardedAndContinue();
+    Engine::Routine GiveUpContinueCo(std::shared_ptr<int> outcome);
+    Callback VideoClosed();
     void SetCountdown(int seconds);
     void Advance();
 
@@ -91,4 +93,8 @@ class LevelEndScreen : public Kelvo::Generics::Instancer<LevelEndScreen> {
 
     // A scene is on its way: the buttons that lead out of this scene act once.
     bool leaving_ = false;
+    // A video asked for is showing; its buttons wait for it to close.
+    bool videoOpen_ = false;
+    // How long a close without a reward waits for a reward reported after it (real time).
+    static constexpr float kLateRewardGrace = 0.25f;
 };

@@ -1,5 +1,7 @@
 #include "screens/MainMenu.h"
 
+#include "ads/AdsHelper.h"
+#include "localisation/Translation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
@@ -8,11 +10,13 @@
 #include "screens/BackManager.h"
 #include "screens/BlackFade.h"
 #include "screens/LoadingScreen.h"
+#include "screens/NotifyUI.h"
 #include "screens/StoreUI.h"
 #include "services/AnalyticsMan.h"
 
 using namespace Engine;
 using Kelvo::BackManager;
+using Kelvo::Ads::AdsHelper;
 using Kelvo::Common::BlackFade;
 
 namespace {
@@ -99,6 +103,7 @@ void MainMenu::BackFromCharacters() {
     SetActive(MainScreen, true);
     SetActive(CharactersScreen, false);
     MoveCamera(MainCameraPos);
+    AdsHelper::ShowInterstitialByOrder(false, "back_characters");
     LogClick("back_characters");
 }
 
@@ -146,6 +151,7 @@ void MainMenu::BackFromSettings() {
             }
         },
         true);
+    AdsHelper::ShowInterstitialByOrder(false, "back_settings");
     LogClick("back_settings");
 }
 
@@ -159,11 +165,13 @@ void MainMenu::OnPlay() {
                 SceneManager::LoadScene(kGameSceneIndex);
             },
             0.5f, Ease::InOutSine);
+        AdsHelper::ShowInterstitialByOrder(true, "main_play_bttn");
     }
     LogClick("main_play_bttn");
 }
 
 void MainMenu::OnFreeCash() {
+    if (!StoreUI::ShowFreeCashVideo()) NotifyUI::Show(Kelvo::Translation::GetFixed("no-ads-available"));
     LogClick("main_free_cash");
 }
 

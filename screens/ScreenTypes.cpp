@@ -1,7 +1,6 @@
 #include "screens/ScreenTypes.h"
 
 #include "platform/engine/TypeRegistry.h"
-#include "platform/sdk/PurchaseComponents.h"
 #include "screens/BackManager.h"
 #include "screens/BlackFade.h"
 #include "screens/LoadingScreen.h"
@@ -29,5 +28,4 @@ void RegisterScreenTypes() {
     TypeRegistry::Register<ExtendedToggle>("ExtendedToggle");
     TypeRegistry::Register<Events>("Events");
     TypeRegistry::Register<TranslatedText>("TranslatedText");
-    TypeRegistry::Register<Sdk::PurchaseButton>("PurchaseButton");
 }

@@ -1,5 +1,7 @@
 #include "screens/SplashScreen.h"
 
+#include "ads/AdsTypes.h"
+#include "ads/AppOpenAdManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
@@ -43,6 +45,10 @@ void SplashScreen::Start() {
 }
 
 Routine SplashScreen::StartCo() {
+    // The first scene brings the ad services in (unless a scene before carried them).
+    Kelvo::Ads::StartAdServices();
+    // No app-open advertisement on the very first run, nor on the next return to the app.
+    AppOpenAdManager::CanShowAds = !IsFirstRun();
     SetPlayerSessions(PlayerSessions() + 1);
     Screen::SetSleepTimeout(Screen::NeverSleep);
     if (LanguageSelectionPanel) LanguageSelectionPanel->gameObject()->SetActive(false);
@@ -94,7 +100,15 @@ Routine SplashScreen::LoadNextSceneCo() {
     std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(NextSceneName());
     load->allowSceneActivation = false;
     const double start = Time::unscaledTime();
-    while (!(load->progress() >= 0.89f && Time::unscaledTime() - start >= kMinimumHold))
+    bool adShown = false;
+    while (!(load->progress() >= 0.89f && Time::unscaledTime() - start >= kMinimumHold)) {
         co_await EndOfFrame{};
+        // At most one app-open advertisement while the next scene loads.
+        AppOpenAdManager* ads = AppOpenAdManager::Instance();
+        if (!adShown && ads && ads->IsAdAvailable()) {
+            ads->ShowAdIfAvailable();
+            adShown = true;
+        }
+    }
     BlackFade::FadeIn([load] { load->allowSceneActivation = true; }, 0.5f, Ease::InOutSine);
 }

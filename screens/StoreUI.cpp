@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <utility>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
 #include "platform/gui/Selectable.h"
 #include "platform/sdk/PurchaseComponents.h"
+#include "ads/AdsHelper.h"
+#include "ads/AppOpenAdManager.h"
 #include "localisation/Translation.h"
 #include "progress/PlayerDataManager.h"
 #include "screens/BackManager.h"
@@ -17,6 +22,31 @@
 
 using namespace Engine;
 using Kelvo::BackManager;
+
+namespace {
+
+// Whether a free-cash video of this run is showing.
+struct FreeCashVideo {
+    bool open = false;
+};
+
+}  // namespace
+
+bool StoreUI::ShowFreeCashVideo() {
+    FreeCashVideo& video = Runtime::Current().Facility<FreeCashVideo>();
+    // A second tap while the video shows asks for nothing more.
+    if (video.open) return true;
+    auto credited = std::make_shared<bool>(false);
+    auto onEarned = [credited] {
+        if (std::exchange(*credited, true)) return;
+        PlayerDataManager::Data().Cash += kFreeCashAmount;
+        PlayerDataManager::SaveData();
+        RewardPopup::Show(kFreeCashAmount);
+    };
+    auto onClosed = [] { Runtime::Current().Facility<FreeCashVideo>().open = false; };
+    video.open = Kelvo::Ads::AdsHelper::ShowRewardedByOrder("main_menu_gift", onEarned, onClosed);
+    return video.open;
+}
 
 void PurchaseFailedToast(const Sdk::Product&, Sdk::PurchaseFailureReason reason) {
     // A second tap while the first purchase is still open is no failure of the player's.
@@ -51,6 +81,9 @@ void StoreUI::Awake() {
             if (StoreUI* s = self.Get()) s->OnPurchaseComplete(product);
         });
         pack->onPurchaseFailed.Add(PurchaseFailedToast);
+        // Back from the purchase dialog, no app-open advertisement.
+        if (auto* button = pack->GetComponent<UI::Button>())
+            button->onClick.AddListener([] { AppOpenAdManager::CanShowAds = false; });
     }
 }
 
@@ -86,6 +119,7 @@ void StoreUI::Open(bool showNotEnoughLabel) {
     BackManager::RegisterBack([self] {
         StoreUI* s = self.Get();
         if (!s) return;
+        Kelvo::Ads::AdsHelper::ShowInterstitialByOrder(false, "back_store");
         if (s->AnimGroup)
             s->AnimGroup->Out();
         else if (s->Root)
@@ -94,5 +128,6 @@ void StoreUI::Open(bool showNotEnoughLabel) {
 }
 
 void StoreUI::OnFreeCash() {
+    if (!ShowFreeCashVideo()) NotifyUI::Show(Kelvo::Translation::GetFixed("no-ads-available"));
     Kelvo::AnalyticsMan::LogEvent("bttn_click", "value", "free_cash_store");
 }

@@ -33,6 +33,12 @@ class StoreUI : public Kelvo::Generics::Instancer<StoreUI> {
     Engine::Ref<Sdk::PurchaseButton> CashPackBttn;
     Engine::Ref<Engine::GameObject> NotEnoughLabel;
 
+    static constexpr int kFreeCashAmount = 500;
+    // Plays a video for 500 cash (the menu's gift and the store's free cash); the cash is added,
+    // saved and announced once when it is earned. False, with nothing shown, when no video is
+    // ready; true also while one asked for before is still showing.
+    static bool ShowFreeCashVideo();
+
     // The store of the scene, with the not-enough-cash label or without it.
     static void Show(bool showNotEnoughLabel = false);
     void Open(bool showNotEnoughLabel);

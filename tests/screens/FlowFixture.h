@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "ads/AdsTypes.h"
+#include "ads/AppOpenAdManager.h"
 #include "app/GameTypes.h"
 #include "bot/ButtonTaps.h"
 #include "bot/LevelRun.h"
@@ -18,6 +21,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdk/Sandbox.h"
 #include "progress/PlayerDataManager.h"
 #include "screens/BackManager.h"
 
@@ -49,6 +53,22 @@ class FlowFixture : public ::testing::Test {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
+
+    // The stand-in ad services answering at once, with shows of a second; `mode` for every unit.
+    void QuickAds(std::optional<Sdk::AdsMode> mode = std::nullopt) {
+        Sdk::UnitBehaviour quick;
+        quick.latency = 0;
+        quick.duration = 1;
+        Sdk::Sandbox::Current().Ads().SetDefault(quick);
+        Sdk::Sandbox::Current().Ads().SetMode(mode);
+    }
+    // The ad services started and their units loaded, as the splash leaves them.
+    void StartAds(std::optional<Sdk::AdsMode> mode = std::nullopt) {
+        QuickAds(mode);
+        Kelvo::Ads::StartAdServices();
+        Run(1);
+    }
+    static bool AdShowing() { return Sdk::Sandbox::Current().FullScreen().Overlay() != nullptr; }
 
     // A new start of the app (a runtime of its own); the stored progress stays.
     void Restart() {

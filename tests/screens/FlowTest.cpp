@@ -351,6 +351,37 @@ TEST_F(Characters, ThePremiumOneIsBoughtOnceAndAFailedPurchaseSaysSo) {
     EXPECT_EQ(PlayerDataManager::Data().OwnedCharacterSkins, (std::vector<int>{0, 4}));
 }
 
+TEST_F(Characters, WatchedVideosCountTowardsACharacterUntilItIsOwned) {
+    Open();
+    StartAds();
+    Tap("NextBttn");
+    const int needed = screen->SkinPrices[1].AdsPrice;
+    ASSERT_GE(needed, 2);
+    for (int watched = 1; watched < needed; ++watched) {
+        Tap("BuyWithAdsBttn");
+        Run(2);
+        EXPECT_EQ(screen->AdsPriceTxt->text, std::to_string(needed - watched));
+        EXPECT_EQ(PlayerPrefs::GetInt(CharactersScreen::WatchedAdsKey(1)), watched);
+    }
+    Tap("BuyWithAdsBttn");
+    Run(2);
+    EXPECT_EQ(PlayerDataManager::Data().OwnedCharacterSkins, (std::vector<int>{0, 1}));
+    EXPECT_EQ(PlayerDataManager::Data().SelectedCharacterSkin, 1);
+    EXPECT_TRUE(screen->Owned->ActiveSelf());
+}
+
+TEST_F(Menu, TheGiftVideoPaysFiveHundredOnce) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu").Ok());
+    StartAds();
+    const int cash = PlayerDataManager::Data().Cash;
+    Settle();
+    Tap("RewardedBttn");
+    Tap("RewardedBttn");
+    Run(2);
+    EXPECT_EQ(PlayerDataManager::Data().Cash, cash + 500);
+    EXPECT_EQ(FindObjectOfType<RewardPopup>()->RewardTxt->text, "+500");
+}
+
 TEST_F(Menu, TheCashPackPaysAThousandAndAnnouncesIt) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu").Ok());
     const int cash = PlayerDataManager::Data().Cash;
@@ -367,6 +398,115 @@ TEST_F(Menu, TheCashPackPaysAThousandAndAnnouncesIt) {
     EXPECT_NE(FindObjectOfType<NotifyUI>()->Label->text, Kelvo::Translation::GetFixed("error"));
     Run(3.5f);
     EXPECT_FALSE(popup->Root->ActiveSelf());
+}
+
+// The end screen's videos: earned, closed early, or none to be had.
+class EndScreenAds : public FlowFixture {
+  protected:
+    void Finish(std::optional<Sdk::AdsMode> mode = std::nullopt) {
+        ASSERT_FALSE(OpenLevel(0).has_value());
+        StartAds(mode);
+        cash = PlayerDataManager::Data().Cash;
+        GameManager::Instance()->FinishGame();
+        screen = LevelEndScreen::Instance();
+    }
+    void Die(std::optional<Sdk::AdsMode> mode = std::nullopt) {
+        ASSERT_FALSE(OpenLevel(0).has_value());
+        StartAds(mode);
+        GameManager::Instance()->GameOver();
+        screen = LevelEndScreen::Instance();
+    }
+    std::string Toast() const { return FindObjectOfType<NotifyUI>()->Label->text; }
+    int cash = 0;
+    LevelEndScreen* screen = nullptr;
+};
+
+TEST_F(EndScreenAds, AWatchedVideoDoublesTheRewardOnce) {
+    Finish();
+    Tap("DoubleRewardBttn");
+    Tap("DoubleRewardBttn");  // a second tap while the video shows asks for none
+    EXPECT_TRUE(RunUntil(AdShowing, 1));
+    auto* popup = FindObjectOfType<RewardPopup>();
+    ASSERT_TRUE(RunUntil([&] { return popup->Root->ActiveSelf(); }, 3));
+    EXPECT_EQ(popup->RewardTxt->text, "+400");
+    EXPECT_EQ(PlayerDataManager::Data().Cash, cash + 200);
+    const uint64_t first = screen->GetInstanceID();
+    ASSERT_TRUE(RunUntil([&] { return LevelEndScreen::Instance()->GetInstanceID() != first; }, 6));
+    EXPECT_EQ(PlayerDataManager::Data().Cash, cash + 400);
+    EXPECT_EQ(PlayerDataManager::Data().CurrentLevel, 1);
+}
+
+TEST_F(EndScreenAds, AVideoClosedEarlyGivesNothing) {
+    Finish(Sdk::AdsMode::CloseEarly);
+    Tap("DoubleRewardBttn");
+    EXPECT_TRUE(RunUntil(AdShowing, 1));
+    Run(2);
+    EXPECT_FALSE(AdShowing());
+    EXPECT_EQ(PlayerDataManager::Data().Cash, cash);
+    EXPECT_TRUE(screen->MissionCompleteRoot->ActiveSelf());
+    EXPECT_NE(Toast(), Kelvo::Translation::GetFixed("no-ads-available"));
+}
+
+TEST_F(EndScreenAds, NoVideoToHaveSaysSoAndTheScreenStays) {
+    Finish(Sdk::AdsMode::NoFill);
+    Tap("DoubleRewardBttn");
+    EXPECT_FALSE(AdShowing());
+    EXPECT_EQ(Toast(), Kelvo::Translation::GetFixed("no-ads-available"));
+    EXPECT_EQ(PlayerDataManager::Data().Cash, cash);
+    EXPECT_TRUE(screen->MissionCompleteRoot->ActiveSelf());
+}
+
+TEST_F(EndScreenAds, TheExtraBulletVideoAddsOneBulletPerReward) {
+    Die();
+    Tap("ContinueNoThanksBttn");
+    Tap("ExtraBulletBttn");
+    Run(2);
+    EXPECT_EQ(GameManager::ExtraBullets, 1);
+    Tap("ExtraBulletBttn");
+    Run(2);
+    EXPECT_EQ(GameManager::ExtraBullets, 2);
+    EXPECT_TRUE(screen->MissionFailedRoot->ActiveSelf());
+}
+
+TEST_F(EndScreenAds, AWatchedContinueRespawnsTheRunner) {
+    Die();
+    Tap("ContinueBttn");
+    ASSERT_TRUE(RunUntil([] { return GameManager::State() == GameManager::GameState::Waiting; }, 4));
+    Run(0.5f);
+    EXPECT_FALSE(screen->ContinueRoot->gameObject()->ActiveSelf());
+    EXPECT_FALSE(screen->MissionFailedRoot->ActiveSelf());
+    EXPECT_FALSE(screen->BlackBackground->gameObject()->ActiveSelf());
+}
+
+TEST_F(EndScreenAds, AContinueClosedEarlyShowsTheFailedPanelOnItsDimBackground) {
+    Die(Sdk::AdsMode::CloseEarly);
+    // Without a tap the countdown runs out and starts the video itself.
+    ASSERT_TRUE(RunUntil(AdShowing, 6));
+    ASSERT_TRUE(RunUntil([&] { return screen->MissionFailedRoot->ActiveSelf(); }, 4));
+    Run(0.5f);
+    EXPECT_EQ(GameManager::State(), GameManager::GameState::GameOver);
+    EXPECT_TRUE(screen->BlackBackground->gameObject()->ActiveSelf());
+    EXPECT_NEAR(screen->BlackBackground->color.a, 0.9f, 1e-4f);
+}
+
+TEST_F(StartUp, AnAppOpenAdvertisementReadyAfterTwoSecondsIsShownOnce) {
+    PlayerPrefs::SetInt("First-Run-Ever", 1);
+    QuickAds();
+    Sdk::UnitBehaviour late;
+    late.latency = 2;
+    late.duration = 1;
+    const std::string appOpen = "af7a83ea62757fd9";  // the app-open unit of Templates/Ads/AdServices
+    Sdk::Sandbox::Current().Ads().Set(appOpen, late);
+    Start();
+    int shows = 0;
+    bool was = false;
+    ASSERT_TRUE(RunUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (AdShowing() && !was) ++shows;
+        was = AdShowing();
+        return SceneName() != "Splash";
+    }, 15));
+    EXPECT_EQ(shows, 1);
 }
 
 using Campaign = FlowFixture;
