@@ -190,7 +190,14 @@ class Builder {
     static void SetActiveFlag(GameObject* go, bool active) {
         go->SetActiveFlagSilently(active);
         Transform* parent = go->transform()->parent();
-        go->InitHierarchyActive(active && (!parent || parent->gameObject()->ActiveInHierarchy()));
+        InitHierarchy(go, !parent || parent->gameObject()->ActiveInHierarchy());
+    }
+    // A template instance already has its children, so the flag reaches down to them.
+    static void InitHierarchy(GameObject* go, bool parentActive) {
+        const bool active = parentActive && go->ActiveSelf();
+        go->InitHierarchyActive(active);
+        Transform* t = go->transform();
+        for (int i = 0; i < t->childCount(); ++i) InitHierarchy(t->GetChild(i)->gameObject(), active);
     }
 
     GameObject* BuildTemplate(const std::string& path, Transform* parent) {

@@ -111,6 +111,16 @@ TEST_F(Scenes, InactiveObjectsInAFileAreNotCreatedUntilActivated) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu").Ok());
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "probe:created"), 0);
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "menu:created"), 1);
+    // A template instance switched off in the file: its whole tree waits too.
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "guard:created"), 0);
+    GameObject* guard = nullptr;
+    for (auto& o : rt.Objects())
+        if (o->GetName() == "HiddenGuard") guard = o.get();
+    ASSERT_NE(guard, nullptr);
+    EXPECT_FALSE(guard->transform()->Find("Eyes")->gameObject()->ActiveInHierarchy());
+    guard->SetActive(true);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "guard:created"), 1);
+    EXPECT_TRUE(guard->transform()->Find("Eyes")->gameObject()->ActiveInHierarchy());
 }
 
 TEST_F(Scenes, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
