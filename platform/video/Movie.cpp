@@ -5,6 +5,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -58,6 +59,9 @@ struct Stream {
 };
 
 Result<Stream> OpenStream(const std::filesystem::path& file, AVMediaType type) {
+    // The libraries' own notes (timestamps they mended, say) are not the player's business;
+    // what fails is reported through our results.
+    av_log_set_level(AV_LOG_ERROR);
     Stream s;
     AVFormatContext* raw = nullptr;
     if (int err = avformat_open_input(&raw, file.c_str(), nullptr, nullptr); err < 0)
