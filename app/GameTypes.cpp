@@ -2,6 +2,7 @@
 
 #include "ads/AdsTypes.h"
 #include "app/Gallery.h"
+#include "app/ToolkitGallery.h"
 #include "core/CoreTypes.h"
 #include "gameplay/GameplayTypes.h"
 #include "localisation/LocalisationTypes.h"
@@ -32,6 +33,8 @@ void RegisterGameTypes() {
     RegisterGameplayTypes();
     RegisterFlowTypes();
     Engine::TypeRegistry::Register<GalleryController>("GalleryController");
+    Engine::TypeRegistry::Register<SoundPage>("SoundPage");
+    Engine::TypeRegistry::Register<ToolkitPage>("ToolkitPage");
 }
 
 }  // namespace App

@@ -3,11 +3,14 @@
 #include "platform/engine/TypeRegistry.h"
 #include "screens/BackManager.h"
 #include "screens/BlackFade.h"
+#include "screens/CommonIcons.h"
 #include "screens/LoadingScreen.h"
+#include "screens/NotificationsUI.h"
 #include "screens/NotifyUI.h"
 #include "screens/RewardPopup.h"
 #include "screens/SettingsPanel.h"
 #include "screens/SmallWidgets.h"
+#include "screens/SplashVideoPlayer.h"
 #include "screens/StoreUI.h"
 #include "screens/TranslatedText.h"
 #include "ui/UiTypes.h"
@@ -28,4 +31,7 @@ void RegisterScreenTypes() {
     TypeRegistry::Register<ExtendedToggle>("ExtendedToggle");
     TypeRegistry::Register<Events>("Events");
     TypeRegistry::Register<TranslatedText>("TranslatedText");
+    TypeRegistry::Register<Kelvo::Common::CommonIcons>("CommonIcons");
+    TypeRegistry::Register<Kelvo::Common::NotificationsUI>("NotificationsUI");
+    TypeRegistry::Register<Kelvo::SplashVideoPlayer>("SplashVideoPlayer");
 }

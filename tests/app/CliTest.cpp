@@ -196,7 +196,7 @@ TEST_F(Cli, ScreenshotOfTheGalleryShowsItsWidgetsAndText) {
     auto gold = [](int r, int g, int b) { return r > 200 && g > 150 && b < 110; };
     EXPECT_GT(count(150, 20, 390, 62, white), 300);   // the title's glyphs
     EXPECT_GT(count(40, 85, 175, 130, blue), 3000);   // the first button
-    EXPECT_GT(count(250, 820, 505, 855, gold), 200);  // the Arabic line, shaped and drawn
+    EXPECT_GT(count(250, 836, 505, 871, gold), 200);  // the Arabic line, shaped and drawn
 }
 
 }  // namespace

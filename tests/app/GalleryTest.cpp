@@ -1,9 +1,17 @@
+#include <stdlib.h>
+
+#include <filesystem>
+
 #include "app/Gallery.h"
 #include "app/GameTypes.h"
+#include "app/ToolkitGallery.h"
+#include "localisation/LocalizedString.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Scene.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/text/Utf.h"
 #include "tests/platform/gui/GuiFixture.h"
+#include "ui/SoundSettings.h"
 
 namespace GuiTest {
 namespace {
@@ -44,6 +52,86 @@ TEST_F(Gallery, LoadsEveryWidgetCleanlyAndReactsToTaps) {
     std::u16string shaped = Utf8ToUtf16(controller->arabicLabel->text);
     ASSERT_FALSE(shaped.empty());
     EXPECT_TRUE(std::any_of(shaped.begin(), shaped.end(), [](char16_t c) { return c >= 0xFE70; }));
+}
+
+// The toolkit's pages behind the tab bar, driven by taps as a player would.
+class GalleryPages : public GuiFixture {
+  protected:
+    void SetUp() override {
+        GuiFixture::SetUp();
+        App::RegisterGameTypes();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "gallery-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite").Ok());
+        ASSERT_TRUE(SceneManager::LoadSceneNow("Gallery").Ok());
+        rt.StepFrames(4);  // the tab bar selects its first tab after two frames
+    }
+    void TearDown() override {
+        PlayerPrefs::Close();
+        std::filesystem::remove_all(dir);
+        GuiFixture::TearDown();
+    }
+    void TapOn(const char* name) {
+        GameObject* go = GameObject::Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        Canvas::ForceUpdateCanvases();  // where the widgets stand now
+        Tap(RectTransformUtility::ScreenRect(Rt(go)).center());
+        rt.StepFrames(1);
+    }
+    std::string ShownPages() {
+        std::string shown;
+        Transform* pages = GameObject::Find("Pages")->transform();
+        for (int i = 0; i < pages->childCount(); ++i)
+            if (pages->GetChild(i)->gameObject()->ActiveSelf())
+                shown += pages->GetChild(i)->gameObject()->GetName();
+        return shown;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(GalleryPages, TheTabsShowOnePageAtATimeAndTheToolkitReactsToTaps) {
+    LogCapture cap;
+    EXPECT_EQ(ShownPages(), "Widgets");
+    TapOn("ToolkitTab");
+    EXPECT_EQ(ShownPages(), "Toolkit");
+    auto* page = FindObjectOfType<App::ToolkitPage>();
+    ASSERT_NE(page, nullptr);
+
+    // Icons come from the pool; returned ones are taken again before new ones are made.
+    TapOn("PoolHeader");
+    rt.StepFrames(20);  // the section unfolds and the other one folds
+    EXPECT_FALSE(GameObject::Find("SubObjects"));
+    TapOn("Spawn");
+    TapOn("Spawn");
+    EXPECT_EQ(page->Pool()->ActiveCount(), 2);
+    TapOn("Return");
+    TapOn("Spawn");
+    EXPECT_EQ(page->Pool()->ActiveCount(), 1);
+    EXPECT_EQ(page->Pool()->PooledObjectsCount(), 2);
+
+    // A toggle group chip and a radial item report what was chosen.
+    TapOn("ChipBlue");
+    EXPECT_EQ(page->chipLabel->text, Kelvo::LocalizedString("أزرق", "Blue").GetValueFixed());
+    TapOn("Open");
+    TapOn("ItemGear");
+    EXPECT_FALSE(GameObject::Find("Ring")) << "choosing closes the menu";
+    EXPECT_EQ(page->radialLabel->text, Kelvo::LocalizedString("ترس", "Gear").GetValueFixed());
+
+    // The sound page's sliders drive the main mixer and are stored in decibels.
+    TapOn("SoundTab");
+    EXPECT_EQ(ShownPages(), "Sound");
+    auto* sound = FindObjectOfType<App::SoundPage>();
+    ASSERT_NE(sound, nullptr);
+    sound->volumeSliders[3]->SetValue(0.f);
+    float dB = 0;
+    ASSERT_TRUE(Kelvo::Common::Settings::SoundSettings::MainAudioMixer()->GetFloat("SFX", dB));
+    EXPECT_FLOAT_EQ(dB, -80.f);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("SFX"), -80.f);
+    EXPECT_EQ(sound->volumeLabels[3]->text, "Off");
+    EXPECT_TRUE(cap.Messages(LogType::Warning).empty()) << cap.Messages(LogType::Warning).front();
+    EXPECT_TRUE(cap.Messages(LogType::Error).empty()) << cap.Messages(LogType::Error).front();
 }
 
 }  // namespace
