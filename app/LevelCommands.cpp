@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -11,6 +10,7 @@
 #include "app/Options.h"
 #include "bot/Campaign.h"
 #include "bot/LevelRun.h"
+#include "bot/Recording.h"
 #include "gameplay/GameManager.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Runtime.h"
@@ -48,18 +48,6 @@ void PrintOutcome(int number, const RunOutcome& r) {
     const char* verdict = r.won ? "won" : r.lost ? "lost" : "unfinished";
     std::printf("level %d: %s  shots %d  kills %d  time %.2f s\n", number, verdict, r.shots,
                 r.kills, r.gameTime);
-}
-
-// Writes the touches of a run as a recording `tarnfell replay` plays back.
-Engine::Result<void> WriteRecording(const std::string& path, int level, uint32_t seed,
-                                    const std::vector<RecordedTap>& taps) {
-    std::ofstream out(path, std::ios::trunc);
-    if (!out) return Engine::Failure{"cannot write " + path};
-    out << Engine::JsonUtility::Dump({{"level", level}, {"seed", seed}}) << '\n';
-    for (const auto& t : taps)
-        out << Engine::JsonUtility::Dump({{"frame", t.frame}, {"x", t.point.x}, {"y", t.point.y}})
-            << '\n';
-    return {};
 }
 
 constexpr const char* kAutoplayHelp =
@@ -104,6 +92,12 @@ int Autoplay::Run() {
     if (!record_.empty() && first != last)
         return UsageError("--record takes one level (--level N)");
     if (window_) return WatchBot(first, last);
+    // Every file is opened before anything plays, so a path that cannot be written fails now.
+    std::ofstream recording;
+    if (!record_.empty()) {
+        recording.open(record_, std::ios::trunc);
+        if (!recording) return Fail("cannot write " + record_);
+    }
     ScratchStore store;
     if (!store.Ok()) return Fail("cannot make a scratch folder for the run");
     EventFile file;
@@ -119,59 +113,10 @@ int Autoplay::Run() {
         if (!r.error.empty()) return Fail("level " + std::to_string(n) + ": " + r.error);
         PrintOutcome(n, r);
         allWon = allWon && r.won;
-        if (!record_.empty())
-            if (auto written = WriteRecording(record_, n, options.seed, r.taps); !written)
-                return Fail(written.Error());
+        if (recording.is_open() && !WriteRecording(recording, n, options.seed, r.taps))
+            return Fail("cannot write " + record_);
     }
     return allWon ? kOk : kFailed;
-}
-
-// A recorded run: a first line {"level": N, "seed": S}, then one {"frame": F, "x": X, "y": Y}
-// per touch.
-struct Recording {
-    int level = 1;
-    std::optional<uint32_t> seed;
-    std::vector<RecordedTap> taps;
-};
-
-Engine::Result<Recording> ReadRecording(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return Engine::Failure{"cannot read " + path};
-    Recording rec;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (line.empty()) continue;
-        auto j = Engine::JsonUtility::Parse(line);
-        auto bad = [&] {
-            return Engine::Failure{path + ":" + std::to_string(number) + ": not a recorded touch"};
-        };
-        if (!j || !j.Value().is_object()) return bad();
-        const Engine::Json& v = j.Value();
-        try {
-            if (v.contains("level")) {
-                rec.level = v.at("level").get<int>();
-                if (v.contains("seed")) {
-                    // The same range as --seed: a negative or larger seed would wrap round.
-                    const Engine::Json& seed = v.at("seed");
-                    if (!seed.is_number_unsigned() ||
-                        seed.get<uint64_t>() > std::numeric_limits<uint32_t>::max())
-                        return bad();
-                    rec.seed = seed.get<uint32_t>();
-                }
-                continue;
-            }
-            RecordedTap t;
-            t.frame = v.at("frame").get<long>();
-            t.point = {v.at("x").get<float>(), v.at("y").get<float>()};
-            if (t.frame < 0) return bad();
-            rec.taps.push_back(t);
-        } catch (const std::exception&) {
-            return bad();
-        }
-    }
-    return rec;
 }
 
 constexpr const char* kReplayHelp =
@@ -179,7 +124,9 @@ constexpr const char* kReplayHelp =
     "Plays the touches recorded by `tarnfell play --record FILE` (JSON lines: a first line\n"
     "{\"level\": N, \"seed\": S}, then {\"frame\": F, \"x\": X, \"y\": Y} per touch) at a "
     "fixed\n"
-    "1/60 s step. With the same seed a replay reproduces the run exactly. Exits 0 when won.\n";
+    "1/60 s step. With the same seed a replay reproduces the run exactly. Exits 0 when won;\n"
+    "a recording that does not read back (a level, frame or seed that is not a whole number\n"
+    "in range, a position that is not a number) exits 2 before anything plays.\n";
 
 class Replay final : public Command {
   public:
@@ -194,8 +141,9 @@ class Replay final : public Command {
     }
 
     int Run() override {
+        // A recording that does not read back is bad input: nothing plays.
         auto rec = ReadRecording(path_);
-        if (!rec) return Fail(rec.Error());
+        if (!rec) return UsageError(rec.Error());
         const int number = level_ > 0 ? level_ : rec.Value().level;
         const int levels = LevelCount();
         if (number < 1 || number > levels)

@@ -229,11 +229,6 @@ TEST_F(Cli, AutoplayWinsReplaysReproduceAndLevelsValidate) {
     EXPECT_EQ(lost.code, 1);
     EXPECT_EQ(lost.out.rfind("level 1: lost", 0), 0u) << lost.out;
 
-    std::ofstream(dir / "bad.jsonl") << "{\"frame\":\"soon\"}\n";
-    EXPECT_EQ(Run("replay '" + (dir / "bad.jsonl").string() + "'").code, 1);
-    // A recorded seed is held to the range of --seed.
-    std::ofstream(dir / "negative.jsonl") << "{\"level\":1,\"seed\":-3}\n";
-    EXPECT_EQ(Run("replay '" + (dir / "negative.jsonl").string() + "'").code, 1);
     EXPECT_EQ(Run("autoplay --level 0").code, 2);
     EXPECT_EQ(Run("autoplay --levels 3-1").code, 2);
     EXPECT_EQ(Run("levels validate").code, 0);
@@ -248,6 +243,44 @@ TEST_F(Cli, LevelCommandsWithoutLevelsFail) {
     } cases[] = {{"autoplay", 1}, {"autoplay --level 1", 2}, {"levels validate", 1}};
     for (const auto& c : cases)
         EXPECT_EQ(Run(none + c.args).code, c.code) << c.args;
+}
+
+TEST_F(Cli, ARecordingThatDoesNotReadBackExitsTwoBeforeAnythingPlays) {
+    const char* recordings[] = {
+        R"({"frame":"soon"})",
+        R"({"level":1,"seed":-3})",
+        R"({"level":1,"seed":4294967296})",
+        R"({"level":1,"seed":1.5})",
+        R"({"level":1e10})",
+        R"({"level":2.5})",
+        R"({"level":true})",
+        R"({"level":0})",
+        R"({"level":99})",
+        "{\"level\":1}\n{\"frame\":1e300,\"x\":1,\"y\":1}",
+        "{\"level\":1}\n{\"frame\":9223372036854775808,\"x\":1,\"y\":1}",
+        "{\"level\":1}\n{\"frame\":2.5,\"x\":1,\"y\":1}",
+        "{\"level\":1}\n{\"frame\":-1,\"x\":1,\"y\":1}",
+        "{\"level\":1}\n{\"frame\":1,\"x\":1e300,\"y\":1}",
+        "{\"level\":1}\n{\"frame\":1,\"x\":true,\"y\":1}",
+        "{\"level\":1}\n{\"frame\":1,\"x\":1}",
+        "{\"level\":1}\nnot a touch",
+    };
+    fs::create_directories(dir);
+    const fs::path file = dir / "rec.jsonl";
+    for (const char* text : recordings) {
+        std::ofstream(file, std::ios::trunc) << text << "\n";
+        auto replayed = Run("replay '" + file.string() + "'");
+        EXPECT_EQ(replayed.code, 2) << text;
+        EXPECT_EQ(replayed.out, "") << text;
+    }
+    EXPECT_EQ(Run("replay '" + (dir / "absent.jsonl").string() + "'").code, 2);
+}
+
+TEST_F(Cli, AutoplayChecksItsRecordingPathBeforeItPlays) {
+    auto run = Run("autoplay --level 1 --record '" + (dir / "no" / "such" / "run.jsonl").string() +
+                   "'");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");  // nothing was played
 }
 
 TEST_F(Cli, ARunThatFailsOnBrokenAssetsRemovesItsScratchFolder) {
