@@ -76,7 +76,7 @@ void ArabicInputField::Start() {
         PlaceHolder->gameObject()->SetName(own->gameObject()->GetName() + " (Display)");
         PlaceHolder->raycastTarget = false;
     }
-    own->color = Engine::Color(1, 1, 1, 0);
+    own->color = Engine::Color{1, 1, 1, 0};
     multiLine = inputField->multiLine();
     textRectTransform = own->rectTransform();
     UpdateField();

@@ -544,7 +544,7 @@ const std::map<std::string, Maker>& Makers() {
             return MakeSprite(pic, n);
         };
         for (const auto& [code, paint] : Flags())
-            m[std::string(kFlagsFolder) + code] = [paint](const std::string& n) {
+            m[std::string(kFlagsFolder) + code] = [paint = paint](const std::string& n) {
                 return MakeSprite(Flag(paint), n);
             };
         return m;

@@ -62,7 +62,7 @@ TEST_F(InputWidgets, MultiLineArabicIsWrappedShapedAndRightAligned) {
     Text* shown = arabic->PlaceHolder.Get();
     EXPECT_NE(shown, own);
     EXPECT_EQ(shown->transform()->parent(), own->transform()->parent());
-    EXPECT_EQ(own->color, Color(1, 1, 1, 0));
+    EXPECT_EQ(own->color, (Color{1, 1, 1, 0}));
     EXPECT_TRUE(arabic->multiLine);
     EXPECT_EQ(own->alignment, TextAnchor::UpperLeft);  // empty: the left side of its row
 
