@@ -256,6 +256,11 @@ class Builder {
                                   source_ + "; skipped.");
                 continue;
             }
+            if (info->needsRect && !dynamic_cast<RectTransform*>(go->transform())) {
+                Debug::LogWarning("Component '" + type + "' of '" + path + "' in " + source_ +
+                                  " needs a rectangle transform (\"rect\"); skipped.");
+                continue;
+            }
             // A template instance may already carry the component: its fields are overridden.
             Component* c = nullptr;
             if (entry.value("override", true))

@@ -70,6 +70,9 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::function<std::unique_ptr<Component>()> create;  // components only
+    // Components that work only on an object with a rectangle transform (widgets): a type says
+    // so with `static constexpr bool kNeedsRectTransform = true;`.
+    bool needsRect = false;
     // The per-frame moments the type defines, called without a virtual lookup (the engine knows
     // the exact type of each component it made); null when the type does not define one.
     using Moment = void (*)(Behaviour*);
@@ -222,6 +225,7 @@ class TypeRegistry {
             if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
                 info->fixedUpdate = [](Behaviour* b) { static_cast<T*>(b)->T::FixedUpdate(); };
         }
+        if constexpr (requires { T::kNeedsRectTransform; }) info->needsRect = T::kNeedsRectTransform;
         if constexpr (HasReflect<T>::value) {
             TypeBuilder b(*info);
             T::Reflect(b);

@@ -17,6 +17,8 @@ namespace Engine::UI {
 
 class Canvas : public Behaviour {
   public:
+    // Laid out in its rectangle: loaders refuse it on an object without a rectangle transform.
+    static constexpr bool kNeedsRectTransform = true;
     int sortingOrder = 0;
     // A nested canvas with this set draws as its own layer at its own sorting order.
     bool overrideSorting = false;

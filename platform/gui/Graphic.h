@@ -37,6 +37,8 @@ struct GraphicContext {
 
 class Graphic : public Behaviour {
   public:
+    // Laid out in its rectangle: loaders refuse it on an object without a rectangle transform.
+    static constexpr bool kNeedsRectTransform = true;
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
 

@@ -56,6 +56,8 @@ struct RectOffset {
 
 class LayoutGroup : public Behaviour, public ILayoutElement {
   public:
+    // Laid out in its rectangle: loaders refuse it on an object without a rectangle transform.
+    static constexpr bool kNeedsRectTransform = true;
     RectOffset padding;
     // Where children sit when they do not fill the group (midline anchors count as middle).
     TextAnchor childAlignment = TextAnchor::UpperLeft;

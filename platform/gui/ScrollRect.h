@@ -18,6 +18,8 @@ class ScrollRect : public Behaviour,
                    public IDragHandler,
                    public IEndDragHandler {
   public:
+    // Laid out in its rectangle: loaders refuse it on an object without a rectangle transform.
+    static constexpr bool kNeedsRectTransform = true;
     enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
     Ref<RectTransform> content;

@@ -8,6 +8,8 @@ namespace Engine::UI {
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
   public:
+    // Laid out in its rectangle: loaders refuse it on an object without a rectangle transform.
+    static constexpr bool kNeedsRectTransform = true;
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
     Ref<RectTransform> fillRect;

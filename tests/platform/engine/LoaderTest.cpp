@@ -33,6 +33,12 @@ class Tuned : public Behaviour {
     }
 };
 
+// A widget-like component: it works only in a rectangle.
+class Framed : public Behaviour {
+  public:
+    static constexpr bool kNeedsRectTransform = true;
+};
+
 // A record read as a data asset.
 class Tuning : public DataAsset {
   public:
@@ -45,6 +51,7 @@ class Loaders : public ::testing::Test {
     void SetUp() override {
         EngineTest::Probe::Register();
         TypeRegistry::Register<Tuned>("Tuned");
+        TypeRegistry::Register<Framed>("Framed");
         Resources::RegisterDataAsset<Tuning>();
         std::string pattern = (fs::temp_directory_path() / "tarnfell-loaders-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -227,6 +234,21 @@ TEST_F(Loaders, AReferenceWithABadComponentIndexResolvesToNothing) {
     auto* probe = GameObject::Find("Host")->GetComponent<EngineTest::Probe>();
     EXPECT_FALSE(probe->target);
     EXPECT_EQ(log.Messages(LogType::Warning).size(), 1u);
+}
+
+TEST_F(Loaders, AWidgetOnAnObjectWithoutARectangleIsSkipped) {
+    Write("scenes/Case.json",
+          R"({"objects": [{"name": "Plain", "components": [{"type": "Framed"}, {"type": "Tuned"}]},)"
+          R"( {"name": "Boxed", "rect": {}, "components": [{"type": "Framed"}]}]})");
+    LogCapture log;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Case").Ok());
+    EXPECT_EQ(GameObject::Find("Plain")->GetComponent<Framed>(), nullptr);
+    EXPECT_NE(GameObject::Find("Plain")->GetComponent<Tuned>(), nullptr);
+    EXPECT_NE(GameObject::Find("Boxed")->GetComponent<Framed>(), nullptr);
+    auto warnings = log.Messages(LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("'Framed' of 'Plain' in scene Case"), std::string::npos)
+        << warnings[0];
 }
 
 }  // namespace
