@@ -81,10 +81,11 @@ constexpr const char* kPlayHelp =
     "usage: tarnfell play [--level N] [--record FILE] [--scene NAME]\n\n"
     "Opens the game window (540x960, resizable) on the splash, as the app starts: on to the\n"
     "game scene during the first three levels, else the main menu. --level N opens the game\n"
-    "scene at level N (numbered from 1) instead. Left mouse or touch is the finger; Escape is\n"
-    "the back key. --record writes every touch with its frame (for `tarnfell replay`) of the\n"
-    "game scene at the player's level (or N); the game then steps a fixed 1/60 s per frame.\n"
-    "--scene opens another scene (e.g. MainMenu, Gallery). Without a display it exits with 2.\n";
+    "scene at level N (numbered from 1) instead. A mouse button or a touch is the finger;\n"
+    "Escape is the back key. --record writes every touch with its frame (for `tarnfell replay`)\n"
+    "of the game scene at the player's level (or N); the game then steps a fixed 1/60 s per\n"
+    "frame. --scene opens another scene (e.g. MainMenu, Gallery). Without a display it exits\n"
+    "with 2.\n";
 
 class Play final : public Command {
   public:
@@ -106,8 +107,6 @@ class Play final : public Command {
 
 int Play::Run() {
     int level = level_;
-    // Counted before the game's runtime exists: the count loads the level list in one of its own.
-    const int levels = LevelCount();
     const bool record = record_->count() > 0;
     WindowedGame game;
     if (auto exit = OpenWindow(game)) return *exit;
@@ -118,11 +117,14 @@ int Play::Run() {
         Engine::SceneManager::LoadScene(sceneName_);
     } else if (level == 0 && !record) {
         Engine::SceneManager::LoadScene(kFirstScene);
+    } else if (level > 0) {
+        if (auto error = OpenLevel(level - 1)) return Fail(*error);
     } else {
-        // A level asked for, or a recording (which replays one level), opens the game scene.
-        int index = level > 0 ? level - 1 : PlayerDataManager::Data().CurrentLevel;
-        if (auto error = OpenLevel(std::min(index, levels - 1))) return Fail(*error);
-        level = PlayerDataManager::Data().CurrentLevel + 1;
+        // A recording of the player's level: chosen as the session chooses it and the record
+        // left as it is, so that what the end screen saves is the player's own progress.
+        auto opened = OpenRecordLevel();
+        if (!opened) return Fail(opened.Error());
+        level = opened.Value() + 1;
     }
     std::ofstream taps;
     if (record) {

@@ -252,6 +252,15 @@ std::optional<std::string> OpenLevel(int index) {
     return std::nullopt;
 }
 
+Result<int> OpenRecordLevel() {
+    if (!LevelsList::Instance()) return Failure{"no \"Levels-List\" asset"};
+    auto loaded = SceneManager::LoadSceneNow("GameScene");
+    if (!loaded.Ok()) return Failure{loaded.Error()};
+    GameManager* session = GameManager::Instance();
+    if (!session || session->LevelIndex() < 0) return Failure{"the game scene made no level"};
+    return session->LevelIndex();
+}
+
 bool BotTaps::BeforeFrame(FrameDriver& driver) {
     if (next_) driver.Tap(*next_);
     return true;

@@ -13,6 +13,7 @@
 #include "gameplay/GameEvents.h"
 #include "platform/engine/FrameDriver.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Result.h"
 
 using RecordedTap = Engine::RecordedTap;
 
@@ -86,3 +87,8 @@ LevelValidation ValidateLevels(bool play = true, int extraBullets = 3,
 // Opens the game scene on level `index` (from 0) in the current runtime, setting the record's
 // CurrentLevel in memory; the reason when it cannot.
 std::optional<std::string> OpenLevel(int index);
+
+// Opens the game scene on the level the player's record leads to, leaving the record as it is:
+// the session chooses it as it always does (past the end of the list a drawn level, for a
+// negative level the first one). The index of the level made, or why there is none.
+Engine::Result<int> OpenRecordLevel();

@@ -123,7 +123,10 @@ void GameManager::CreateLevel() {
         Debug::LogError("[GameManager] No level template at '" + path + "'.");
         return;
     }
-    if (GameObject* level = Engine::Instantiate(*prefab)) level->SetActive(true);
+    if (GameObject* level = Engine::Instantiate(*prefab)) {
+        level->SetActive(true);
+        levelIndex = index;
+    }
 }
 
 void GameManager::Awake() {

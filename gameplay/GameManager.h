@@ -66,6 +66,8 @@ class GameManager : public Kelvo::Generics::Instancer<GameManager> {
     // The level to play for this record and a list of `count` levels; past the end of the list
     // it is drawn (LevelsPlayed may be emptied). -1 when there is no level at all.
     static int ChooseLevelIndex(PlayerDataManager::PlayerData& data, int count);
+    // The index in "Levels-List" of the level this session made; -1 while there is none.
+    int LevelIndex() const { return levelIndex; }
 
     void Awake() override;
     void Start() override;
@@ -76,6 +78,7 @@ class GameManager : public Kelvo::Generics::Instancer<GameManager> {
   private:
     void SetState(GameState state);
     void CreateLevel();
+    int levelIndex = -1;
 };
 
 TARNFELL_ENUM(GameManager::GameState, {GameManager::GameState::Waiting, "Waiting"},

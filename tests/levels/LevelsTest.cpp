@@ -9,8 +9,12 @@
 #include "app/GameTypes.h"
 #include "bot/LevelRun.h"
 #include "bot/LevelSurvey.h"
+#include "gameplay/GameManager.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Paths.h"
+#include "platform/engine/Runtime.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "progress/PlayerDataManager.h"
 
 namespace fs = std::filesystem;
 
@@ -198,6 +202,37 @@ TEST_F(Levels, TheSurveyCatchesUnfairLevels) {
     EXPECT_TRUE(has("Levels/Unfair: the camera passes through a mesh (Action2: Pillar)"));
     EXPECT_FALSE(has("A1Enemy1' can"));  // a fair target among unfair ones is not reported
     EXPECT_EQ(problems.size(), 4u) << ::testing::PrintToString(problems);
+}
+
+TEST_F(Levels, TheRecordsLevelIsTheSessionsChoiceAndTheRecordIsKept) {
+    const auto assets = Engine::Paths::Assets();
+    Engine::Paths::SetAssets(kAssets);
+    int count = 0;
+    {
+        Engine::Runtime rt;
+        count = static_cast<int>(LevelsList::Instance()->LevelsPaths.size());
+    }
+    ASSERT_GE(count, 5);
+    struct {
+        int current, lowest, highest;  // the record's level, the levels it may open
+    } cases[] = {{0, 0, 0},
+                 {count - 1, count - 1, count - 1},
+                 {count, 3, count - 2},
+                 {count + 5, 3, count - 2},
+                 {-3, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        Engine::Runtime rt;
+        PlayerDataManager::Forget();
+        PlayerDataManager::Data().CurrentLevel = c.current;
+        auto opened = OpenRecordLevel();
+        ASSERT_TRUE(opened.Ok()) << opened.Error();
+        EXPECT_GE(opened.Value(), c.lowest);
+        EXPECT_LE(opened.Value(), c.highest);
+        EXPECT_EQ(PlayerDataManager::Data().CurrentLevel, c.current);
+    }
+    PlayerDataManager::Forget();
+    Engine::Paths::SetAssets(assets);
 }
 
 }  // namespace
