@@ -313,14 +313,16 @@ void Window::OnWindowEvent(const SDL_WindowEvent& e, Runtime& rt, bool& keepRunn
 
 // The left button is the finger; a touch that SDL also reports as a mouse is taken once, as a
 // touch.
+// The mouse is the finger: left, middle or right, the first one down touches until it is let go.
 void Window::OnMouseButton(const SDL_MouseButtonEvent& e, InputSource& in) {
-    if (e.button != SDL_BUTTON_LEFT) return;
+    if (e.button > SDL_BUTTON_RIGHT) return;
     if (e.type == SDL_MOUSEBUTTONDOWN) {
         if (e.which == SDL_TOUCH_MOUSEID || pointer_ != Pointer::None) return;
         pointer_ = Pointer::Mouse;
+        mouseButton_ = e.button;
         pointerPosition_ = FromWindowPoint(float(e.x), float(e.y));
         in.PointerDown(pointerPosition_);
-    } else if (pointer_ == Pointer::Mouse) {
+    } else if (pointer_ == Pointer::Mouse && e.button == mouseButton_) {
         pointer_ = Pointer::None;
         pointerPosition_ = FromWindowPoint(float(e.x), float(e.y));
         in.PointerUp(pointerPosition_);

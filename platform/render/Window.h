@@ -66,8 +66,8 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Feeds everything that happened since the last call into `rt`: the primary pointer (left
-    // mouse button or the first touch, in drawable pixels with the origin bottom-left), keys,
+    // Feeds everything that happened since the last call into `rt`: the primary pointer (a mouse
+    // button or the first touch, in drawable pixels with the origin bottom-left), keys,
     // typed text, focus, pause (minimised or sent to the background) and the drawable size.
     // Answers false once the player asked to quit.
     bool PumpEvents(Runtime& rt);
@@ -114,6 +114,7 @@ class Window {
     bool minimised_ = false, paused_ = false;
     Pointer pointer_ = Pointer::None;
     long long fingerId_ = 0;
+    int mouseButton_ = 0;  // the mouse button that is the pointer while it is held
     Vector2 pointerPosition_{0, 0};
     std::vector<KeyCode> keysHeld_;
     std::vector<std::string> modulesBefore_;  // shared objects loaded before SDL's video

@@ -270,6 +270,35 @@ SDL_Event WindowEvent(Uint8 what) {
     return e;
 }
 
+TEST_F(Frames, EveryMouseButtonIsTheFingerUntilItIsLetGo) {
+    auto frame = [&] {
+        EXPECT_TRUE(window->PumpEvents(rt));
+        rt.Step(1.f / 60);
+    };
+    for (Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT}) {
+        SCOPED_TRACE(int(button));
+        const Uint8 other = button == SDL_BUTTON_LEFT ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+        Push(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20, button));
+        Push(Mouse(SDL_MOUSEBUTTONDOWN, 50, 50, other));  // the finger is already down
+        frame();
+        EXPECT_TRUE(Input::GetMouseButtonDown(0));
+        EXPECT_EQ(Input::mousePosition(), Vector2(10.5f, 939.5f));
+        Push(Mouse(SDL_MOUSEBUTTONUP, 50, 50, other));
+        frame();
+        EXPECT_TRUE(Input::GetMouseButton(0));
+        Push(Mouse(SDL_MOUSEBUTTONUP, 100, 200, button));
+        frame();
+        EXPECT_TRUE(Input::GetMouseButtonUp(0));
+        EXPECT_FALSE(Input::GetMouseButton(0));
+    }
+    // The side buttons are not the finger.
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_X1));
+    frame();
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    Push(Mouse(SDL_MOUSEBUTTONUP, 10, 20, SDL_BUTTON_X1));
+    frame();
+}
+
 TEST_F(Frames, SdlEventsBecomeEngineInput) {
     auto* app = GameObject::Create("App")->AddComponent<AppMoments>();
     auto frame = [&] {
@@ -278,7 +307,6 @@ TEST_F(Frames, SdlEventsBecomeEngineInput) {
     };
 
     // Left button at window point (10, 20): drawable pixels with the origin bottom-left.
-    Push(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_RIGHT));
     Push(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
     Push(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));  // a second pointer is ignored
     frame();
