@@ -486,4 +486,17 @@ TEST_F(LevelPlay, SoundSwitchesSetVolumesAndEveryChangeRestartsTheMusic) {
     EXPECT_TRUE(Haptics::Played().empty());
 }
 
+TEST_F(LevelPlay, ASessionWithoutAnEndScreenSaysSoWhenItEnds) {
+    Load(0);
+    Step();
+    GameplayUI::Instance()->EndScreen.Reset();
+    LogCapture log;
+    Manager()->GameOver();
+    Manager()->FinishGame();
+    EXPECT_EQ(log.Count("[GameplayUI] There is no level end screen to call ShowContinuePopup on."),
+              1);
+    EXPECT_EQ(log.Count("[GameplayUI] There is no level end screen to call ShowMissionComplete on."),
+              1);
+}
+
 }  // namespace
