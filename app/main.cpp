@@ -1,6 +1,7 @@
 // tarnfell: the game and its tools in one program.
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <limits>
 #include <string>
 #include <vector>
@@ -136,5 +137,11 @@ int main(int argc, char** argv) {
 
     // Tools print their results on stdout; only warnings and errors go to stderr.
     if (chosen->Name() != "play") Engine::Debug::SetStderrLevel(Engine::LogType::Warning);
-    return chosen->Run();
+    // Caught here, a failure nobody expected still unwinds: scratch folders are removed and the
+    // store is closed as on any other way out.
+    try {
+        return chosen->Run();
+    } catch (const std::exception& e) {
+        return App::Fail(std::string("internal error: ") + e.what());
+    }
 }
