@@ -15,8 +15,8 @@ using Json = nlohmann::ordered_json;
 
 // The value of `j` as a T. A bool field takes only true or false; a whole-number field takes a
 // whole number within T's range (2 or 2.0, never 2.5, 1e10 for an int, or true); a float field
-// takes any finite number within its range. Anything else is a type_error, which loaders report
-// as a bad value, instead of a cast that would change the value or be undefined.
+// takes any finite number within its range. Anything else is a type_error (a loader reports a bad
+// value, a record a mismatch) instead of a cast that would change the value or be undefined.
 template <class T>
 T JsonNumber(const Json& j) {
     static_assert(std::is_arithmetic_v<T>);

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/JsonMath.h"
 #include "platform/engine/Result.h"
 
 namespace Engine {
@@ -43,37 +44,20 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 // types with their own from_json are read by their own conversions.
 template <class T>
 void Value(const Json& j, T& out, const std::string& where) {
-    if constexpr (std::is_same_v<T, bool>) {
-        if (!j.is_boolean()) Mismatch(where, "true or false", j);
-        out = j.get<bool>();
-    } else if constexpr (std::is_integral_v<T>) {
-        using Limits = std::numeric_limits<T>;
-        bool fits = false;
-        if (j.is_number_unsigned()) {
-            fits = std::in_range<T>(j.get<std::uint64_t>());
-            if (fits) out = static_cast<T>(j.get<std::uint64_t>());
-        } else if (j.is_number_integer()) {
-            fits = std::in_range<T>(j.get<std::int64_t>());
-            if (fits) out = static_cast<T>(j.get<std::int64_t>());
-        } else if (j.is_number_float()) {
-            // A whole number written with a point or an exponent (1.0, 1e3) is taken as it is.
-            const double d = j.get<double>();
-            fits = d >= static_cast<double>(Limits::min()) &&
-                   d < static_cast<double>(Limits::max()) + 1.0 && d == std::trunc(d);
-            if (fits) out = static_cast<T>(d);
+    if constexpr (std::is_arithmetic_v<T>) {
+        try {
+            out = JsonNumber<T>(j);
+        } catch (const Json::type_error&) {
+            if constexpr (std::is_same_v<T, bool>)
+                Mismatch(where, "true or false", j);
+            else if constexpr (std::is_integral_v<T>)
+                Mismatch(where,
+                         "a whole number from " + std::to_string(std::numeric_limits<T>::min()) +
+                             " to " + std::to_string(std::numeric_limits<T>::max()),
+                         j);
+            else
+                Mismatch(where, "a number within a float's range", j);
         }
-        if (!fits)
-            Mismatch(where,
-                     "a whole number from " + std::to_string(Limits::min()) + " to " +
-                         std::to_string(Limits::max()),
-                     j);
-    } else if constexpr (std::is_floating_point_v<T>) {
-        if (!j.is_number()) Mismatch(where, "a number", j);
-        const double d = j.get<double>();
-        if (!(d >= -static_cast<double>(std::numeric_limits<T>::max()) &&
-              d <= static_cast<double>(std::numeric_limits<T>::max())))
-            Mismatch(where, "a number within a float's range", j);
-        out = static_cast<T>(d);
     } else if constexpr (IsVector<T>::value) {
         if (!j.is_array()) Mismatch(where, "an array", j);
         T items;
