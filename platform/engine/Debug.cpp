@@ -36,10 +36,11 @@ std::string Present(const LogEntry& e) {
 class StderrSink : public LogSink {
   public:
     void Write(const LogEntry& e) override {
-        if (e.type < minimum) return;
+        if (quiet || e.type < minimum) return;
         std::fprintf(stderr, "%s\n", Present(e).c_str());
     }
     LogType minimum = LogType::Info;
+    bool quiet = false;
 };
 
 class FileSink : public LogSink {
@@ -109,6 +110,12 @@ void Debug::SetStderrLevel(LogType minimum) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.stderrSink->minimum = minimum;
+}
+
+void Debug::SetStderrQuiet(bool quiet) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.stderrSink->quiet = quiet;
 }
 
 bool Debug::OpenLogFile(const std::string& path) {

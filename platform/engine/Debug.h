@@ -40,6 +40,8 @@ class Debug {
 
     // The stderr sink is on from the start; quiet tools raise its threshold.
     static void SetStderrLevel(LogType minimum);
+    // Nothing at all on stderr while quiet (fuzzing runs the loaders thousands of times a second).
+    static void SetStderrQuiet(bool quiet);
     // Appends every message to a file (--log-file). Returns false when the file cannot be opened.
     static bool OpenLogFile(const std::string& path);
 
