@@ -15,7 +15,10 @@ std::optional<AdsMode> runMode;
 // Reads one unit's entry over `base`; throws a message naming what is wrong.
 UnitBehaviour ReadEntry(const Engine::Json& j, UnitBehaviour base, const std::string& where) {
     if (!j.is_object()) throw std::string(where + " is not an object");
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        // Plain names, not a structured binding: clang 14 cannot capture one in the lambda.
+        const std::string& key = item.key();
+        const Engine::Json& value = item.value();
         auto need = [&](bool ok, const char* what) {
             if (!ok) throw std::string(where + "." + key + " must be " + what);
         };
