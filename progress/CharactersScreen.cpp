@@ -15,6 +15,7 @@
 #include "progress/CharacterSelector.h"
 #include "progress/PlayerDataManager.h"
 #include "screens/NotifyUI.h"
+#include "screens/ScreenButtons.h"
 #include "screens/StoreUI.h"
 
 using namespace Engine;
@@ -91,10 +92,8 @@ void CharactersScreen::Awake() {
     currentDisplayed = SelectedCharacter();
     UpdateBuyBttn();
     Ref<CharactersScreen> self(this);
-    auto bind = [&](const Ref<UI::Button>& button, void (CharactersScreen::*handler)()) {
-        if (button) button->onClick.AddListener([self, handler] {
-                if (CharactersScreen* s = self.Get()) (s->*handler)();
-            });
+    auto bind = [this](const Ref<UI::Button>& button, void (CharactersScreen::*handler)()) {
+        Screens::OnClick(button, this, handler);
     };
     bind(NextBttn, &CharactersScreen::NextCharacter);
     bind(PreviousBttn, &CharactersScreen::PreviousCharacter);
@@ -122,9 +121,7 @@ void CharactersScreen::OnDisable() {
 }
 
 void CharactersScreen::UpdateBuyBttn() {
-    auto show = [](const Ref<GameObject>& target, bool shown) {
-        if (target) target->SetActive(shown);
-    };
+    auto show = Screens::SetShown;
     auto showIap = [this](bool shown) {
         if (IapBuyBttn) IapBuyBttn->gameObject()->SetActive(shown);
     };

@@ -18,24 +18,22 @@
 #include "screens/BlackFade.h"
 #include "screens/NotifyUI.h"
 #include "screens/RewardPopup.h"
+#include "screens/ScreenButtons.h"
 #include "screens/SplashScreen.h"
-#include "services/AnalyticsMan.h"
 #include "ui/UITweens.h"
 
 using namespace Engine;
 using Kelvo::Translation;
 using Kelvo::Ads::AdsHelper;
 using Kelvo::Common::BlackFade;
+using Screens::LogClick;
+using Screens::SetShown;
 namespace Tweens = Kelvo::UI::Tweens;
 
 namespace {
 
 void NoAdsToast() {
     NotifyUI::Show(Translation::GetFixed("no-ads-available"));
-}
-
-void LogClick(const char* value) {
-    Kelvo::AnalyticsMan::LogEvent("bttn_click", "value", value);
 }
 
 std::string Format(std::string text, const std::string& value) {
@@ -69,10 +67,6 @@ void ResetStamp(const Ref<UI::CanvasGroup>& stamp) {
     if (!stamp) return;
     stamp->transform()->localScale = Vector3(2);
     stamp->alpha = 0;
-}
-
-void SetActive(const Ref<GameObject>& go, bool active) {
-    if (go) go->SetActive(active);
 }
 
 }  // namespace
@@ -113,16 +107,13 @@ void LevelEndScreen::Reflect(TypeBuilder& t) {
 void LevelEndScreen::Awake() {
     Instancer<LevelEndScreen>::Awake();
     if (BlackBackground) BlackBackground->gameObject()->SetActive(false);
-    Ref<LevelEndScreen> self(this);
-    auto bind = [&](const Ref<UI::Button>& button, void (LevelEndScreen::*handler)()) {
-        if (button) button->onClick.AddListener([self, handler] {
-                if (LevelEndScreen* s = self.Get()) (s->*handler)();
-            });
+    auto bind = [this](const Ref<UI::Button>& button, void (LevelEndScreen::*handler)()) {
+        Screens::OnClick(button, this, handler);
     };
     bind(NoThanksBttn, &LevelEndScreen::OnNoThanks);
     bind(DoubleRewardBttn, &LevelEndScreen::OnDoubleReward);
-    SetActive(MissionCompleteRoot, false);
-    SetActive(MissionFailedRoot, false);
+    SetShown(MissionCompleteRoot, false);
+    SetShown(MissionFailedRoot, false);
     bind(ExitBttn, &LevelEndScreen::OnExit);
     bind(ExtraBulletBttn, &LevelEndScreen::OnExtraBullet);
     bind(ResetBttn, &LevelEndScreen::OnReset);
@@ -142,8 +133,8 @@ void LevelEndScreen::Init() {
                          &ResetBttnHolder, &ExtraBulletHolder, &SkipLevelBttnHolder,
                          &ExitBttnHolder})
         SetScale(*holder, 0);
-    SetActive(MissionCompleteRoot, false);
-    SetActive(MissionFailedRoot, false);
+    SetShown(MissionCompleteRoot, false);
+    SetShown(MissionFailedRoot, false);
     InitContinuePopup();
 }
 
@@ -171,8 +162,8 @@ void LevelEndScreen::ShowMissionComplete(int reward) {
         SetScale(*holder, 0);
     rewardAmount = reward;
     if (UI::Text* text = CashRewardTxt.Get()) text->SetText(Format("+{0}", std::to_string(reward)));
-    SetActive(MissionFailedRoot, false);
-    SetActive(MissionCompleteRoot, true);
+    SetShown(MissionFailedRoot, false);
+    SetShown(MissionCompleteRoot, true);
 
     Sequence seq = Sequence::Create();
     Place(seq, 0, bool(BlackBackground), [&] { return Tweens::Alpha(BlackBackground, 0.9f, 0.35f); });
@@ -189,8 +180,8 @@ void LevelEndScreen::ShowMissionFailed() {
     ResetStamp(FailedStamp);
     for (auto* holder : {&ResetBttnHolder, &ExtraBulletHolder, &SkipLevelBttnHolder, &ExitBttnHolder})
         SetScale(*holder, 0);
-    SetActive(MissionCompleteRoot, false);
-    SetActive(MissionFailedRoot, true);
+    SetShown(MissionCompleteRoot, false);
+    SetShown(MissionFailedRoot, true);
     // After the continue popup faded the background away its object is off: the failed panel
     // still needs its dim background.
     if (BlackBackground) BlackBackground->gameObject()->SetActive(true);

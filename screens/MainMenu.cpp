@@ -11,25 +11,15 @@
 #include "screens/BlackFade.h"
 #include "screens/LoadingScreen.h"
 #include "screens/NotifyUI.h"
+#include "screens/ScreenButtons.h"
 #include "screens/StoreUI.h"
-#include "services/AnalyticsMan.h"
 
 using namespace Engine;
 using Kelvo::BackManager;
 using Kelvo::Ads::AdsHelper;
 using Kelvo::Common::BlackFade;
-
-namespace {
-
-void LogClick(const char* value) {
-    Kelvo::AnalyticsMan::LogEvent("bttn_click", "value", value);
-}
-
-void SetActive(const Ref<GameObject>& go, bool active) {
-    if (go) go->SetActive(active);
-}
-
-}  // namespace
+using Screens::LogClick;
+using Screens::SetShown;
 
 void MainMenu::Reflect(TypeBuilder& t) {
     t.Field("MainScreen", &MainMenu::MainScreen);
@@ -50,15 +40,12 @@ void MainMenu::Reflect(TypeBuilder& t) {
 }
 
 void MainMenu::Awake() {
-    SetActive(MainScreen, true);
-    SetActive(CharactersScreen, false);
-    SetActive(GunsScreen, false);
-    SetActive(SettingsScreen, false);
-    Ref<MainMenu> self(this);
-    auto bind = [&](const Ref<UI::Button>& button, void (MainMenu::*handler)()) {
-        if (button) button->onClick.AddListener([self, handler] {
-                if (MainMenu* m = self.Get()) (m->*handler)();
-            });
+    SetShown(MainScreen, true);
+    SetShown(CharactersScreen, false);
+    SetShown(GunsScreen, false);
+    SetShown(SettingsScreen, false);
+    auto bind = [this](const Ref<UI::Button>& button, void (MainMenu::*handler)()) {
+        Screens::OnClick(button, this, handler);
     };
     bind(CharactersBttn, &MainMenu::OnCharacters);
     bind(GunsBttn, &MainMenu::OnGuns);
@@ -92,16 +79,16 @@ void MainMenu::OnCharacters() {
     BackManager::RegisterBack([self] {
         if (MainMenu* m = self.Get()) m->BackFromCharacters();
     });
-    SetActive(MainScreen, false);
-    SetActive(GunsScreen, false);
-    SetActive(CharactersScreen, true);
+    SetShown(MainScreen, false);
+    SetShown(GunsScreen, false);
+    SetShown(CharactersScreen, true);
     MoveCamera(CharactersCameraPos);
     LogClick("characters");
 }
 
 void MainMenu::BackFromCharacters() {
-    SetActive(MainScreen, true);
-    SetActive(CharactersScreen, false);
+    SetShown(MainScreen, true);
+    SetShown(CharactersScreen, false);
     MoveCamera(MainCameraPos);
     AdsHelper::ShowInterstitialByOrder(false, "back_characters");
     LogClick("back_characters");
@@ -112,15 +99,15 @@ void MainMenu::OnGuns() {
     BackManager::RegisterBack([self] {
         if (MainMenu* m = self.Get()) m->BackFromGuns();
     });
-    SetActive(MainScreen, false);
-    SetActive(GunsScreen, true);
-    SetActive(CharactersScreen, false);
+    SetShown(MainScreen, false);
+    SetShown(GunsScreen, true);
+    SetShown(CharactersScreen, false);
     MoveCamera(GunsCameraPos);
 }
 
 void MainMenu::BackFromGuns() {
-    SetActive(MainScreen, true);
-    SetActive(GunsScreen, false);
+    SetShown(MainScreen, true);
+    SetShown(GunsScreen, false);
     MoveCamera(MainCameraPos);
 }
 
@@ -131,8 +118,8 @@ void MainMenu::OnSettings() {
     BlackFade::QuickFadeInAndOut(
         [self] {
             if (MainMenu* m = self.Get()) {
-                SetActive(m->MainScreen, false);
-                SetActive(m->SettingsScreen, true);
+                SetShown(m->MainScreen, false);
+                SetShown(m->SettingsScreen, true);
             }
         },
         true);
@@ -146,8 +133,8 @@ void MainMenu::BackFromSettings() {
     BlackFade::QuickFadeInAndOut(
         [self] {
             if (MainMenu* m = self.Get()) {
-                SetActive(m->MainScreen, true);
-                SetActive(m->SettingsScreen, false);
+                SetShown(m->MainScreen, true);
+                SetShown(m->SettingsScreen, false);
             }
         },
         true);

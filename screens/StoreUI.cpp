@@ -17,7 +17,7 @@
 #include "screens/BackManager.h"
 #include "screens/NotifyUI.h"
 #include "screens/RewardPopup.h"
-#include "services/AnalyticsMan.h"
+#include "screens/ScreenButtons.h"
 #include "ui/UIAnimations.h"
 
 using namespace Engine;
@@ -129,5 +129,5 @@ void StoreUI::Open(bool showNotEnoughLabel) {
 
 void StoreUI::OnFreeCash() {
     if (!ShowFreeCashVideo()) NotifyUI::Show(Kelvo::Translation::GetFixed("no-ads-available"));
-    Kelvo::AnalyticsMan::LogEvent("bttn_click", "value", "free_cash_store");
+    Screens::LogClick("free_cash_store");
 }

@@ -3,30 +3,13 @@
 #include "platform/engine/Transform.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/Text.h"
+#include "ui/UITweens.h"
 
 namespace Kelvo {
 
-namespace {
-
 using Engine::Ref;
-using Engine::Tween;
-
-Tween Alpha(Ref<Engine::UI::Graphic> g, float end, float duration) {
-    return Tween::ToAlpha([g] { return g->color; }, [g](Engine::Color c) { g->color = c; }, end,
-                          duration)
-        .SetTarget(g.Get())
-        .SetAliveCheck([g] { return bool(g); });
-}
-
-Tween Scale(Ref<Engine::Transform> t, float end, float duration) {
-    return Tween::To([t] { return t->localScale.value(); },
-                     [t](Engine::Vector3 s) { t->localScale = s; }, Engine::Vector3(end),
-                     duration)
-        .SetTarget(t.Get())
-        .SetAliveCheck([t] { return bool(t); });
-}
-
-}  // namespace
+using UI::Tweens::Alpha;
+using UI::Tweens::Scale;
 
 bool PlayToast(Engine::Sequence& seq, const Ref<Engine::UI::Image>& holder,
                const Ref<Engine::UI::Text>& label, const std::string& text) {

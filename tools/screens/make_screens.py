@@ -33,7 +33,7 @@ def toast():
     return finish(canvas("Toast", 9500, comps=[comp(
         "NotifyUI", Holder=ref("Holder", "Image"), Label=ref("Message", "Text"))], children=[
         # Hidden until the first toast: both start at alpha 0.
-        node("Holder", rect((0.5, 0.5), pos=(0, -120), size=(460, 86)),
+        node("Holder", rect((0.5, 0.5), pos=(0, -120), size=(400, 80)),
              [image([0.07, 0.09, 0.16, 0], "UI/RoundedRect", sliced=True, corner=2.5)],
              [text_node("Message", stretch(24, 6, 24, 6), size=26, bold=True, wrap=True,
                         color=[1, 1, 1, 0], shadow=False)]),

@@ -1,0 +1,30 @@
+#pragma once
+// What the screens do with their buttons alike: a click runs a method of the screen while the
+// screen lives, each click is reported to analytics under its value, and parts of a screen are
+// shown and hidden when they are there.
+#include <string_view>
+
+#include "platform/engine/Ref.h"
+#include "platform/gui/Selectable.h"
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Screens {
+
+template <class T>
+void OnClick(const Engine::Ref<Engine::UI::Button>& button, T* owner, void (T::*handler)()) {
+    if (!button) return;
+    Engine::Ref<T> self(owner);
+    button->onClick.AddListener([self, handler] {
+        if (T* s = self.Get()) (s->*handler)();
+    });
+}
+
+// The event "bttn_click" with the parameter "value".
+void LogClick(std::string_view value);
+
+void SetShown(const Engine::Ref<Engine::GameObject>& part, bool shown);
+
+}  // namespace Screens
