@@ -1,20 +1,11 @@
 #include "ads/AdsHelper.h"
 
 #include "ads/AdsManager.h"
-#include "ads/RemoveAdsBttn.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Debug.h"
 #include "services/AnalyticsMan.h"
 
 namespace Kelvo::Ads {
-
-namespace {
-
-bool RemoveAdsOwned() {
-    return AdsManager::RemoveAds || RemoveAdsBttn::RemoveAds();
-}
-
-}  // namespace
 
 void AdsHelper::MuteGameSound() {
     if (!MuteWhenAdsLoaded) return;
@@ -30,7 +21,7 @@ void AdsHelper::UnMuteGameSound() {
 
 bool AdsHelper::ShowInterstitialByOrder(bool showEveryNTimes, const std::string& adPlacement) {
     // A player who bought remove-ads sees none of the interstitials the screens ask for.
-    if (RemoveAdsOwned()) return false;
+    if (AdsManager::RemoveAdsOwned()) return false;
     auto settings = AdsManager::Settings();
     if (!settings) return false;
     for (auto& unit : settings->InterstitialAds)

@@ -2,6 +2,7 @@
 
 #include "ads/AdsHelper.h"
 #include "ads/AppOpenAdManager.h"
+#include "ads/RemoveAdsBttn.h"
 #include "platform/engine/Debug.h"
 #include "platform/sdk/AdMediation.h"
 #include "platform/sdk/MobileAds.h"
@@ -66,6 +67,10 @@ void AdsManager::Init() {
     }
     mediation->SetSdkKey(settings->MaxSDKKey);
     mediation->InitializeSdk();
+}
+
+bool AdsManager::RemoveAdsOwned() {
+    return RemoveAds || RemoveAdsBttn::RemoveAds();
 }
 
 // ---- registry ----

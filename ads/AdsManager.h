@@ -17,6 +17,9 @@ class AdsManager : public Generics::Singleton<AdsManager> {
 
     // Set by the purchases once remove-ads is owned. Main thread only.
     static inline bool RemoveAds = false;
+    // The player owns remove-ads: the switch, or the stored state before the purchase listener
+    // has copied it into the switch.
+    static bool RemoveAdsOwned();
     static std::shared_ptr<AdsSettings> Settings() { return AdsSettings::Instance(); }
 
     // The mobile ads service has reported its initialisation.

@@ -1,17 +1,8 @@
 #include "ads/BannerAdDisplay.h"
 
 #include "ads/AdsManager.h"
-#include "ads/RemoveAdsBttn.h"
 
 namespace Kelvo::Ads {
-
-namespace {
-
-bool RemoveAdsOwned() {
-    return AdsManager::RemoveAds || RemoveAdsBttn::RemoveAds();
-}
-
-}  // namespace
 
 void BannerAdDisplay::Awake() {
     if (AdsManager* manager = Generics::Singleton<AdsManager>::Instance()) manager->Init();
@@ -24,7 +15,7 @@ void BannerAdDisplay::Awake() {
 }
 
 void BannerAdDisplay::Show() {
-    if (!AdUnit || RemoveAdsOwned()) return;
+    if (!AdUnit || AdsManager::RemoveAdsOwned()) return;
     AdUnit->ShowAd();
     shown_ = true;
 }

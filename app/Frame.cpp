@@ -4,11 +4,13 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/camera/Camera.h"
+#include "localisation/LanguageSelector.h"
 #include "platform/engine/Runtime.h"
 #include "platform/gui/UiSystem.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdk/Sandbox.h"
 #include "platform/tween/Tween.h"
 
 namespace App {
@@ -61,6 +63,13 @@ class GameDrawing final : public Engine::FrameFacility {
 }  // namespace
 
 void InstallFrameFacilities(Engine::Runtime& rt, std::unique_ptr<Engine::Renderer> renderer) {
+    // Before any service thread exists, so that in each frame the stand-ins step first.
+    Sdk::Sandbox& ads = Sdk::Sandbox::Current();
+    ads.SetViewer(renderer ? Sdk::Viewer::Player : Sdk::Viewer::Behaviour);
+    ads.SetLanguageSource([] {
+        return Kelvo::LanguageSelector::IsEnglish() ? Sdk::Language::English
+                                                    : Sdk::Language::Arabic;
+    });
     Engine::UI::UiSystem::Install(rt);
     Engine::Physics::Install(rt);
     Engine::TweenManager::Install(rt);

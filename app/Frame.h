@@ -10,7 +10,9 @@ class Renderer;
 namespace App {
 
 // Installs, in `rt`, the facilities that take part in the frame, each at its moment:
-//   after input   the widgets: pointer events reach buttons, toggles, sliders and fields
+//   after input   the advertising stand-ins: shows start and end (with a renderer the player
+//                 closes them, headless their behaviour does), banners come and go; then the
+//                 widgets: pointer events reach buttons, toggles, sliders and fields
 //   fixed steps   physics: trigger contacts
 //   animate       tweens move on
 //   render        the scene, then text placed in the world, then the canvases (with a renderer)

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <limits>
 
+#include "ads/AdsTypes.h"
+#include "app/AdRun.h"
 #include "app/Commands.h"
 #include "app/Frame.h"
 #include "app/Options.h"
@@ -110,6 +112,8 @@ int Play::Run() {
     const bool record = record_->count() > 0;
     WindowedGame game;
     if (auto exit = OpenWindow(game)) return *exit;
+    // Until a scene carries them, the ad services start with the game.
+    Kelvo::Ads::StartAdServices();
     // A recorded run steps a fixed 1/60 s, as replays do, so that it plays back the same.
     const uint32_t seed = GlobalOptions().seed.value_or(RunOptions{}.seed);
     Engine::Random::InitState(seed);
@@ -178,15 +182,19 @@ namespace {
 
 constexpr const char* kScreenshotHelp =
     "usage: tarnfell screenshot OUT.png [--scene NAME | --level N [--bot]] [--frames N]\n"
-    "                           [--size WxH] [--tap OBJECT]...\n\n"
+    "                           [--size WxH] [--tap OBJECT]... [--ad FORMAT [--ad-id ID]]\n\n"
     "Renders the scene NAME (default: the widget gallery), or the game scene at level N\n"
     "(with --bot the aiming bot plays it meanwhile), after N frames of 1/60 s\n"
     "(default 30) at WxH pixels (default 540x960) and writes OUT.png. Each --tap touches the\n"
     "button named OBJECT, in order, once the screen has settled (nothing moving), and the\n"
     "picture is taken when the last one has settled too, e.g.\n"
     "  tarnfell screenshot chars.png --scene MainMenu --tap CharactersBttn --tap NextBttn\n"
-    "A name that is not a button on the screen shown exits with 1, naming it. Needs no\n"
-    "display: it draws through SDL's offscreen driver and Mesa.\n";
+    "A name that is not a button on the screen shown exits with 1, naming it.\n"
+    "--ad starts the ad services and asks for an advertisement as a screen does (interstitial,\n"
+    "rewarded, rewarded-interstitial, app-open, banner, or the mediation debugger: debugger);\n"
+    "the N frames count from the moment it is on screen. --ad-id picks the unit by its Id (a\n"
+    "banner: its ad unit id). Needs no display: it draws through SDL's offscreen driver and\n"
+    "Mesa.\n";
 
 class Screenshot final : public Command {
   public:
@@ -201,6 +209,8 @@ class Screenshot final : public Command {
         cli.add_flag("--bot", bot_);
         cli.add_option("--tap", taps_)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         cli.add_option("--frames", frames_)->check(WholeNumber(1, std::numeric_limits<int>::max()));
+        cli.add_option("--ad", ad_)->check(CLI::IsMember(AdFormats(true)));
+        cli.add_option("--ad-id", adId_);
         cli.add_option_function<std::string>("--size", [this](const std::string& text) {
             auto x = text.find('x');
             auto w = ReadWhole(text.substr(0, x), 1, 8192);
@@ -214,7 +224,7 @@ class Screenshot final : public Command {
     int Run() override;
 
   private:
-    std::string out_, sceneName_;
+    std::string out_, sceneName_, ad_, adId_;
     CLI::Option* scene_ = nullptr;
     int level_ = 0;  // 0: a scene
     bool bot_ = false;
@@ -237,6 +247,12 @@ int Screenshot::Run() {
         if (auto error = OpenLevel(level_ - 1)) return Fail(*error);
     } else {
         Engine::SceneManager::LoadScene(scene_->count() > 0 ? sceneName_ : kStartScene);
+    }
+    std::unique_ptr<AdRun> ads;
+    if (!ad_.empty()) {
+        ads = std::make_unique<AdRun>(game.rt);
+        if (!ads->Started()) return Fail("the advertising services cannot start (see above)");
+        if (auto why = ads->ShowOnScreen(ad_, adId_)) return Fail("no " + ad_ + " on screen: " + *why);
     }
     // Frames of a fixed length, so a picture of the same scene is the same picture.
     Engine::FrameDriver driver(game.rt);

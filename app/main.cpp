@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Paths.h"
+#include "platform/sdk/AdBehaviour.h"
 
 namespace App {
 
@@ -26,6 +27,7 @@ std::vector<std::unique_ptr<Command>> Commands() {
     commands.push_back(RecordCommand());
     commands.push_back(CipherCommand());
     commands.push_back(TextCommand());
+    commands.push_back(AdsCommand());
     commands.push_back(AnalyticsCommand());
     return commands;
 }
@@ -51,6 +53,9 @@ std::string Usage(const std::vector<std::unique_ptr<App::Command>>& commands) {
         "  --assets DIR     the game's assets folder (default: found next to the program)\n"
         "  --seed N         seed of the game's random choices, so a run can be repeated\n"
         "  --log-file FILE  also append every log line to FILE\n"
+        "  --ads MODE       how the stand-in ad services answer this run, for every unit:\n"
+        "                   fill, nofill, close-early or fail-display (default: as\n"
+        "                   sdk-sandbox.json in the data folder says)\n"
         "  --help           this text; `tarnfell COMMAND --help` explains a command\n"
         "  --version        the program's version\n";
     return text;
@@ -101,6 +106,11 @@ int main(int argc, char** argv) {
     cli.add_option_function<std::string>("--assets", Engine::Paths::SetAssets);
     std::string logFile;
     cli.add_option("--log-file", logFile);
+    cli.add_option_function<std::string>(
+           "--ads", [](const std::string& mode) {
+               Sdk::AdBehaviour::SetRunMode(Sdk::AdBehaviour::ParseMode(mode));
+           })
+        ->check(CLI::IsMember({"fill", "nofill", "close-early", "fail-display"}));
     uint32_t seed = 0;
     auto* seedOption = cli.add_option("--seed", seed)
                            ->check(App::WholeNumber(0, std::numeric_limits<uint32_t>::max()));

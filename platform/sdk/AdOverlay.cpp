@@ -27,9 +27,11 @@ const std::map<std::string, std::pair<const char*, const char*>>& Texts() {
     // key → (Arabic, English)
     static const std::map<std::string, std::pair<const char*, const char*>> texts = {
         {"badge", {"إعلان تجريبي", "TEST AD"}},
-        {"title", {"إعلان تجريبي", "Test advertisement"}},
-        {"body", {"هنا يُعرض محتوى المعلن. لا شيء حقيقي هنا.",
-                  "The advertiser's content would play here. Nothing here is real."}},
+        {"title", {"هذا إعلان تجريبي", "Test advertisement"}},
+        // One sentence a line: a shaped text is wrapped by its own lines only.
+        {"body", {"هنا يُعرض محتوى المعلن.\nلا شيء حقيقي هنا.",
+                  "The advertiser's content would play here.\nNothing here is real."}},
+        {"ad", {"إعلان", "Ad"}},
         {"interstitial", {"إعلان بيني", "Interstitial"}},
         {"rewarded", {"إعلان بمكافأة", "Rewarded"}},
         {"rewarded interstitial", {"إعلان بيني بمكافأة", "Rewarded interstitial"}},
@@ -224,14 +226,14 @@ BannerOverlay::BannerOverlay(const std::string& unitId, Vector2 size, ScreenAnch
     const bool rtl = language == Language::Arabic;
     const float side = rtl ? 1.f : 0.f;
     GameObject* badge = Box(content, Vector2(side, 0.5f), Vector2(side, 0.5f),
-                            Vector2(side, 0.5f), Vector2(rtl ? -8.f : 8.f, 0), Vector2(40, 26),
+                            Vector2(side, 0.5f), Vector2(rtl ? -8.f : 8.f, 0), Vector2(52, 28),
                             "Badge");
     Paint(badge, Color{1, 0.8f, 0.1f, 1}, "UI/RoundedRect");
-    Write(Stretch(badge, "Label"), "Ad", 16, Color{0.1f, 0.08f, 0, 1});
+    Write(Stretch(badge, "Label"), OverlayText(language, "ad"), 16, Color{0.1f, 0.08f, 0, 1});
     GameObject* label = Stretch(content, "Label", 4);
     auto* rt = static_cast<RectTransform*>(label->transform());
-    rt->SetOffsetMin(Vector2(rtl ? 6.f : 56.f, 4));
-    rt->SetOffsetMax(Vector2(rtl ? -56.f : -6.f, -4));
+    rt->SetOffsetMin(Vector2(rtl ? 6.f : 68.f, 4));
+    rt->SetOffsetMax(Vector2(rtl ? -68.f : -6.f, -4));
     Write(label, OverlayText(language, "banner") + "  ·  " + unitId, 18,
           Color{0.12f, 0.13f, 0.2f, 1}, rtl ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft);
 }

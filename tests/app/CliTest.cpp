@@ -293,4 +293,56 @@ TEST_F(Cli, ARunThatFailsOnBrokenAssetsRemovesItsScratchFolder) {
     EXPECT_TRUE(fs::is_empty(tmp));
 }
 
+TEST_F(Cli, AdsCommandsListTheUnitsAndShowOneAdvertisementHeadless) {
+    std::ofstream(dir / "sdk-sandbox.json")
+        << R"({"ads": {"default": {"latency": 0, "duration": 1}}})";
+    auto status = Run("ads status");
+    EXPECT_EQ(status.code, 0);
+    for (const char* row : {"interstitial           default", "rewarded               level",
+                            "rewarded-interstitial  default", "app-open", "continue"})
+        EXPECT_NE(status.out.find(row), std::string::npos) << row << "\n" << status.out;
+    EXPECT_EQ(status.out.find("not loaded"), std::string::npos) << status.out;
+
+    // The events in order, then the outcome.
+    auto shown = Run("ads show rewarded --placement main_menu_gift");
+    EXPECT_EQ(shown.code, 0);
+    size_t at = 0;
+    for (const char* line : {"asks for rewarded", "rewarded displayed", "received reward",
+                             "rewarded hidden", "game          reward earned", "game          closed",
+                             "outcome: shown; the reward was earned"}) {
+        at = shown.out.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << "\n" << shown.out;
+    }
+    auto early = Run("--ads close-early ads show rewarded");
+    EXPECT_EQ(early.code, 0);
+    EXPECT_NE(early.out.find("closed before the end, so no reward"), std::string::npos);
+    EXPECT_EQ(early.out.find("reward earned"), std::string::npos);
+    EXPECT_EQ(Run("--ads nofill ads show interstitial").code, 1);
+    EXPECT_EQ(Run("ads show app-open --ads fail-display").code, 1);
+    EXPECT_EQ(Run("ads show banner").code, 0);
+    // What was asked for reached analytics.
+    std::ifstream analytics(dir / "analytics.jsonl");
+    std::stringstream events;
+    events << analytics.rdbuf();
+    EXPECT_NE(events.str().find("main_menu_gift"), std::string::npos);
+
+    EXPECT_EQ(Run("ads").code, 2);
+    EXPECT_EQ(Run("ads show poster").code, 2);
+    EXPECT_EQ(Run("--ads sometimes ads status").code, 2);
+    std::ofstream(dir / "sdk-sandbox.json") << "{\"ads\": ";
+    auto broken = Run("ads show rewarded", true);
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_NE(broken.out.find("sdk-sandbox.json"), std::string::npos) << broken.out;
+}
+
+TEST_F(Cli, ScreenshotOfAnAdvertisementShowsItOverTheScene) {
+    std::ofstream(dir / "sdk-sandbox.json") << R"({"ads": {"default": {"latency": 0}}})";
+    const fs::path shot = dir / "ad.png";
+    auto made = Run("screenshot '" + shot.string() + "' --scene Gallery --ad rewarded --frames 2");
+    EXPECT_EQ(made.code, 0);
+    EXPECT_GT(fs::file_size(shot), 0u);
+    EXPECT_EQ(Run("--ads nofill screenshot '" + shot.string() + "' --ad interstitial").code, 1);
+    EXPECT_EQ(Run("screenshot '" + shot.string() + "' --ad poster").code, 2);
+}
+
 }  // namespace
