@@ -1,5 +1,8 @@
 // The manager's start-up and registry, the settings asset, the mediation wrappers, app-open
 // advertisements and banners.
+#include <filesystem>
+#include <fstream>
+
 #include "ads/BannerAdDisplay.h"
 #include "ads/BannerAdUnit.h"
 #include "ads/MaxAds.h"
@@ -55,17 +58,57 @@ TEST_F(Manager, LookupsFindTheFirstUnitWithTheIdAndNothingForOthers) {
     EXPECT_TRUE(AdsManager::ShowRewardedInterstitial("same", {}, {}));
 }
 
-TEST_F(Manager, MissingSettingsGiveOneClearLineAndNoAdvertisement) {
+TEST_F(Manager, MissingOrBrokenSettingsGiveAClearLineAndNoAdvertisement) {
     const auto assets = Engine::Paths::Assets();
-    Engine::Paths::SetAssets(data.Path());  // an assets folder with no "Ads-Settings"
+    struct Case {
+        const char* name;
+        const char* content;  // null: no asset at all
+        const char* reason;   // what the first error line says
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "[Kelvo] FETAL: AdsSettings object NOT Found !!!"},
+        {"not JSON", "{\"RewardedAds\": [", "is not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const auto folder = data.Path() / "assets";
+        std::filesystem::create_directories(folder / "resources");
+        std::filesystem::remove(folder / "resources" / "Ads-Settings.json");
+        if (c.content) std::ofstream(folder / "resources" / "Ads-Settings.json") << c.content;
+        Engine::Paths::SetAssets(folder);
+        log.Clear();
+        manager = Singleton<AdsManager>::Instance();
+        Frames(5);
+        auto errors = log.Messages(Engine::LogType::Error);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.front().find(c.reason), std::string::npos) << errors.front();
+        EXPECT_EQ(log.Count("[Kelvo] FETAL: AdsSettings object NOT Found !!!"), 1);
+        EXPECT_LE(errors.size(), 2u);  // the loader's reason, then the manager's line
+        EXPECT_FALSE(manager->IsInitialized());
+        EXPECT_FALSE(mediation().IsInitialized());
+        EXPECT_FALSE(AdsHelper::ShowRewardedByOrder("buy_skin", {}, {}));
+        EXPECT_FALSE(AdsHelper::ShowInterstitialByOrder(false, "exit_bttn"));
+        EXPECT_FLOAT_EQ(Volume(), 1);
+        Engine::Paths::SetAssets(assets);
+    }
+}
+
+TEST_F(Manager, AFieldOfTheWrongKindIsLeftOutAndTheRestHolds) {
+    const auto assets = Engine::Paths::Assets();
+    const auto folder = data.Path() / "assets";
+    std::filesystem::create_directories(folder / "resources");
+    std::ofstream(folder / "resources" / "Ads-Settings.json")
+        << R"({"MaxSDKKey": "key", "RewardedAds": {"Id": "default"},
+              "InterstitialAds": [{"Id": "default", "MaxIosUnitId": "in", "MaxAndroidUnitId": "in"}]})";
+    Engine::Paths::SetAssets(folder);
     manager = Singleton<AdsManager>::Instance();
     Frames(5);
-    EXPECT_EQ(log.Count("[Kelvo] FETAL: AdsSettings object NOT Found !!!"), 1);
-    EXPECT_FALSE(manager->IsInitialized());
-    EXPECT_FALSE(mediation().IsInitialized());
+    EXPECT_EQ(log.Messages(Engine::LogType::Warning).size(), 1u);
+    EXPECT_TRUE(log.Contains("RewardedAds"));
     EXPECT_FALSE(AdsHelper::ShowRewardedByOrder("buy_skin", {}, {}));
-    EXPECT_FALSE(AdsHelper::ShowInterstitialByOrder(false, "exit_bttn"));
-    EXPECT_FLOAT_EQ(Volume(), 1);
+    EXPECT_TRUE(AdsHelper::ShowInterstitialByOrder(false, "exit_bttn"));
     Engine::Paths::SetAssets(assets);
 }
 
