@@ -64,6 +64,9 @@ uint64_t System::Start(const std::shared_ptr<SourceState>& source,
                        AudioPlayRecord record) {
     record.time = runtime_.time.time;
     record.frame = runtime_.time.frameCount;
+    // Sounds are made when first played, here rather than in the device's thread, which must
+    // not stall; the recording output never needs their samples.
+    if (Output::Get().IsSdl() && clip) clip->Prepare();
     std::lock_guard<std::mutex> hold(Output::Get().lock);
     Sync();
     if (voices_.size() >= kMaxVoices) {
@@ -146,7 +149,7 @@ void Output::Callback(void* self, uint8_t* stream, int bytes) {
         return;
     }
     MixVoices(output->mixed->voices_, out, frames, output->format_,
-              output->mixed->listenerVolume.load(std::memory_order_relaxed));
+              output->mixed->listenerVolume.load(std::memory_order_relaxed), &output->limiter_);
 }
 
 bool Output::UseSdl() {

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <stdexcept>
@@ -50,6 +51,34 @@ Result<std::shared_ptr<AudioClip>> AudioClip::CreateShared(
     clip->frames_ = int64_t(samples->size() / size_t(channels));
     clip->data_ = std::move(samples);
     return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::CreateLazy(std::string name, int channels, int frequency,
+                                                 int64_t frames, Maker make) {
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->SetName(std::move(name));
+    clip->channels_ = channels;
+    clip->frequency_ = frequency;
+    clip->frames_ = std::max<int64_t>(frames, 0);
+    clip->pending_ = std::make_unique<Pending>();
+    clip->pending_->make = std::move(make);
+    return clip;
+}
+
+const std::vector<float>& AudioClip::Data() const {
+    if (pending_)
+        std::call_once(pending_->once, [this] {
+            auto made = pending_->make ? pending_->make() : nullptr;
+            const size_t want = size_t(frames_) * size_t(channels_);
+            if (!made || made->size() != want) {
+                auto fitted = std::make_shared<std::vector<float>>(want, 0.f);
+                if (made)
+                    std::copy_n(made->begin(), std::min(want, made->size()), fitted->begin());
+                made = std::move(fitted);
+            }
+            data_ = std::move(made);
+        });
+    return *data_;
 }
 
 void FieldCodec<std::shared_ptr<AudioClip>>::Read(std::shared_ptr<AudioClip>& clip, const Json& j,

@@ -1,8 +1,12 @@
 #pragma once
 // Sound data: float PCM, interleaved, mono or stereo. A clip never changes once made, so the
-// output thread may read its samples while the game holds or drops it.
+// output thread may read its samples while the game holds or drops it. A clip may make its
+// samples when they are first read; its size is known from the start.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,13 +28,22 @@ class AudioClip : public Object {
         std::string name, int channels, int frequency,
         std::shared_ptr<const std::vector<float>> samples);
 
+    // A clip of `frames` frames whose samples `make` gives the first time they are read (on
+    // whichever thread reads first; the others wait). Samples beyond `frames` are dropped,
+    // missing ones are silence.
+    using Maker = std::function<std::shared_ptr<const std::vector<float>>()>;
+    static std::shared_ptr<AudioClip> CreateLazy(std::string name, int channels, int frequency,
+                                                 int64_t frames, Maker make);
+
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
     // Frames (one sample per channel).
     int64_t samples() const { return frames_; }
     // Seconds.
     float length() const { return frequency_ > 0 ? float(double(frames_) / frequency_) : 0.f; }
-    const std::vector<float>& Data() const { return *data_; }
+    const std::vector<float>& Data() const;
+    // Makes the samples now unless they are made (an output about to play the clip).
+    void Prepare() const { (void)Data(); }
 
     // The resource path the clip was loaded by (empty for clips made in code).
     const std::string& ResourcePath() const { return path_; }
@@ -41,8 +54,15 @@ class AudioClip : public Object {
     int channels_ = 1;
     int frequency_ = 44100;
     int64_t frames_ = 0;
-    std::shared_ptr<const std::vector<float>> data_;
+    // Set once more by Data() for a clip made lazily, behind its flag.
+    mutable std::shared_ptr<const std::vector<float>> data_;
     std::string path_;
+    // Samples still to be made: taken once, under the flag.
+    struct Pending {
+        std::once_flag once;
+        Maker make;
+    };
+    std::unique_ptr<Pending> pending_;
 };
 
 // A clip field in scene data is its resource path ("Audio/Shot"), or null.

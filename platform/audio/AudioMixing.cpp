@@ -27,8 +27,28 @@ float Voice::Gain(float listenerVolume) const {
     return std::isfinite(g) ? std::max(g, 0.f) : 0.f;
 }
 
+Limiter::Limiter(float ceilingDb, float releaseSeconds)
+    : ceiling_(std::pow(10.f, ceilingDb / 20.f)), release_(std::max(releaseSeconds, 1e-3f)) {}
+
+void Limiter::Process(float* samples, int frames, int channels, int frequency) {
+    if (frames <= 0 || channels <= 0 || frequency <= 0) return;
+    const float recover = 1 - std::exp(-1.f / (release_ * float(frequency)));
+    for (int f = 0; f < frames; ++f) {
+        float* frame = samples + size_t(f) * size_t(channels);
+        float peak = 0;
+        for (int c = 0; c < channels; ++c) {
+            if (!std::isfinite(frame[c])) frame[c] = 0;
+            peak = std::max(peak, std::abs(frame[c]));
+        }
+        gain_ += (1 - gain_) * recover;
+        if (peak * gain_ > ceiling_) gain_ = ceiling_ / peak;
+        for (int c = 0; c < channels; ++c)
+            frame[c] = std::clamp(frame[c] * gain_, -ceiling_, ceiling_);
+    }
+}
+
 void MixVoices(std::vector<Voice>& voices, float* out, int frames, OutputFormat format,
-               float listenerVolume) {
+               float listenerVolume, Limiter* master) {
     if (frames <= 0 || format.channels <= 0 || format.frequency <= 0) return;
     const int channels = format.channels;
     std::fill(out, out + size_t(frames) * size_t(channels), 0.f);
@@ -82,6 +102,10 @@ void MixVoices(std::vector<Voice>& voices, float* out, int frames, OutputFormat 
         if (!v.finished) Settle(v, double(n));
     }
 
+    if (master) {
+        master->Process(out, frames, channels, format.frequency);
+        return;
+    }
     // Many loud voices at once clip here rather than wrap around in the device.
     for (size_t i = 0, end = size_t(frames) * size_t(channels); i < end; ++i) {
         const float s = out[i];

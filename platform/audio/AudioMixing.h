@@ -41,12 +41,27 @@ struct OutputFormat {
     int channels = 2;
 };
 
+// The master limiter: no sample leaves louder than the ceiling. A frame that would is brought
+// down at once (all channels together, so the stereo picture holds), and the gain comes back
+// up over the release time.
+class Limiter {
+  public:
+    explicit Limiter(float ceilingDb = -1.f, float releaseSeconds = 0.12f);
+    void Process(float* samples, int frames, int channels, int frequency);
+    float Ceiling() const { return ceiling_; }
+
+  private:
+    float ceiling_;
+    float release_;
+    float gain_ = 1;
+};
+
 // Writes `frames` interleaved frames into `out`: the sum of every voice that is neither paused
-// nor finished, resampled to the output rate, each sample clamped to [-1, 1]. Moves the voices
-// on and marks those that reached their end (unless looping) finished. Silent voices still move
-// on, so a muted source keeps its place.
+// nor finished, resampled to the output rate, then through `master` when given (else each
+// sample clamped to [-1, 1]). Moves the voices on and marks those that reached their end (unless
+// looping) finished. Silent voices still move on, so a muted source keeps its place.
 void MixVoices(std::vector<Voice>& voices, float* out, int frames, OutputFormat format,
-               float listenerVolume);
+               float listenerVolume, Limiter* master = nullptr);
 
 // Moves a voice on by `seconds` without producing sound (the null output).
 void AdvanceVoice(Voice& voice, double seconds);

@@ -37,6 +37,7 @@ class Output {
 
     uint32_t device_ = 0;
     OutputFormat format_;
+    Limiter limiter_;  // on the device's whole mix
 };
 
 // A facility of the runtime, made on first use or by Audio::Install. At the end of each frame

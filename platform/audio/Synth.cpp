@@ -153,8 +153,7 @@ class Buffer {
     std::vector<float> data_;
 };
 
-std::vector<float> ShotSound() {
-    Buffer b(0.4, 1, false);
+void ShotSound(Buffer& b) {
     Noise n(101);
     OnePole lp;
     b.Add(0, 0.4, 0, [&](double t) {
@@ -167,11 +166,9 @@ std::vector<float> ShotSound() {
     });
     Noise crack(7);
     b.Add(0, 0.008, 0, [&](double t) { return 0.6f * crack.White() * Env(t, 0.0005, 0.002); });
-    return b.Finish(0.9f);
 }
 
-std::vector<float> ShellDropSound() {
-    Buffer b(0.5, 1, false);
+void ShellDropSound(Buffer& b) {
     const double at[] = {0.0, 0.16, 0.27};
     const double hz[] = {3200, 3420, 3050};
     const float level[] = {1.f, 0.55f, 0.3f};
@@ -182,21 +179,17 @@ std::vector<float> ShellDropSound() {
             return level[k] * e * fm.Next(hz[k], 2.76, 2.0 * e);
         });
     }
-    return b.Finish(0.6f);
 }
 
-std::vector<float> EmptyClickSound() {
-    Buffer b(0.08, 1, false);
+void EmptyClickSound(Buffer& b) {
     Noise n(33);
     b.Add(0, 0.01, 0, [&](double t) { return 0.5f * n.White() * Env(t, 0.0003, 0.003); });
     Osc a, c;
     b.Add(0, 0.04, 0, [&](double t) { return 0.6f * a.Next(1800) * Env(t, 0.0005, 0.01); });
     b.Add(0.025, 0.04, 0, [&](double t) { return 0.5f * c.Next(900) * Env(t, 0.0005, 0.008); });
-    return b.Finish(0.7f);
 }
 
-std::vector<float> HitFleshSound() {
-    Buffer b(0.25, 1, false);
+void HitFleshSound(Buffer& b) {
     Noise n(55);
     OnePole lp;
     b.Add(0, 0.25, 0,
@@ -204,11 +197,9 @@ std::vector<float> HitFleshSound() {
     Osc o;
     b.Add(0, 0.25, 0,
           [&](double t) { return 0.8f * o.Next(Sweep(t, 120, 55, 0.06)) * Env(t, 0.002, 0.07); });
-    return b.Finish(0.85f);
 }
 
-std::vector<float> HitMetalSound() {
-    Buffer b(0.7, 1, false);
+void HitMetalSound(Buffer& b) {
     Fm ring;
     b.Add(0, 0.7, 0, [&](double t) {
         return ring.Next(620, 1.414, 3.0 * std::exp(-t / 0.05)) * Env(t, 0.0005, 0.15);
@@ -217,22 +208,18 @@ std::vector<float> HitMetalSound() {
     b.Add(0, 0.4, 0, [&](double t) { return 0.4f * partial.Next(1530) * Env(t, 0.0005, 0.08); });
     Noise n(77);
     b.Add(0, 0.006, 0, [&](double t) { return 0.7f * n.White() * Env(t, 0.0003, 0.0015); });
-    return b.Finish(0.8f);
 }
 
-std::vector<float> JumpSound() {
-    Buffer b(0.26, 1, false);
+void JumpSound(Buffer& b) {
     Osc o;
     b.Add(0, 0.26, 0, [&](double t) {
         const double hz = 260 * std::pow(640.0 / 260.0, std::min(t / 0.2, 1.0));
         const float fade = float(std::clamp((0.26 - t) / 0.08, 0.0, 1.0));
         return o.Square(hz) * Env(t, 0.005, 0.2) * fade;
     });
-    return b.Finish(0.6f);
 }
 
-std::vector<float> PlayerDeathSound() {
-    Buffer b(1.0, 1, false);
+void PlayerDeathSound(Buffer& b) {
     Osc o, vib;
     OnePole lp;
     b.Add(0, 1.0, 0, [&](double t) {
@@ -240,11 +227,9 @@ std::vector<float> PlayerDeathSound() {
         const float fade = float(std::clamp((1.0 - t) / 0.4, 0.0, 1.0));
         return lp.Low(o.Square(hz), 2500) * Env(t, 0.01, 1.0) * fade;
     });
-    return b.Finish(0.75f);
 }
 
-std::vector<float> EnemyDeathSound() {
-    Buffer b(0.5, 1, false);
+void EnemyDeathSound(Buffer& b) {
     Osc o;
     Noise n(88);
     OnePole lp, lpn;
@@ -255,11 +240,9 @@ std::vector<float> EnemyDeathSound() {
         const float fade = float(std::clamp((0.5 - t) / 0.2, 0.0, 1.0));
         return (voice + breath) * Env(t, 0.01, 0.2) * fade;
     });
-    return b.Finish(0.75f);
 }
 
-std::vector<float> ExplosionSound() {
-    Buffer b(1.8, 1, false);
+void ExplosionSound(Buffer& b) {
     Noise n(99);
     OnePole lp;
     b.Add(0, 1.8, 0, [&](double t) {
@@ -271,15 +254,12 @@ std::vector<float> ExplosionSound() {
           [&](double t) { return 0.7f * rumble.Next(Sweep(t, 60, 28, 0.3)) * Env(t, 0.004, 0.6); });
     Noise crack(5);
     b.Add(0, 0.03, 0, [&](double t) { return 0.8f * crack.White() * Env(t, 0.0005, 0.008); });
-    return b.Finish(0.95f);
 }
 
-std::vector<float> ButtonClickSound() {
-    Buffer b(0.06, 1, false);
+void ButtonClickSound(Buffer& b) {
     Osc a, c;
     b.Add(0, 0.06, 0,
           [&](double t) { return (a.Next(1400) + 0.3f * c.Next(2800)) * Env(t, 0.001, 0.012); });
-    return b.Finish(0.6f);
 }
 
 // A bright tone with a quick fall, for the jingles.
@@ -293,17 +273,14 @@ void Tone(Buffer& b, double start, double seconds, int midi, float level, Shape 
     });
 }
 
-std::vector<float> BeginSound() {
-    Buffer b(0.55, 1, false);
+void BeginSound(Buffer& b) {
     const int notes[] = {72, 76, 79};  // C5 E5 G5
     for (int k = 0; k < 3; ++k)
         Tone(b, k * 0.09, 0.3, notes[k], 1.f,
              [](Osc& o, double hz, double t) { return o.Square(hz) * Env(t, 0.004, 0.12); });
-    return b.Finish(0.6f);
 }
 
-std::vector<float> FinishSound() {
-    Buffer b(1.6, 1, false);
+void FinishSound(Buffer& b) {
     const int notes[] = {72, 76, 79};
     for (int k = 0; k < 3; ++k)
         Tone(b, k * 0.12, 0.3, notes[k], 1.f,
@@ -314,11 +291,9 @@ std::vector<float> FinishSound() {
             return o.Square(hz * (1 + 0.004 * vib.Next(5.5))) * Env(t, 0.01, 0.5);
         });
     }
-    return b.Finish(0.65f);
 }
 
-std::vector<float> GameOverSound() {
-    Buffer b(1.7, 1, false);
+void GameOverSound(Buffer& b) {
     const int notes[] = {67, 66, 65};  // G4 F#4 F4
     for (int k = 0; k < 3; ++k)
         Tone(b, k * 0.25, 0.32, notes[k], 1.f,
@@ -327,127 +302,231 @@ std::vector<float> GameOverSound() {
     Tone(b, 0.75, 0.95, 64, 1.f, [](Osc& o, double hz, double t) {
         return o.Triangle(hz * (1 - 0.03 * std::min(t / 0.9, 1.0))) * Env(t, 0.01, 0.45);
     });
-    return b.Finish(0.65f);
 }
 
-// Four bars of A minor, F, C, G at 120 beats a minute. Every note is written with wrap-around,
-// so the tails of the last bar sound at the start and the loop has no seam.
-std::vector<float> MusicSound() {
-    constexpr double beat = 0.5;
-    constexpr double bar = 4 * beat;
-    Buffer b(4 * bar, 2, true);
-    const int roots[] = {45, 41, 48, 43};  // A2 F2 C3 G2
-    const int chords[4][3] = {{69, 72, 76}, {65, 69, 72}, {67, 72, 76}, {67, 71, 74}};
+// The music: sixteen bars at 120 beats a minute (32 s) in four sections that loop. A sets the
+// groove under an arpeggio; B adds a lead tune; C drops to half time under held chords; D plays
+// the tune an octave up over the full groove. Fills close B and D. Every note is written with
+// wrap-around, so the tails of the last bar sound at the start and the loop has no seam.
+constexpr double kBeat = 0.5;
+constexpr double kBar = 4 * kBeat;
+constexpr int kBars = 16;
 
-    for (int i = 0; i < 16; ++i) {  // kick on every beat
-        Osc o;
-        b.Add(i * beat, 0.3, 0, [o](double t) mutable {
-            return 0.9f * o.Next(Sweep(t, 150, 45, 0.03)) * Env(t, 0.001, 0.1);
-        });
-    }
-    for (int i = 1; i < 16; i += 2) {  // snare on two and four
-        Noise n(uint32_t(1000 + i));
-        OnePole lp;
-        Osc o;
-        b.Add(i * beat, 0.2, 0.1f, [n, lp, o](double t) mutable {
-            const float w = n.White();
-            const float bright = w - lp.Low(w, 1500);
-            return (0.5f * bright + 0.3f * o.Next(190)) * Env(t, 0.001, 0.06);
-        });
-    }
-    for (int i = 0; i < 32; ++i) {  // hats on the eighths, off-beats softer
-        Noise n(uint32_t(2000 + i));
-        OnePole lp;
-        const float level = i % 2 ? 0.12f : 0.2f;
-        b.Add(i * beat / 2, 0.06, 0.4f, [n, lp, level](double t) mutable {
-            const float w = n.White();
-            return level * (w - lp.Low(w, 6000)) * Env(t, 0.0005, 0.015);
-        });
-    }
-    for (int barIndex = 0; barIndex < 4; ++barIndex) {
-        for (int e = 0; e < 8; ++e) {  // bass on the eighths, the octave on the off-beats
-            Osc o;
-            const double hz = NoteHz(roots[barIndex] + (e % 2 ? 12 : 0));
-            b.Add(barIndex * bar + e * beat / 2, 0.24, -0.05f, [o, hz](double t) mutable {
-                const float fade = float(std::clamp((0.24 - t) / 0.04, 0.0, 1.0));
-                return 0.35f * o.Triangle(hz) * (0.6f + 0.4f * Env(t, 0.004, 0.05)) *
-                       std::min(float(t / 0.004), 1.f) * fade;
-            });
-        }
-        for (int s = 0; s < 16; ++s) {  // arpeggio on the sixteenths: up, up, up, down
-            static const int order[4] = {0, 1, 2, 1};
-            const double hz = NoteHz(chords[barIndex][order[s % 4]]);
-            Fm fm;
-            b.Add(barIndex * bar + s * beat / 4, 0.2, -0.35f, [fm, hz](double t) mutable {
-                const float e = Env(t, 0.002, 0.07);
-                return 0.16f * e * fm.Next(hz, 1.0, 1.2 * e);
-            });
-        }
-    }
-    return b.Finish(0.8f);
-}
-
-struct Made {
-    int channels;
-    std::shared_ptr<const std::vector<float>> samples;
+struct Section {
+    int roots[4];      // bass notes of the four bars (MIDI)
+    int chords[4][3];  // the chord of each bar
+    bool halfTime;     // kick on one and three, snare on three only
+    bool tune;         // the tune plays over the section
+    int tuneShift;     // semitones up
 };
 
-using Maker = std::vector<float> (*)();
+const Section kSections[4] = {
+    {{45, 41, 48, 43}, {{69, 72, 76}, {65, 69, 72}, {67, 72, 76}, {67, 71, 74}}, false, false, 0},
+    {{45, 41, 48, 43}, {{69, 72, 76}, {65, 69, 72}, {67, 72, 76}, {67, 71, 74}}, false, true, 0},
+    {{41, 43, 40, 45}, {{65, 69, 72}, {67, 71, 74}, {64, 67, 71}, {64, 69, 72}}, true, false, 0},
+    {{45, 41, 48, 43}, {{69, 72, 76}, {65, 69, 72}, {67, 72, 76}, {67, 71, 74}}, false, true, 12},
+};
 
-Maker MakerOf(std::string_view path) {
-    static const std::pair<std::string_view, Maker> makers[] = {
-        {SynthClips::Shot, &ShotSound},
-        {SynthClips::ShellDrop, &ShellDropSound},
-        {SynthClips::EmptyClick, &EmptyClickSound},
-        {SynthClips::HitFlesh, &HitFleshSound},
-        {SynthClips::HitMetal, &HitMetalSound},
-        {SynthClips::Jump, &JumpSound},
-        {SynthClips::PlayerDeath, &PlayerDeathSound},
-        {SynthClips::EnemyDeath, &EnemyDeathSound},
-        {SynthClips::Explosion, &ExplosionSound},
-        {SynthClips::ButtonClick, &ButtonClickSound},
-        {SynthClips::Begin, &BeginSound},
-        {SynthClips::Finish, &FinishSound},
-        {SynthClips::GameOver, &GameOverSound},
-        {SynthClips::Music, &MusicSound},
-    };
-    for (const auto& [name, make] : makers)
-        if (name == path) return make;
+// The tune, four bars long: (beat it starts on, beats it lasts, MIDI note).
+struct Note {
+    double beat, length;
+    int midi;
+};
+const Note kTune[] = {{0, 1, 76},  {1, 0.5, 74}, {1.5, 0.5, 72}, {2, 1.5, 69}, {4, 1, 72},
+                      {5, 1, 77},  {6, 2, 76},   {8, 0.5, 79},  {8.5, 0.5, 76}, {9, 1, 72},
+                      {10, 2, 76}, {12, 1, 74},  {13, 1, 71},   {14, 1.5, 67}, {15.5, 0.5, 71}};
+
+void Kick(Buffer& b, double at) {
+    Osc o;
+    b.Add(at, 0.3, 0, [o](double t) mutable {
+        return 0.9f * o.Next(Sweep(t, 150, 45, 0.03)) * Env(t, 0.001, 0.1);
+    });
+}
+
+void Snare(Buffer& b, double at, uint32_t seed, float level) {
+    Noise n(seed);
+    OnePole lp;
+    Osc o;
+    b.Add(at, 0.2, 0.1f, [n, lp, o, level](double t) mutable {
+        const float w = n.White();
+        const float bright = w - lp.Low(w, 1500);
+        return level * (0.5f * bright + 0.3f * o.Next(190)) * Env(t, 0.001, 0.06);
+    });
+}
+
+void Hat(Buffer& b, double at, uint32_t seed, float level, double decay) {
+    Noise n(seed);
+    OnePole lp;
+    b.Add(at, decay * 5, 0.4f, [n, lp, level, decay](double t) mutable {
+        const float w = n.White();
+        return level * (w - lp.Low(w, 6000)) * Env(t, 0.0005, decay);
+    });
+}
+
+void Drums(Buffer& b, int bar, const Section& s) {
+    const double start = bar * kBar;
+    for (int q = 0; q < 4; ++q) {
+        if (!s.halfTime || q % 2 == 0) Kick(b, start + q * kBeat);
+        if (s.halfTime ? q == 2 : q % 2 == 1)
+            Snare(b, start + q * kBeat, uint32_t(1000 + bar * 4 + q), 1.f);
+    }
+    for (int e = 0; e < 8; ++e) {
+        // An open hat on the last off-beat of each bar, outside the half-time section.
+        const bool open = !s.halfTime && e == 7;
+        Hat(b, start + e * kBeat / 2, uint32_t(2000 + bar * 8 + e),
+            open ? 0.16f : e % 2 ? 0.12f : 0.2f, open ? 0.09 : 0.015);
+    }
+    // A fill of sixteenth snares closes every second section.
+    if (bar == 7 || bar == kBars - 1)
+        for (int k = 0; k < 4; ++k)
+            Snare(b, start + 3 * kBeat + k * kBeat / 4, uint32_t(3000 + bar * 4 + k),
+                  0.4f + 0.15f * float(k));
+}
+
+void Bass(Buffer& b, int bar, int root, bool held) {
+    const double start = bar * kBar;
+    if (held) {  // one long note each half bar
+        for (int h = 0; h < 2; ++h) {
+            Osc o;
+            const double hz = NoteHz(root);
+            b.Add(start + h * 2 * kBeat, 0.95, -0.05f, [o, hz](double t) mutable {
+                const float fade = float(std::clamp((0.95 - t) / 0.1, 0.0, 1.0));
+                return 0.4f * o.Triangle(hz) * std::min(float(t / 0.01), 1.f) * fade;
+            });
+        }
+        return;
+    }
+    for (int e = 0; e < 8; ++e) {  // the eighths, the octave on the off-beats
+        Osc o;
+        const double hz = NoteHz(root + (e % 2 ? 12 : 0));
+        b.Add(start + e * kBeat / 2, 0.24, -0.05f, [o, hz](double t) mutable {
+            const float fade = float(std::clamp((0.24 - t) / 0.04, 0.0, 1.0));
+            return 0.35f * o.Triangle(hz) * (0.6f + 0.4f * Env(t, 0.004, 0.05)) *
+                   std::min(float(t / 0.004), 1.f) * fade;
+        });
+    }
+}
+
+void Arpeggio(Buffer& b, int bar, const int (&chord)[3], bool sparse, bool downUp) {
+    static const int up[4] = {0, 1, 2, 1};
+    static const int down[4] = {2, 1, 0, 1};
+    const int steps = sparse ? 8 : 16;
+    for (int s = 0; s < steps; ++s) {
+        const int tone = (downUp ? down : up)[s % 4];
+        const double hz = NoteHz(chord[tone] + (sparse && s % 4 == 3 ? 12 : 0));
+        Fm fm;
+        b.Add(bar * kBar + s * kBar / steps, 0.2, -0.35f, [fm, hz](double t) mutable {
+            const float e = Env(t, 0.002, 0.07);
+            return 0.16f * e * fm.Next(hz, 1.0, 1.2 * e);
+        });
+    }
+}
+
+void Pad(Buffer& b, int bar, const int (&chord)[3]) {
+    for (int k = 0; k < 3; ++k) {
+        Osc o, vib;
+        const double hz = NoteHz(chord[k] - 12);
+        b.Add(bar * kBar, kBar, 0.2f * float(k - 1), [o, vib, hz](double t) mutable {
+            const float swell = float(std::min(t / 0.4, 1.0) * std::clamp((kBar - t) / 0.3, 0.0, 1.0));
+            return 0.07f * o.Triangle(hz * (1 + 0.003 * vib.Next(4.5))) * swell;
+        });
+    }
+}
+
+void Tune(Buffer& b, int firstBar, int shift) {
+    for (const Note& n : kTune) {
+        Osc o, vib;
+        OnePole lp;
+        const double hz = NoteHz(n.midi + shift);
+        const double seconds = n.length * kBeat;
+        b.Add(firstBar * kBar + n.beat * kBeat, seconds + 0.05, 0.25f,
+              [o, vib, lp, hz, seconds](double t) mutable {
+                  const float fade = float(std::clamp((seconds + 0.05 - t) / 0.08, 0.0, 1.0));
+                  const float tone = lp.Low(o.Square(hz * (1 + 0.004 * vib.Next(5))), 2600);
+                  return 0.2f * tone * std::min(float(t / 0.01), 1.f) * fade;
+              });
+    }
+}
+
+void MusicSound(Buffer& b) {
+    for (int bar = 0; bar < kBars; ++bar) {
+        const int part = bar / 4, inPart = bar % 4;
+        const Section& s = kSections[part];
+        Drums(b, bar, s);
+        Bass(b, bar, s.roots[inPart], s.halfTime);
+        Arpeggio(b, bar, s.chords[inPart], s.halfTime, part == 1);
+        if (s.halfTime) Pad(b, bar, s.chords[inPart]);
+        if (s.tune && inPart == 0) Tune(b, bar, s.tuneShift);
+    }
+}
+
+// Every sound: its resource path, length, channels, whether it loops, its peak and its maker.
+struct Sound {
+    std::string_view path;
+    double seconds;
+    int channels;
+    bool loops;
+    float peak;
+    void (*write)(Buffer&);
+};
+
+constexpr Sound kSounds[] = {
+    {SynthClips::Shot, 0.4, 1, false, 0.9f, &ShotSound},
+    {SynthClips::ShellDrop, 0.5, 1, false, 0.6f, &ShellDropSound},
+    {SynthClips::EmptyClick, 0.08, 1, false, 0.7f, &EmptyClickSound},
+    {SynthClips::HitFlesh, 0.25, 1, false, 0.85f, &HitFleshSound},
+    {SynthClips::HitMetal, 0.7, 1, false, 0.8f, &HitMetalSound},
+    {SynthClips::Jump, 0.26, 1, false, 0.6f, &JumpSound},
+    {SynthClips::PlayerDeath, 1.0, 1, false, 0.75f, &PlayerDeathSound},
+    {SynthClips::EnemyDeath, 0.5, 1, false, 0.75f, &EnemyDeathSound},
+    {SynthClips::Explosion, 1.8, 1, false, 0.95f, &ExplosionSound},
+    {SynthClips::ButtonClick, 0.06, 1, false, 0.6f, &ButtonClickSound},
+    {SynthClips::Begin, 0.55, 1, false, 0.6f, &BeginSound},
+    {SynthClips::Finish, 1.6, 1, false, 0.65f, &FinishSound},
+    {SynthClips::GameOver, 1.7, 1, false, 0.65f, &GameOverSound},
+    {SynthClips::Music, kBars * kBar, 2, true, 0.8f, &MusicSound},
+};
+
+const Sound* Find(std::string_view path) {
+    for (const Sound& s : kSounds)
+        if (s.path == path) return &s;
     return nullptr;
 }
 
-Made MakeSamples(std::string_view path) {
-    Maker make = MakerOf(path);
-    if (!make) return {0, nullptr};
-    return {path == SynthClips::Music ? 2 : 1, std::make_shared<const std::vector<float>>(make())};
+int64_t FramesOf(const Sound& s) {
+    return int64_t(std::lround(s.seconds * kSr));
+}
+
+std::vector<float> Run(const Sound& s) {
+    Buffer b(s.seconds, s.channels, s.loops);
+    s.write(b);
+    return b.Finish(s.peak);
+}
+
+// The samples of a sound, made the first time anything asks and kept for the program's life.
+std::shared_ptr<const std::vector<float>> Samples(const Sound& s) {
+    static std::mutex lock;
+    static std::map<std::string_view, std::shared_ptr<const std::vector<float>>> made;
+    std::lock_guard<std::mutex> hold(lock);
+    auto& samples = made[s.path];
+    if (!samples) samples = std::make_shared<const std::vector<float>>(Run(s));
+    return samples;
 }
 
 }  // namespace
 
 std::vector<float> Generate(std::string_view path) {
-    Maker make = MakerOf(path);
-    return make ? make() : std::vector<float>{};
+    const Sound* s = Find(path);
+    return s ? Run(*s) : std::vector<float>{};
 }
 
 std::shared_ptr<AudioClip> Make(std::string_view path) {
-    static std::mutex lock;
-    static std::map<std::string, Made, std::less<>> made;
-    Made m;
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        auto it = made.find(path);
-        if (it == made.end()) {
-            m = MakeSamples(path);
-            if (!m.samples) return nullptr;
-            made.emplace(std::string(path), m);
-        } else {
-            m = it->second;
-        }
-    }
+    const Sound* s = Find(path);
+    if (!s) return nullptr;
     const auto slash = path.rfind('/');
     std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
-    auto clip = AudioClip::CreateShared(std::move(name), m.channels, kSampleRate, m.samples);
-    return clip ? clip.Value() : nullptr;
+    return AudioClip::CreateLazy(std::move(name), s->channels, kSampleRate, FramesOf(*s),
+                                 [s] { return Samples(*s); });
 }
 
 }  // namespace Engine::Synth

@@ -18,7 +18,7 @@ inline constexpr std::string_view ButtonClick = "Audio/ButtonClick";
 inline constexpr std::string_view Begin = "Audio/Begin";
 inline constexpr std::string_view Finish = "Audio/Finish";
 inline constexpr std::string_view GameOver = "Audio/GameOver";
-// Four bars that loop without a seam.
+// Sixteen bars in four sections that loop without a seam.
 inline constexpr std::string_view Music = "Audio/Music";
 
 inline constexpr std::array All{Shot,  ShellDrop,   EmptyClick, HitFlesh,  HitMetal,

@@ -1,8 +1,11 @@
-// The mixing function on plain buffers: gains, routing, clipping, looping, resampling.
+// The mixing function on plain buffers: gains, routing, clipping, the master limiter, looping,
+// resampling; clips made when first read.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioMixing.h"
@@ -98,6 +101,60 @@ TEST(AudioMixing, RoutesMonoToBothSidesStereoToItsOwnAndClipsTheSum) {
     out = Mix(loud, 2, {48000, 1});
     EXPECT_EQ(out[0], 1.f);
     EXPECT_EQ(out[1], -1.f);
+}
+
+TEST(AudioMixing, TheMasterLimiterKeepsEverySampleUnderMinusOneDecibelAndLetsGo) {
+    Limiter master;
+    EXPECT_NEAR(master.Ceiling(), 0.8913f, 1e-4f);
+    // Eight loud voices of a low tone at once, then a quiet one alone.
+    std::vector<float> tone(48000);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.9f * float(std::sin(double(i) * 0.02));
+    std::vector<Voice> loud;
+    for (int i = 0; i < 8; ++i)
+        loud.push_back(VoiceOf(ClipOf(tone)));
+    std::vector<float> out(2 * 4800);
+    MixVoices(loud, out.data(), 4800, {48000, 2}, 1.f, &master);
+    float peak = 0;
+    for (float s : out)
+        peak = std::max(peak, std::abs(s));
+    EXPECT_LE(peak, master.Ceiling());
+    EXPECT_GT(peak, 0.85f);  // held at the ceiling, not squashed far below it
+
+    std::vector<Voice> quiet{VoiceOf(ClipOf(std::vector<float>(48000, 0.25f)))};
+    out.resize(2 * 24000);
+    MixVoices(quiet, out.data(), 24000, {48000, 2}, 1.f, &master);
+    EXPECT_LT(out[0], 0.1f);                      // still turned down just after the loud part
+    EXPECT_NEAR(out[2 * 24000 - 1], 0.25f, 5e-3f);  // back to full level half a second later
+    // Nothing that is not a number leaves it.
+    float broken[4] = {std::numeric_limits<float>::quiet_NaN(), 0.5f, 3.f, -3.f};
+    master.Process(broken, 2, 2, 48000);
+    EXPECT_EQ(broken[0], 0.f);
+    for (float s : broken)
+        EXPECT_LE(std::abs(s), master.Ceiling());
+}
+
+TEST(AudioClip, ALazyClipKnowsItsSizeAndMakesItsSamplesOnceWhenFirstRead) {
+    std::atomic<int> made{0};
+    auto clip = AudioClip::CreateLazy("lazy", 2, 48000, 4, [&] {
+        ++made;
+        return std::make_shared<const std::vector<float>>(std::vector<float>{1, 2, 3, 4, 5, 6});
+    });
+    EXPECT_EQ(clip->samples(), 4);
+    EXPECT_FLOAT_EQ(clip->length(), 4.f / 48000);
+    Voice v = VoiceOf(clip);
+    AdvanceVoice(v, 1e-5);  // the recording output moves on without the samples
+    EXPECT_EQ(made, 0);
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i)
+        readers.emplace_back([&] { clip->Prepare(); });
+    for (auto& r : readers)
+        r.join();
+    EXPECT_EQ(made, 1);
+    // Fitted to its size: the extra samples dropped, missing ones silent.
+    EXPECT_EQ(clip->Data(), (std::vector<float>{1, 2, 3, 4, 5, 6, 0, 0}));
+    auto empty = AudioClip::CreateLazy("none", 1, 48000, 3, [] { return nullptr; });
+    EXPECT_EQ(empty->Data(), (std::vector<float>{0, 0, 0}));
 }
 
 TEST(AudioMixing, LoopsWrapWithoutAGapAndOneShotsEnd) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/Synth.h"
@@ -23,7 +24,7 @@ TEST(Synth, EveryGameSoundLoadsAudibleAndWithinRange) {
         EXPECT_EQ(clip->frequency(), 44100);
         EXPECT_EQ(clip->ResourcePath(), name);
         EXPECT_GT(clip->length(), 0.03f);
-        EXPECT_LT(clip->length(), 10.f);
+        EXPECT_LT(clip->length(), 40.f);
         double energy = 0;
         float peak = 0;
         for (float s : clip->Data()) {
@@ -47,10 +48,10 @@ TEST(Synth, SameSamplesEveryTime) {
     }
 }
 
-TEST(Synth, MusicIsFourBarsThatLoopWithoutASeamAndOneShotsEndInSilence) {
+TEST(Synth, MusicIsSixteenBarsThatVaryAndLoopWithoutASeamAndOneShotsEndInSilence) {
     auto music = Synth::Make(SynthClips::Music);
     ASSERT_EQ(music->channels(), 2);
-    EXPECT_NEAR(music->length(), 8.f, 1e-3f);  // four bars at 120 beats a minute
+    EXPECT_NEAR(music->length(), 32.f, 1e-3f);  // sixteen bars at 120 beats a minute
     const auto& d = music->Data();
     const size_t frames = d.size() / 2;
     // The step from the last frame back to the first is no larger than steps inside the clip.
@@ -62,6 +63,20 @@ TEST(Synth, MusicIsFourBarsThatLoopWithoutASeamAndOneShotsEndInSilence) {
         EXPECT_LE(std::abs(d[c] - d[(frames - 1) * 2 + c]), largest);
     // The start is not silent: the last bar's tails run on into it.
     EXPECT_NE(d[0], 0.f);
+    // The four sections (8 s each) are not one section four times: each differs from the first
+    // by a good part of the music's own loudness.
+    const size_t section = frames / 4;
+    auto rms = [&](size_t from, size_t count, size_t other) {
+        double sum = 0;
+        for (size_t i = 0; i < count * 2; ++i) {
+            const double v = d[from * 2 + i] - (other == SIZE_MAX ? 0.0 : d[other * 2 + i]);
+            sum += v * v;
+        }
+        return std::sqrt(sum / double(count * 2));
+    };
+    const double level = rms(0, section, SIZE_MAX);
+    for (size_t k = 1; k < 4; ++k)
+        EXPECT_GT(rms(k * section, section, 0), 0.3 * level) << "section " << k;
 
     for (auto name : {SynthClips::Shot, SynthClips::GameOver, SynthClips::ButtonClick})
         EXPECT_EQ(Synth::Make(name)->Data().back(), 0.f) << name;
