@@ -1,15 +1,18 @@
-// The cost of play headless: one frame of the heaviest shipped level (the most objects), the switch
+// The cost of play: one frame of the heaviest shipped level (the most objects) headless and
+// drawn at 540 x 960 through SDL's offscreen driver (here: Mesa's software renderer), the switch
 // from the menu to it, and the aiming bot playing every level from start to finish.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/Frame.h"
 #include "app/GameTypes.h"
 #include "bot/AimBot.h"
 #include "bot/LevelRun.h"
@@ -19,6 +22,8 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "progress/PlayerDataManager.h"
 
 namespace fs = std::filesystem;
@@ -159,6 +164,76 @@ void BM_MenuToHeaviestLevel(benchmark::State& state) {
     state.counters["max_ms"] = ms.back();
 }
 BENCHMARK(BM_MenuToHeaviestLevel)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// Each iteration is one whole frame of the window build while the bot plays the heaviest level:
+// events, the engine's frame with its drawing, the swap. The level starts again when it ends.
+void BM_HeaviestLevelDrawnFrame(benchmark::State& state) {
+    if (auto why = Prepare(); !why.empty()) return state.SkipWithError(why.c_str());
+    const auto [level, objects] = HeaviestLevel(LevelCount());
+    if (objects == 0) return state.SkipWithError(NoLevels().c_str());
+    auto window = Engine::Window::Open({.width = 540, .height = 960, .vsync = false,
+                                        .offscreen = true});
+    if (!window) return state.SkipWithError(window.Error().c_str());
+    std::vector<double> millis;
+    double cpuMs = 0;
+    Engine::RenderStats drawn;
+    {
+        std::unique_ptr<Engine::Runtime> rt;
+        BotTaps bot;
+        auto open = [&] {
+            rt.reset();
+            rt = std::make_unique<Engine::Runtime>();
+            auto renderer = Engine::Renderer::Create(*window.Value());
+            if (!renderer) return false;
+            App::InstallFrameFacilities(*rt, std::move(renderer).Value());
+            PlayerDataManager::Forget();
+            PlayerDataManager::Data().CurrentLevel = level;
+            bot = BotTaps();
+            return Engine::SceneManager::LoadSceneNow("GameScene").Ok();
+        };
+        if (!open()) return state.SkipWithError("cannot open the level in a window");
+        auto driver = std::make_unique<Engine::FrameDriver>(*rt);
+        driver->Run({&bot}, 60);  // uploads and shader warm-up
+        timespec cpu0{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            window.Value()->PumpEvents(*rt);
+            driver->Run({&bot}, 1);
+            window.Value()->SwapBuffers();
+            App::RendererOf(*rt)->Finish();  // the software renderer's threads are done too
+            millis.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count());
+            if (millis.size() == 400) drawn = App::RendererOf(*rt)->Stats();  // an action's view
+            if (LevelEnded()) {
+                state.PauseTiming();
+                driver.reset();
+                if (!open()) return state.SkipWithError("cannot open the level again");
+                driver = std::make_unique<Engine::FrameDriver>(*rt);
+                state.ResumeTiming();
+            }
+        }
+        timespec cpu1{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+        // Every thread's time, the software renderer's included.
+        cpuMs = double(cpu1.tv_sec - cpu0.tv_sec) * 1e3 + double(cpu1.tv_nsec - cpu0.tv_nsec) / 1e6;
+        driver.reset();
+        rt.reset();  // the renderer goes before the window
+    }
+    PlayerDataManager::Forget();
+    std::sort(millis.begin(), millis.end());
+    state.counters["cpu_ms_per_frame"] = cpuMs / double(millis.size());
+    state.counters["level"] = level + 1;
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["median_ms"] = millis[millis.size() / 2];
+    state.counters["p95_ms"] = millis[std::min(millis.size() - 1, millis.size() * 95 / 100)];
+    state.counters["meshes_drawn"] = drawn.meshesDrawn;
+    state.counters["mesh_batches"] = drawn.meshBatches;
+    state.counters["triangles"] = static_cast<double>(drawn.triangles);
+    state.SetLabel(window.Value()->GlRenderer());
+}
+BENCHMARK(BM_HeaviestLevelDrawnFrame)->Iterations(3000)->Unit(benchmark::kMillisecond);
 
 void BM_BotPlaysAllLevels(benchmark::State& state) {
     if (auto why = Prepare(); !why.empty()) return state.SkipWithError(why.c_str());

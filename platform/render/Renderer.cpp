@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -35,61 +36,62 @@ in vec4 aColor;
 in float aLit;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 flat out vec4 vColor;
-out vec3 vWorld;
+// Fog follows the depth along the view, which varies linearly across a triangle however large,
+// so it can be worked out at the corners.
+out float vDepth;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     // Flat shading: the normal is the same at all three corners, so light once per vertex.
     vec3 n = normalize(aNormalMatrix * aNormal);
     vec3 lit = aColor.rgb * (uAmbient + uLightColor * max(dot(n, uToLight), 0.0));
     vColor = vec4(mix(aColor.rgb, lit, aLit), aColor.a);
-    vWorld = world.xyz;
+    vDepth = dot(world.xyz - uCameraPos, uCameraForward);
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kMeshFragment = R"(
 flat in vec4 vColor;
-// The distance is taken per pixel: across the long faces of the ground it is far from linear.
-in vec3 vWorld;
-uniform vec3 uCameraPos;
+in float vDepth;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / (end - start); (0, 0) without fog
 out vec4 fragColor;
 void main() {
-    float f = clamp((distance(vWorld, uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);
+    float f = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(vColor.rgb, uFogColor, f), vColor.a);
 }
 )";
 
-// The sky: one triangle over the whole screen, coloured by how far above or below the horizon
-// each pixel looks.
+// The sky: a grid over the whole screen at the far plane, drawn after the solid meshes so only
+// the pixels nothing covers are shaded. Each corner is coloured by how far above or below the
+// horizon it looks; the pixels between blend the corners' colours.
 const char* kSkyVertex = R"(
 in vec2 aPosition;
-out vec2 vNdc;
-void main() {
-    vNdc = aPosition;
-    gl_Position = vec4(aPosition, 0.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(
-in vec2 vNdc;
 uniform mat4 uInverseViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
+out vec3 vColor;
+void main() {
+    vec4 far = uInverseViewProj * vec4(aPosition, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vColor = dir.y > 0.0 ? mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.55))
+                         : mix(uSkyHorizon, uSkyGround, min(-dir.y * 6.0, 1.0));  // 1/6: see below
+    gl_Position = vec4(aPosition, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    vec3 c = dir.y > 0.0 ? mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.55))
-                         : mix(uSkyHorizon, uSkyGround, min(-dir.y * 6.0, 1.0));
-    fragColor = vec4(c, 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -118,6 +120,13 @@ void main() {
     fragColor = uAlphaOnly != 0 ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
 }
 )";
+
+// The sky grid: columns and rows of quads over the clip square.
+constexpr int kSkyColumns = 4, kSkyRows = 24;
+constexpr int kSkyVertices = kSkyColumns * kSkyRows * 6;
+// Looking further down than this (the sine of the angle below the horizon) the sky shader gives
+// the ground colour alone.
+constexpr float kSkyGroundBelow = 1.f / 6;
 
 struct MeshKey {
     uint32_t kind, sx, sy, sz, radius, height, segments;
@@ -208,7 +217,7 @@ struct Renderer::Impl {
     std::string header;  // GLSL version line (and precision for ES)
 
     GLuint meshProgram = 0;
-    GLint uViewProj = -1, uCameraPos = -1, uToLight = -1, uLightColor = -1, uAmbient = -1,
+    GLint uViewProj = -1, uCameraPos = -1, uCameraForward = -1, uToLight = -1, uLightColor = -1, uAmbient = -1,
           uFogColor = -1, uFog = -1;
     GLuint skyProgram = 0, skyVao = 0, skyVbo = 0;
     GLint uSkyInverse = -1, uSkyCamera = -1, uSkyTop = -1, uSkyHorizon = -1, uSkyGround = -1;
@@ -224,6 +233,7 @@ struct Renderer::Impl {
     std::unordered_map<const Texture*, GpuTexture> textures;
     uint64_t frame = 0, meshSerial = 0;
     std::vector<DrawItem> items, seeThrough;
+    std::vector<float> groupNear;  // by mesh serial: the nearest drawn instance of that shape
     std::vector<Instance> instances, sorted;
     GLuint instanceVbo = 0;
     size_t instanceVboBytes = 0;
@@ -321,6 +331,7 @@ struct Renderer::Impl {
         auto u = [&](GLuint p, const char* n) { return gl.GetUniformLocation(p, n); };
         uViewProj = u(meshProgram, "uViewProj");
         uCameraPos = u(meshProgram, "uCameraPos");
+        uCameraForward = u(meshProgram, "uCameraForward");
         uToLight = u(meshProgram, "uToLight");
         uLightColor = u(meshProgram, "uLightColor");
         uAmbient = u(meshProgram, "uAmbient");
@@ -336,13 +347,21 @@ struct Renderer::Impl {
         uAlphaOnly = u(uiProgram, "uAlphaOnly");
 
         gl.GenBuffers(1, &instanceVbo);
-        // One triangle that covers the clip square.
-        const float skyCorners[6] = {-1, -1, 3, -1, -1, 3};
+        std::vector<float> grid;
+        grid.reserve(size_t(kSkyVertices) * 2);
+        for (int r = 0; r < kSkyRows; ++r)
+            for (int c = 0; c < kSkyColumns; ++c) {
+                const float x0 = -1 + 2.f * c / kSkyColumns, x1 = -1 + 2.f * (c + 1) / kSkyColumns;
+                const float y0 = -1 + 2.f * r / kSkyRows, y1 = -1 + 2.f * (r + 1) / kSkyRows;
+                for (float v : {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1})
+                    grid.push_back(v);
+            }
         gl.GenVertexArrays(1, &skyVao);
         gl.GenBuffers(1, &skyVbo);
         gl.BindVertexArray(skyVao);
         gl.BindBuffer(GL_ARRAY_BUFFER, skyVbo);
-        gl.BufferData(GL_ARRAY_BUFFER, sizeof skyCorners, skyCorners, GL_STATIC_DRAW);
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(grid.size() * sizeof(float)), grid.data(),
+                      GL_STATIC_DRAW);
         gl.EnableVertexAttribArray(0);
         gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
         gl.BindVertexArray(0);
@@ -488,9 +507,13 @@ struct Renderer::Impl {
         }
     }
 
+    // Behind everything drawn so far: call with the solid meshes in the depth buffer.
     void DrawSky(const RenderSettings& rs, const glm::mat4& viewProj, Vector3 camPos) {
         const glm::mat4 inverse = glm::inverse(viewProj);
-        gl.Disable(GL_DEPTH_TEST);
+        gl.Enable(GL_DEPTH_TEST);
+        gl.DepthFunc(GL_LEQUAL);
+        gl.DepthMask(GL_FALSE);
+        gl.Disable(GL_CULL_FACE);
         gl.Disable(GL_BLEND);
         gl.UseProgram(skyProgram);
         gl.UniformMatrix4fv(uSkyInverse, 1, GL_FALSE, &inverse[0][0]);
@@ -499,9 +522,24 @@ struct Renderer::Impl {
         gl.Uniform3f(uSkyHorizon, rs.skyHorizonColor.r, rs.skyHorizonColor.g,
                      rs.skyHorizonColor.b);
         gl.Uniform3f(uSkyGround, rs.skyGroundColor.r, rs.skyGroundColor.g, rs.skyGroundColor.b);
+        // Rows that look so far down that they are all ground colour are left to the clear,
+        // which is that colour (see Render).
+        int firstRow = 0;
+        auto looksDown = [&](float x, float y) {
+            const glm::vec4 far = inverse * glm::vec4(x, y, 1, 1);
+            return glm::normalize(Vector3(far) / far.w - camPos).y < -kSkyGroundBelow;
+        };
+        while (firstRow < kSkyRows) {
+            const float top = -1 + 2.f * float(firstRow + 1) / kSkyRows;
+            if (!looksDown(-1, top) || !looksDown(1, top)) break;
+            ++firstRow;
+        }
         gl.BindVertexArray(skyVao);
-        gl.DrawArrays(GL_TRIANGLES, 0, 3);
+        gl.DrawArrays(GL_TRIANGLES, firstRow * kSkyColumns * 6,
+                      (kSkyRows - firstRow) * kSkyColumns * 6);
         gl.BindVertexArray(0);
+        gl.DepthMask(GL_TRUE);
+        gl.DepthFunc(GL_LESS);
     }
 
     // Every active mesh inside the view, solid ones in `items` grouped by shape (and mirroring),
@@ -557,9 +595,18 @@ struct Renderer::Impl {
                                      r->unlit ? 0.f : 1.f});
             }
         }
-        std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-            return a.mesh->serial != b.mesh->serial ? a.mesh->serial < b.mesh->serial
-                                                    : a.mirrored < b.mirrored;
+        // Grouped by shape (and mirroring), each group one instanced draw; the groups with
+        // something near go first and each group runs near to far, so hidden pixels fail the
+        // depth test before they are shaded.
+        groupNear.assign(meshSerial, std::numeric_limits<float>::max());
+        for (const DrawItem& item : items)
+            groupNear[item.mesh->serial] = std::min(groupNear[item.mesh->serial], item.depth);
+        std::sort(items.begin(), items.end(), [this](const DrawItem& a, const DrawItem& b) {
+            const float na = groupNear[a.mesh->serial], nb = groupNear[b.mesh->serial];
+            if (na != nb) return na < nb;
+            if (a.mesh->serial != b.mesh->serial) return a.mesh->serial < b.mesh->serial;
+            if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+            return a.depth < b.depth;
         });
         std::stable_sort(seeThrough.begin(), seeThrough.end(),
                          [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
@@ -581,10 +628,12 @@ struct Renderer::Impl {
         gl.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), sorted.data());
     }
 
-    void SetSceneUniforms(const RenderSettings& rs, const glm::mat4& viewProj, Vector3 camPos) {
+    void SetSceneUniforms(const RenderSettings& rs, const glm::mat4& viewProj, Vector3 camPos,
+                          Vector3 camForward) {
         gl.UseProgram(meshProgram);
         gl.UniformMatrix4fv(uViewProj, 1, GL_FALSE, &viewProj[0][0]);
         gl.Uniform3f(uCameraPos, camPos.x, camPos.y, camPos.z);
+        gl.Uniform3f(uCameraForward, camForward.x, camForward.y, camForward.z);
         Vector3 toLight(0);
         if (float len = glm::length(rs.lightDirection); len > 1e-6f && std::isfinite(len))
             toLight = -rs.lightDirection / len;
@@ -601,7 +650,7 @@ struct Renderer::Impl {
 
     // One instanced draw per run of `list` with the same shape and mirroring; `base` is where
     // the list's instances start in the buffer. Answers the number of draws.
-    int DrawBatches(const std::vector<DrawItem>& list, size_t base) {
+    int DrawBatches(const std::vector<DrawItem>& list, size_t base, RenderStats& stats) {
         int draws = 0;
         for (size_t first = 0; first < list.size();) {
             const DrawItem& head = list[first];
@@ -631,6 +680,7 @@ struct Renderer::Impl {
                 frontFace = f;
             }
             gl.DrawArraysInstanced(GL_TRIANGLES, 0, head.mesh->count, GLsizei(end - first));
+            stats.triangles += long(head.mesh->count / 3) * long(end - first);
             ++draws;
             first = end;
         }
@@ -675,10 +725,15 @@ void Renderer::Render(const DrawList& ui) {
     gl.DepthMask(GL_TRUE);
     Camera* cam = Runtime::HasCurrent() ? Camera::main() : nullptr;
     Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
+    RenderSettings rs = settings;
+    if (cam)
+        if (const RenderSettingsComponent* sc = RenderSettingsComponent::Active()) rs = sc->Values();
+    // Under a sky the clear is its ground colour: the sky leaves those rows to it.
+    if (cam && rs.sky) bg = rs.skyGroundColor;
     gl.ClearColor(bg.r, bg.g, bg.b, 1);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (cam) DrawScene(*cam);
+    if (cam) DrawScene(*cam, rs);
     if (!ui.quads.empty()) DrawUi(ui);
 
     I.Evict();
@@ -690,33 +745,34 @@ void Renderer::Render(const DrawList& ui) {
     stats_.cpuMilliseconds = MillisecondsSince(start);
 }
 
-void Renderer::DrawScene(const Camera& camera) {
+void Renderer::DrawScene(const Camera& camera, const RenderSettings& rs) {
     Impl& I = *impl_;
-    const RenderSettingsComponent* sc = RenderSettingsComponent::Active();
-    const RenderSettings rs = sc ? sc->Values() : settings;
     const glm::mat4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
     const Vector3 camPos = camera.transform()->position();
 
-    if (rs.sky) I.DrawSky(rs, viewProj, camPos);
     I.Cull(viewProj, camPos, stats_);
     stats_.meshesDrawn = int(I.items.size() + I.seeThrough.size());
-    if (stats_.meshesDrawn == 0) return;
-    I.Upload();
-    I.SetSceneUniforms(rs, viewProj, camPos);
-
     const GlFunctions& gl = I.gl;
-    gl.Enable(GL_DEPTH_TEST);
-    gl.DepthFunc(GL_LESS);
-    gl.Enable(GL_CULL_FACE);
-    gl.CullFace(GL_BACK);
-    gl.Disable(GL_BLEND);
-    stats_.meshBatches += I.DrawBatches(I.items, 0);
+    if (stats_.meshesDrawn > 0) {
+        I.Upload();
+        I.SetSceneUniforms(rs, viewProj, camPos, camera.transform()->forward());
+        gl.Enable(GL_DEPTH_TEST);
+        gl.DepthFunc(GL_LESS);
+        gl.Enable(GL_CULL_FACE);
+        gl.CullFace(GL_BACK);
+        gl.Disable(GL_BLEND);
+        stats_.meshBatches += I.DrawBatches(I.items, 0, stats_);
+    }
+    if (rs.sky) I.DrawSky(rs, viewProj, camPos);
     if (!I.seeThrough.empty()) {
-        // See-through meshes go over the solid ones, far to near, and hide nothing behind them.
+        // See-through meshes go over the rest, far to near, and hide nothing behind them.
+        gl.UseProgram(I.meshProgram);
+        gl.Enable(GL_DEPTH_TEST);
+        gl.Enable(GL_CULL_FACE);
         gl.Enable(GL_BLEND);
         gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl.DepthMask(GL_FALSE);
-        stats_.meshBatches += I.DrawBatches(I.seeThrough, I.items.size());
+        stats_.meshBatches += I.DrawBatches(I.seeThrough, I.items.size(), stats_);
         gl.DepthMask(GL_TRUE);
         gl.Disable(GL_BLEND);
     }

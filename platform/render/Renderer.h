@@ -24,6 +24,7 @@ struct RenderStats {
     int meshesCulled = 0;   // outside the camera's view
     int meshesInvalid = 0;  // shapes that could not be generated (logged once per shape)
     int meshBatches = 0;    // instanced draws: one per distinct shape (and mirroring)
+    long triangles = 0;     // of the drawn meshes
     int quads = 0;
     int batches = 0;  // quad draws
     int textureUploads = 0;
@@ -54,7 +55,7 @@ class Renderer {
   private:
     struct Impl;
     explicit Renderer(std::unique_ptr<Impl> impl);
-    void DrawScene(const Camera& camera);
+    void DrawScene(const Camera& camera, const RenderSettings& rs);
     void DrawUi(const DrawList& ui);
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
