@@ -42,8 +42,8 @@ void GameplayUI::Play() {
 bool GameplayUI::CallEndScreen(std::string_view method, const MethodArg& arg) {
     Behaviour* screen = EndScreen.Get();
     if (!screen || !screen->Type()) {
-        Debug::Log("[GameplayUI] There is no level end screen to call " + std::string(method) +
-                   " on.");
+        Debug::LogWarning("[GameplayUI] There is no level end screen to call " +
+                          std::string(method) + " on.");
         return false;
     }
     const MethodInfo* m = screen->Type()->FindMethod(method);
