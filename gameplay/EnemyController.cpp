@@ -72,7 +72,7 @@ void EnemyController::Update() {
     if (PlayerController* p = GameManager::Player())
         if (PlayerGun* gun = p->playerGun.Get())
             tracked = gun->allowShooting && gun->lastEnemyController.Get() == this;
-    const bool show = !isDead && (tracked || firing_);
+    const bool show = !isDead && tracked;
     if (warning->ActiveSelf() != show) warning->SetActive(show);
 }
 
@@ -157,7 +157,6 @@ void EnemyController::Shoot() {
 }
 
 Routine EnemyController::ShootCo() {
-    firing_ = true;
     if (PlayerController* p = GameManager::Player()) p->PrepareToDie();
     if (CameraRigController* rig = CameraRigController::Instance()) rig->SetBlendTime(0.2f);
     Time::SetTimeScale(0.05f);

@@ -59,7 +59,6 @@ class EnemyController : public Engine::Behaviour, public ICanTakeDamage {
     static void Reflect(Engine::TypeBuilder& t);
 
   private:
-    bool firing_ = false;
     Engine::Routine WaitingForActionCo();
     Engine::Routine ShootCo();
     Engine::Routine LookAtPlayerCo();

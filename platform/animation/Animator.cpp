@@ -237,8 +237,8 @@ void Animator::Crouch(const Layers& l, Angles& a, Vector3& hips) const {
     Legs(a, -85 * crouch);
     Shins(a, 110 * crouch);
     a[Spine].x += 15 * crouch;
-    Arms(a, -50 * crouch);
-    Forearms(a, -30 * crouch);
+    Arms(a, -30 * crouch);  // forearms forward: aiming over cover, not hands up
+    Forearms(a, -60 * crouch);
 }
 
 void Animator::Prone(Angles& a, Vector3& hips) const {

@@ -180,14 +180,18 @@ FOREARM = "Model/Hips/Spine/RightArm/RightForearm"
 
 
 def muzzle(in_view):
-    """A flash that goes out by itself; the runner's stands in the action camera's view."""
+    """A flash that goes out by itself. The runner's stands in the action camera's view, low on
+    the gun's side, small enough to leave the view clear; an enemy's sits at its gun's tip."""
+    k = 0.6 if in_view else 1
     flash = {"name": "Muzzle", "active": False,
              "components": [{"type": "MuzzleFlash", "fields": {"inView": in_view}}],
              "children": [
-                 glow("Core", "Sphere", [0, 0, 0], "#FFF6C8", radius=0.06, segments=8),
-                 glow("RayA", "Box", [0, 0, 0], "#FFC23CDD", size=[0.34, 0.05, 0.01]),
-                 glow("RayB", "Box", [0, 0, 0], "#FFC23CDD", size=[0.05, 0.26, 0.01])]}
-    if not in_view:
+                 glow("Core", "Sphere", [0, 0, 0], "#FFF6C8", radius=0.06 * k, segments=8),
+                 glow("RayA", "Box", [0, 0, 0], "#FFC23CDD", size=r3([0.34 * k, 0.05 * k, 0.01])),
+                 glow("RayB", "Box", [0, 0, 0], "#FFC23CDD", size=r3([0.05 * k, 0.26 * k, 0.01]))]}
+    if in_view:
+        flash["components"][0]["fields"]["viewOffset"] = [0.26, -0.34, 1.1]
+    else:
         flash["transform"] = {"position": [0, -0.3, 0.32]}
     return flash
 
@@ -265,7 +269,8 @@ def templates():
         [{"name": "Warning", "active": False, "transform": {"position": [0, 2.25, 0]},
           "children": [glow("Mark", "Sphere", [0, 0, 0], "#FF2A2A", radius=0.13, segments=4,
                             scale=[1, 1.5, 1])]},
-         vcam("VcamBack", [0.6, 1.9, -2.2], [12, 0, 0])])
+         # Over the shoulder, far enough back that the enemy's own body does not fill the view.
+         vcam("VcamBack", [1.0, 2.1, -3.1], [14, -8, 0])])
     node_at(enemy, FOREARM)["children"].append(muzzle(False))
     t["Templates/Enemy"] = enemy
     t["Templates/Hostage"] = person("Hostage", LAYER_HOSTAGE, {"type": "Hostage", "fields": {
@@ -274,7 +279,8 @@ def templates():
         [{"name": "Marker", "transform": {"position": [0, 2.3, 0]},
           "children": [glow("Mark", "Sphere", [0, 0, 0], "#3FD8FF", radius=0.13, segments=4,
                             scale=[1, 1.5, 1])]},
-         vcam("VcamFront", [0, 1.6, 2.6], [10, 180, 0])])
+         # In front, high and far enough that the falling body stays in view and out of the lens.
+         vcam("VcamFront", [0, 2.0, 3.3], [16, 180, 0])])
 
     t["Templates/Barrel"] = {
         "name": "Barrel", "layer": LAYER_BARREL,
@@ -290,10 +296,10 @@ def templates():
     # Short and see-through: it grows and fades in well under a second of real time, so it never
     # hides the next target for long.
     t["Templates/Effects/Explosion"] = effect("Explosion", [
-        glow("Fire", "Sphere", [0, 1, 0], "#FF8A1EB0", radius=1.4, segments=10),
-        glow("Core", "Sphere", [0, 1, 0], "#FFE06AE0", radius=0.8, segments=8),
-        mesh("Smoke", "Sphere", [0, 1.9, 0], "#3C3C3C80", radius=1.0, segments=8)], 1.0,
-        {"duration": 0.6, "startScale": 0.35, "endScale": 1.5, "startAlpha": 1, "endAlpha": 0})
+        glow("Fire", "Sphere", [0, 1, 0], "#FF8A1E80", radius=1.4, segments=10),
+        glow("Core", "Sphere", [0, 1, 0], "#FFE06AA0", radius=0.8, segments=8),
+        mesh("Smoke", "Sphere", [0, 1.9, 0], "#3C3C3C60", radius=1.0, segments=8)], 1.0,
+        {"duration": 0.5, "startScale": 0.35, "endScale": 1.15, "startAlpha": 1, "endAlpha": 0})
     # Blood hangs from the body it came from (the enemy attaches it to the nearest bone).
     t["Templates/Effects/Blood"] = effect("Blood", [
         mesh("Splash", "Sphere", [0, 0, 0], "#B01212", radius=0.1, segments=6),
@@ -328,11 +334,14 @@ def templates():
         "components": [
             {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
             {"type": "MeshRenderer", "fields": {"kind": "Box", "color": "#B5A27E"}}]}
+    # The bar a slide goes under: its posts stand beyond the curbs, thin, so the low side camera
+    # passes them without a wall filling its view.
     t["Templates/Course/Bar"] = {
         "name": "Bar", "children": [
-            mesh("Beam", "Box", [0, 1.5, 0], "#5A4632", size=[0.4, 0.3, 5]),
-            mesh("PostLeft", "Box", [0, 0.75, 2.4], "#5A4632", size=[0.3, 1.5, 0.3]),
-            mesh("PostRight", "Box", [0, 0.75, -2.4], "#5A4632", size=[0.3, 1.5, 0.3])]}
+            mesh("Beam", "Box", [0, 1.5, 0], "#5A4632", size=[0.35, 0.3, 7]),
+            mesh("Stripe", "Box", [0, 1.5, 0], "#E8C23A", size=[0.37, 0.1, 7.02]),
+            mesh("PostLeft", "Box", [0, 0.75, 3.35], "#5A4632", size=[0.2, 1.5, 0.2]),
+            mesh("PostRight", "Box", [0, 0.75, -3.35], "#5A4632", size=[0.2, 1.5, 0.2])]}
     return t
 
 
