@@ -210,6 +210,9 @@ def marker(name, pos, rot):
     return {"name": name, "transform": {"position": pos, "rotation": rot}}
 
 
+# A dusk over the city: deep blue above, a warm violet at the horizon.
+DUSK_TOP, DUSK_HORIZON = "#121936", "#6E4A78"
+
 MAIN_VIEW = ([0, 1.7, -5.4], [9, 0, 0])
 CHARACTERS_VIEW = ([0, 1.2, -3.9], [5.3, 0, 0])
 GUNS_VIEW = ([1.3, 1.25, -2.76], [-3, 28, 0])
@@ -238,15 +241,17 @@ def menu_set():
             rot=[0, 28, 0]),
     ]
     # The city beyond the roof: towers with a few lit windows, fading into the dusk.
-    towers = [(-16, 9, 30), (-11, 13, 34), (-6.5, 8, 27), (-2.5, 15, 36), (2, 10, 29),
-              (6.5, 14, 33), (11, 9, 28), (15.5, 12, 32)]
+    towers = [(-16, 6, 30), (-11, 9, 34), (-6.5, 5, 27), (-2.5, 10, 36), (2, 6.5, 29),
+              (6.5, 9, 33), (11, 5.5, 28), (15.5, 8, 32)]
     for i, (x, h, z) in enumerate(towers):
-        objs.append(box("Tower%d" % i, [x, h / 2 - 0.5, z], [3, h, 3], "#28314F"))
+        objs.append(box("Tower%d" % i, [x, h / 2 - 0.5, z], [3, h, 3], "#222845"))
         for j in range(3):
             wy = 1.5 + j * (h - 2.5) / 3
             wx = x + (-0.6 if (i + j) % 2 else 0.5)
-            objs.append(box("Light%d_%d" % (i, j), [wx, wy, z - 1.52], [0.5, 0.6, 0.05],
-                            "#FFD77A" if (i + j) % 3 else "#8FC1FF"))
+            light = box("Light%d_%d" % (i, j), [wx, wy, z - 1.52], [0.5, 0.6, 0.05],
+                        "#FFD77A" if (i + j) % 3 else "#8FC1FF")
+            light["components"][0]["fields"]["unlit"] = True  # lit windows glow at dusk
+            objs.append(light)
     preview = {"name": "Preview", "transform": {"rotation": [0, 162, 0]},
                "components": [{"type": "CharacterSelector", "fields": {"Characters": [
                    {"ref": "Preview/Character%d" % i} for i in range(len(characters.LOOKS))]}}],
@@ -453,8 +458,9 @@ def main_menu_scene():
                                                       "backgroundColor": "#1B2440"}}]},
         {"name": "Environment", "components": [{"type": "RenderSettings", "fields": {
             "lightDirection": [-0.45, -1, 0.6], "ambientColor": "#7A7FA8",
-            "lightColor": "#FFE2B8", "fog": True, "fogColor": "#1B2440", "fogStart": 12,
-            "fogEnd": 48}}]},
+            "lightColor": "#FFE2B8", "fog": True, "fogColor": DUSK_HORIZON, "fogStart": 20,
+            "fogEnd": 95, "sky": True, "skyTopColor": DUSK_TOP, "skyHorizonColor": DUSK_HORIZON,
+            "skyGroundColor": DUSK_HORIZON}}]},
         {"name": "Viewpoints", "children": [marker("Main", *MAIN_VIEW),
                                             marker("Characters", *CHARACTERS_VIEW),
                                             marker("Guns", *GUNS_VIEW)]},
