@@ -7,6 +7,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Selectable.h"
+#include "platform/sdk/Sandbox.h"
 #include "platform/tween/Tween.h"
 #include "screens/BlackFade.h"
 
@@ -60,6 +61,9 @@ std::string WhyNot(std::string_view name) {
 }
 
 bool Settled() {
+    // A full-screen advertisement of the stand-ins covers everything and takes every touch.
+    Sdk::Sandbox* ads = Runtime::Current().FindFacility<Sdk::Sandbox>();
+    if (ads && ads->FullScreen().Busy()) return false;
     return TweenManager::ActiveCount() == 0 && !Kelvo::Common::BlackFade::IsCovering();
 }
 

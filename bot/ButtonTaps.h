@@ -19,8 +19,8 @@ std::optional<Engine::Vector2> Centre(std::string_view name);
 // Why `name` cannot be tapped now: no object has that name, it is hidden, or it is no button.
 std::string WhyNot(std::string_view name);
 
-// Nothing on the screens is moving: no tween runs, and the black overlay neither covers the
-// screen nor fades.
+// Nothing on the screens is moving or covering them: no tween runs, no full-screen
+// advertisement shows, and the black overlay neither covers the screen nor fades.
 bool Settled();
 
 // A tap source that touches buttons by name, in order, each once the screen has settled. A name
