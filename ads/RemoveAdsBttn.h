@@ -3,7 +3,22 @@
 // remove-ads; any other value or none means not owned), is what the app-open advertisements and
 // the banner consult, whether or not the purchase listener has copied it into
 // AdsManager::RemoveAds yet.
+//
+// The stored state belongs to the ads library. The component, which keeps the button in step
+// with a purchase and shows the screens' toast when one fails, is built in the purchases library
+// above the screens (ads/Purchases.cpp).
+#include <cstdint>
+
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/sdk/Purchasing.h"
+
+namespace Engine::UI {
+class Button;
+}
+namespace Sdk {
+class PurchaseButton;
+}
 
 class RemoveAdsBttn : public Engine::Behaviour {
   public:
@@ -11,4 +26,21 @@ class RemoveAdsBttn : public Engine::Behaviour {
 
     static bool RemoveAds();
     static void SetRemoveAds(bool owned);
+
+    // Remove the button's object once remove-ads is owned.
+    bool DestroyIfPurchased = false;
+
+    // Needs the purchasing service's purchase button and a UI button on its object.
+    void Awake() override;
+    void OnDestroy() override;
+    static void Reflect(Engine::TypeBuilder& t);
+
+  private:
+    void OnPurchaseComplete(const Sdk::Product& product);
+    void OnPurchaseFailed(const Sdk::Product& product, Sdk::PurchaseFailureReason reason);
+    static void OnClick();
+
+    Engine::Ref<Engine::UI::Button> button;
+    Engine::Ref<Sdk::PurchaseButton> purchase;
+    uint64_t completeHandler = 0, failedHandler = 0;
 };

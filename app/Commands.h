@@ -12,6 +12,7 @@ std::unique_ptr<Command> RecordCommand();
 std::unique_ptr<Command> CipherCommand();
 std::unique_ptr<Command> TextCommand();
 std::unique_ptr<Command> AnalyticsCommand();
+std::unique_ptr<Command> StoreCommand();
 
 std::unique_ptr<Command> AutoplayCommand();
 std::unique_ptr<Command> ReplayCommand();

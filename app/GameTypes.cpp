@@ -1,6 +1,7 @@
 #include "app/GameTypes.h"
 
 #include "ads/AdsTypes.h"
+#include "ads/Purchases.h"
 #include "app/Gallery.h"
 #include "app/ToolkitGallery.h"
 #include "core/CoreTypes.h"
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
     Kelvo::Ads::RegisterAdsTypes();
     RegisterGameplayTypes();
     RegisterFlowTypes();
+    Kelvo::Ads::RegisterPurchasesTypes();
     Engine::TypeRegistry::Register<GalleryController>("GalleryController");
     Engine::TypeRegistry::Register<SoundPage>("SoundPage");
     Engine::TypeRegistry::Register<ToolkitPage>("ToolkitPage");

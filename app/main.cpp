@@ -28,6 +28,7 @@ std::vector<std::unique_ptr<Command>> Commands() {
     commands.push_back(CipherCommand());
     commands.push_back(TextCommand());
     commands.push_back(AdsCommand());
+    commands.push_back(StoreCommand());
     commands.push_back(AnalyticsCommand());
     return commands;
 }

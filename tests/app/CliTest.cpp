@@ -120,6 +120,24 @@ TEST_F(Cli, AnalyticsTailShowsTheLastEventsOldestFirst) {
     EXPECT_EQ(Run("analytics").code, 2);
 }
 
+TEST_F(Cli, StoreListsTheCatalogueAndBuysThroughTheDialog) {
+    EXPECT_EQ(Run("store list").out,
+              "removeads\tNonConsumable\tUS$2.99\t-\tRemove Ads\n"
+              "tarnfellpremiumskin01\tNonConsumable\tUS$1.99\t-\tPremium Character\n"
+              "tarnfellcash1000\tConsumable\tUS$0.99\t-\t1,000 Cash Pack");
+    EXPECT_EQ(Run("store buy removeads").out, "bought removeads");
+    EXPECT_EQ(Run("prefs get score_a").out, "1");
+    EXPECT_EQ(Run("store buy removeads").code, 1);  // owned: a duplicate transaction
+    EXPECT_EQ(Run("store buy tarnfellpremiumskin01").code, 0);
+    EXPECT_NE(Run("record show").out.find("\"OwnedCharacterSkins\":[0,4]"), std::string::npos);
+    EXPECT_EQ(Run("store list").out.find("removeads\tNonConsumable\tUS$2.99\towned"), 0u);
+    EXPECT_EQ(Run("store buy gold").code, 1);
+    std::ofstream(dir / "sdk-sandbox.json")
+        << R"({"purchases": {"products": {"tarnfellcash1000": {"failure": "PaymentDeclined"}}}})";
+    EXPECT_EQ(Run("store buy tarnfellcash1000").code, 1);
+    EXPECT_EQ(Run("store").code, 2);
+}
+
 TEST_F(Cli, CipherRoundTripsAndRejectsMalformedInput) {
     auto enc = Run("cipher encrypt 'héllo wörld'");
     ASSERT_EQ(enc.code, 0);

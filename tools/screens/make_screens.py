@@ -275,6 +275,29 @@ def side_button(name, x_from_edge, y, sprite, key, color, edge, badge=None):
                 [mirror("AnchorAndPosition")], kids)
 
 
+def remove_ads_button(x_from_edge, y):
+    """The remove-ads purchase, under the free-cash offer. The whole slot is the button (the
+    purchasing service's button and the game's remove-ads button on it), so all of it goes once
+    remove-ads is owned."""
+    circle = round_button("RemoveAdsCircle", rect((0.5, 1), pos=(0, -48), size=(96, 96)), RED,
+                          "UI/Video")
+    circle["components"] = []  # the slot takes the taps
+    badge = node("RemoveAdsBadge", rect((0.5, 1), pos=(34, -14), size=(40, 40)),
+                 [mirror("AnchorAndPosition")], [
+        node("Disc", stretch(), [image(INK, "UI/Circle")]),
+        icon("Mark", "UI/Close", stretch(10, 10, 10, 10))])
+    label = text_node("RemoveAdsLabel", rect((0.5, 0), pos=(0, 14), size=(130, 30)), "no-ads",
+                      size=19)
+    return node("RemoveAdsBttn", rect((0, 0.5), pos=(x_from_edge, y), size=(130, 134)), [
+        mirror("AnchorAndPosition"),
+        comp("Button", targetGraphic=ref("RemoveAdsCircle/Face", "Image"),
+             colors={"normalColor": WHITE, "highlightedColor": "#F2F2F2",
+                     "pressedColor": "#BFBFBF", "selectedColor": WHITE,
+                     "disabledColor": [0.6, 0.6, 0.6, 0.6]}),
+        comp("PurchaseButton", productId="removeads"),
+        comp("RemoveAdsBttn", DestroyIfPurchased=True)], [circle, badge, label])
+
+
 def main_screen():
     col = MARGIN + 65
     return node("MainScreen", stretch(), [], [
@@ -290,6 +313,7 @@ def main_screen():
         side_button("StoreBttn", col, -170, "UI/Cart", "store", GREEN, "end"),
         side_button("RewardedBttn", col, 110, "UI/Gift", "free-cash", PURPLE, "start",
                     badge="UI/Video"),
+        remove_ads_button(col, -30),
         button("PlayBttn", rect((0.5, 0), pos=(0, 150), size=(360, 116)), ORANGE, "play",
                icon_sprite="UI/Play", size=52, depth=9),
     ])
@@ -466,7 +490,10 @@ def main_menu_scene():
                                             marker("Guns", *GUNS_VIEW)]},
         {"name": "Set", "children": menu_set()[0]},
         menu_set()[1],
-        menu, store(), reward_popup(), toast()]}
+        menu, store(), reward_popup(), toast(),
+        # Grants what is bought (and what the store restores at start) and reports it.
+        {"name": "[Purchases]", "components": [{"type": "PurchaseListener"},
+                                               {"type": "IAPPurchaseListener"}]}]}
 
 
 # ---- game scene ---------------------------------------------------------------------------------
