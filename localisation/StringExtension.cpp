@@ -53,12 +53,6 @@ std::function<StringExtension::Clock::time_point()>& ClockOverride() {
     return clock;
 }
 
-std::string Substitute(std::string_view format, long long value) {
-    std::string out(format);
-    if (auto at = out.find("{0}"); at != std::string::npos)
-        out.replace(at, 3, std::to_string(value));
-    return out;
-}
 
 }  // namespace
 
@@ -96,6 +90,13 @@ std::string StringExtension::FixRtlLetters(std::string_view str) {
 
 std::string StringExtension::FixRtlLetters(const char* str) {
     return str ? FixRtlLetters(std::string_view(str)) : std::string();
+}
+
+std::string StringExtension::Format(std::string_view format, std::string_view arg) {
+    std::string out(format);
+    for (size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + arg.size()))
+        out.replace(at, 3, arg);
+    return out;
 }
 
 std::u16string StringExtension::ReplaceAllArabicDigits(std::u16string_view str) {
@@ -201,8 +202,8 @@ std::string StringExtension::TimeAgo(Clock::time_point dateTime, bool isArabic,
             value = days / 365;
         }
     }
-    if (!isArabic) return Substitute(english, value);
-    return FixRtlLetters(std::string_view(Substitute(arabic, value)));
+    if (!isArabic) return Format(english, std::to_string(value));
+    return FixRtlLetters(std::string_view(Format(arabic, std::to_string(value))));
 }
 
 }  // namespace Kelvo::Common

@@ -28,6 +28,9 @@ class StringExtension {
     static std::string FixRtlLetters(std::string_view str);
     static std::string FixRtlLetters(const char* str);
 
+    // `format` with every "{0}" in it replaced by `arg` (the translations' format strings).
+    static std::string Format(std::string_view format, std::string_view arg);
+
     // Only the digits of `str`, Arabic-Indic digits turned into Western ones.
     static std::u16string ReplaceAllArabicDigits(std::u16string_view str);
     static std::string ReplaceAllArabicDigits(std::string_view str);

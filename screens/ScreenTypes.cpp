@@ -7,6 +7,7 @@
 #include "screens/LoadingScreen.h"
 #include "screens/NotificationsUI.h"
 #include "screens/NotifyUI.h"
+#include "screens/PopupsUiController.h"
 #include "screens/RewardPopup.h"
 #include "screens/SettingsPanel.h"
 #include "screens/SmallWidgets.h"
@@ -33,5 +34,6 @@ void RegisterScreenTypes() {
     TypeRegistry::Register<TranslatedText>("TranslatedText");
     TypeRegistry::Register<Kelvo::Common::CommonIcons>("CommonIcons");
     TypeRegistry::Register<Kelvo::Common::NotificationsUI>("NotificationsUI");
+    TypeRegistry::Register<Kelvo::Common::PopupsUiController>("PopupsUiController");
     TypeRegistry::Register<Kelvo::SplashVideoPlayer>("SplashVideoPlayer");
 }
