@@ -37,6 +37,7 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<GalleryController>("GalleryController");
     Engine::TypeRegistry::Register<SoundPage>("SoundPage");
     Engine::TypeRegistry::Register<ToolkitPage>("ToolkitPage");
+    Engine::TypeRegistry::Register<PopupsPage>("PopupsPage");
 }
 
 }  // namespace App

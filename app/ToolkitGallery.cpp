@@ -5,6 +5,10 @@
 
 #include "localisation/StringExtension.h"
 #include "platform/engine/Resources.h"
+#include "screens/CommonIcons.h"
+#include "screens/NotificationsUI.h"
+#include "screens/PopupWindow.h"
+#include "ui/ProfanityFilter.h"
 #include "ui/SoundSettings.h"
 
 namespace App {
@@ -126,6 +130,132 @@ void ToolkitPage::ShowChip(int index) {
     if (Engine::UI::Text* label = chipLabel.Get();
         label && index >= 0 && index < static_cast<int>(chipNames.size()))
         label->SetText(chipNames[index].GetValueFixed());
+}
+
+// ---- PopupsPage ----
+
+void PopupsPage::Reflect(Engine::TypeBuilder& t) {
+    t.Field("answer", &PopupsPage::answer);
+    t.Field("chatInput", &PopupsPage::chatInput);
+    t.Field("chatEcho", &PopupsPage::chatEcho);
+    t.Method("ShowMessagePopup", &PopupsPage::ShowMessagePopup);
+    t.Method("ShowIconPopup", &PopupsPage::ShowIconPopup);
+    t.Method("ShowNamePopup", &PopupsPage::ShowNamePopup);
+    t.Method("ShowPinPopup", &PopupsPage::ShowPinPopup);
+    t.Method("ShowNotePopup", &PopupsPage::ShowNotePopup);
+    t.Method("ShowErrorPopup", &PopupsPage::ShowErrorPopup);
+    t.Method("ShowNotice", &PopupsPage::ShowNotice);
+    t.Method("ShowNoticeMessage", &PopupsPage::ShowNoticeMessage);
+}
+
+void PopupsPage::Start() {
+    Engine::UI::InputField* field = chatInput.Get();
+    if (!field) return;
+    Engine::Ref<PopupsPage> self(this);
+    auto echo = [self](const std::string& text) {
+        if (Engine::UI::Text* label = self ? self->chatEcho.Get() : nullptr)
+            // On a line of its own, the text keeps its own direction.
+            label->SetText(Shown(Say("يراها الآخرون:", "Others see:") + "\n" +
+                                 Kelvo::ProfanityFilter::ReplaceProfanity(text)));
+    };
+    field->onValueChanged.AddListener(echo);
+    // Once sent, the field keeps only the masked text.
+    field->onEndEdit.AddListener([self](const std::string& text) {
+        if (Engine::UI::InputField* f = self ? self->chatInput.Get() : nullptr)
+            f->SetText(Kelvo::ProfanityFilter::ReplaceProfanity(text));
+    });
+    echo(field->text());
+}
+
+void PopupsPage::Answer(const Kelvo::LocalizedString& text, const std::string& value) {
+    if (Engine::UI::Text* label = answer.Get()) label->SetText(Shown(text.GetValue() + value));
+}
+
+void PopupsPage::ShowMessagePopup() {
+    Engine::Ref<PopupsPage> self(this);
+    Kelvo::Common::PopupWindow::SimpleMessagePopUp()
+        ->SetTitle(Say("رسالة", "Message"))
+        .SetMessage(Say("هذه رسالة طويلة تلتف على عدة أسطر داخل النافذة، ويغلقها زر الرجوع كما "
+                        "يغلقها زر الإلغاء.",
+                        "A longer message that wraps over several lines in the window; the back "
+                        "key closes it like the cancel button."))
+        .SetButtonsType(Kelvo::Common::ButtonType::TwoButtons)
+        .OnSubmit(Say("حسناً", "OK"),
+                  [self] {
+                      if (self) self->Answer({"ضغطت حسناً", "You pressed OK"});
+                  })
+        .OnCancel(Say("إلغاء", "Cancel"),
+                  [self] {
+                      if (self) self->Answer({"ألغيت", "You cancelled"});
+                  })
+        .Show();
+}
+
+void PopupsPage::ShowIconPopup() {
+    Kelvo::Common::PopupWindow::IconTextMessagePopUp()
+        ->SetTitle(Say("مكافأة", "Reward"))
+        .SetMessage(Say("ربحت نجمة جديدة!", "You earned a new star!"))
+        .SetIcon(Kelvo::Common::CommonIcons::GetIcon("star"))
+        .OnSubmit(Say("رائع", "Great"), nullptr)
+        .Show();
+}
+
+void PopupsPage::ShowNamePopup() {
+    Engine::Ref<PopupsPage> self(this);
+    Kelvo::Common::PopupWindow::SingleLinePopUp()
+        ->SetTitle(Say("الاسم", "Your name"))
+        .SetPlaceholderText(Shown(Say("اكتب اسمك", "Type your name")))
+        .SetCharacterLimit(16)
+        .OnSubmit(Say("حفظ", "Save"),
+                  [self](const std::string& name) {
+                      if (self) self->Answer({"مرحباً ", "Hello, "}, name);
+                  })
+        .OnCancel(Say("إلغاء", "Cancel"), nullptr)
+        .Show();
+}
+
+void PopupsPage::ShowPinPopup() {
+    Engine::Ref<PopupsPage> self(this);
+    Kelvo::Common::PopupWindow::SingleLinePopUp()
+        ->SetTitle(Say("الرمز السري", "PIN"))
+        .SetPlaceholderText("0000")
+        .SetInputContentType(Engine::UI::InputField::ContentType::Pin)
+        .SetCharacterLimit(4)
+        .OnSubmit(Say("تأكيد", "Confirm"),
+                  [self](const std::string& pin) {
+                      if (self) self->Answer({"الرمز: ", "PIN: "}, pin);
+                  })
+        .OnCancel(Say("إلغاء", "Cancel"), nullptr)
+        .Show();
+}
+
+void PopupsPage::ShowNotePopup() {
+    Engine::Ref<PopupsPage> self(this);
+    Kelvo::Common::PopupWindow::MultiLinePopUp()
+        ->SetTitle(Say("ملاحظة", "Note"))
+        .SetPlaceholderText(Shown(Say("اكتب ملاحظة", "Write a note")))
+        .SetCharacterLimit(120)
+        .OnSubmit(Say("إرسال", "Send"),
+                  [self](const std::string& note) {
+                      if (self) self->Answer({"ملاحظتك: ", "Your note: "}, note);
+                  })
+        .OnCancel(Say("إلغاء", "Cancel"), nullptr)
+        .Show();
+}
+
+void PopupsPage::ShowErrorPopup() {
+    Engine::Ref<PopupsPage> self(this);
+    Kelvo::Common::PopupWindow::ShowErrorMsg("1042", [self] {
+        if (self) self->Answer({"أغلقت الخطأ", "Error closed"});
+    });
+}
+
+void PopupsPage::ShowNotice() {
+    Kelvo::Common::NotificationsUI::ShowNotification(Say("حُفظ تقدمك", "Your progress was saved"));
+}
+
+void PopupsPage::ShowNoticeMessage() {
+    Kelvo::Common::NotificationsUI::ShowNotifyMessage(Shown(Say("أهلاً بك!", "Welcome!")));
 }
 
 }  // namespace App

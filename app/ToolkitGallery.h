@@ -2,6 +2,7 @@
 // The controllers of the gallery's toolkit pages (assets/resources/Templates/Gallery/):
 //   SoundPage    the sound settings over the main mixer, each volume shown in decibels
 //   ToolkitPage  icons taken from an object pool, the radial menu's choice, a toggle group's chip
+//   PopupsPage   every kind of popup and notice, and a chat line masked by the profanity filter
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,28 @@ class ToolkitPage : public Engine::Behaviour {
     void ShowPool();
     std::unique_ptr<Kelvo::Common::ObjectPooler<Kelvo::Common::PoolObjectBase>> pool_;
     int spawned_ = 0;
+};
+
+class PopupsPage : public Engine::Behaviour {
+  public:
+    Engine::Ref<Engine::UI::Text> answer;
+    Engine::Ref<Engine::UI::InputField> chatInput;
+    Engine::Ref<Engine::UI::Text> chatEcho;
+
+    void Start() override;
+    static void Reflect(Engine::TypeBuilder& t);
+
+    void ShowMessagePopup();
+    void ShowIconPopup();
+    void ShowNamePopup();
+    void ShowPinPopup();
+    void ShowNotePopup();
+    void ShowErrorPopup();
+    void ShowNotice();
+    void ShowNoticeMessage();
+
+  private:
+    void Answer(const Kelvo::LocalizedString& text, const std::string& value = {});
 };
 
 }  // namespace App

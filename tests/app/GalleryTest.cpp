@@ -10,6 +10,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/text/Utf.h"
+#include "screens/NotificationsUI.h"
+#include "screens/PopupsUiController.h"
 #include "tests/platform/gui/GuiFixture.h"
 #include "ui/SoundSettings.h"
 
@@ -130,6 +132,39 @@ TEST_F(GalleryPages, TheTabsShowOnePageAtATimeAndTheToolkitReactsToTaps) {
     EXPECT_FLOAT_EQ(dB, -80.f);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("SFX"), -80.f);
     EXPECT_EQ(sound->volumeLabels[3]->text, "Off");
+    EXPECT_TRUE(cap.Messages(LogType::Warning).empty()) << cap.Messages(LogType::Warning).front();
+    EXPECT_TRUE(cap.Messages(LogType::Error).empty()) << cap.Messages(LogType::Error).front();
+}
+
+TEST_F(GalleryPages, ThePopupsPageOpensPopupsAndNoticesAndMasksTheChat) {
+    LogCapture cap;
+    TapOn("PopupsTab");
+    EXPECT_EQ(ShownPages(), "Popups");
+    auto* page = FindObjectOfType<App::PopupsPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(page->chatEcho->text.find("****"), std::string::npos) << page->chatEcho->text;
+    EXPECT_EQ(page->chatEcho->text.find("55555"), std::string::npos) << page->chatEcho->text;
+
+    auto* layout = Kelvo::Common::PopupsUiController::Instance();
+    ASSERT_NE(layout, nullptr);
+    TapOn("Error");
+    EXPECT_TRUE(layout->RootPanel->ActiveSelf());
+    EXPECT_NE(layout->IconTextMessageText->text.find("1042"), std::string::npos);
+    TapOn("AcceptButton");
+    EXPECT_FALSE(layout->RootPanel->ActiveSelf());
+    EXPECT_EQ(page->answer->text,
+              Kelvo::LocalizedString("أغلقت الخطأ", "Error closed").GetValueFixed());
+
+    // The back key closes a two-button popup as its cancel.
+    TapOn("Message");
+    EXPECT_TRUE(layout->RootPanel->ActiveSelf());
+    rt.inputSource.Back();
+    rt.StepFrames(1);
+    EXPECT_FALSE(layout->RootPanel->ActiveSelf());
+    EXPECT_EQ(page->answer->text, Kelvo::LocalizedString("ألغيت", "You cancelled").GetValueFixed());
+
+    TapOn("Notice");
+    EXPECT_TRUE(Kelvo::Common::NotificationsUI::Instance()->IsAnimating());
     EXPECT_TRUE(cap.Messages(LogType::Warning).empty()) << cap.Messages(LogType::Warning).front();
     EXPECT_TRUE(cap.Messages(LogType::Error).empty()) << cap.Messages(LogType::Error).front();
 }
