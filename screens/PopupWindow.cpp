@@ -51,12 +51,6 @@ void HandOverText(const Engine::Ref<InputField>& input, bool hideOnSubmit,
     });
 }
 
-StringCallback OnlyText(std::function<void(const std::string&)> callback) {
-    StringCallback event;
-    if (callback) event.Add(std::move(callback));
-    return event;
-}
-
 }  // namespace
 
 // ---- TextMessagePopUp ----
@@ -113,35 +107,8 @@ void IconTextMessagePopUp::Show() {
 
 // ---- SingleLinePopUp ----
 
-SingleLinePopUp& SingleLinePopUp::SetButtonsType(ButtonType) {
-    SubmissionType = ButtonType::TwoButtons;
-    return *this;
-}
-
-SingleLinePopUp& SingleLinePopUp::SetPlaceholderText(const std::string& text) {
-    PlaceholderText = text;
-    return *this;
-}
-
-SingleLinePopUp& SingleLinePopUp::SetInputDefaultValue(const std::string& text) {
-    InputDefaultValue = PopupsUiController::PrepareText(text);
-    return *this;
-}
-
 SingleLinePopUp& SingleLinePopUp::SetInputContentType(InputField::ContentType type) {
     ContentType = type;
-    return *this;
-}
-
-SingleLinePopUp& SingleLinePopUp::SetCharacterLimit(int limit) {
-    CharacterLimit = limit;
-    return *this;
-}
-
-SingleLinePopUp& SingleLinePopUp::OnSubmit(const std::string& submitBttnText,
-                                           StringHandler callback) {
-    SubmitBttnText = submitBttnText;
-    OnSubmitCallback = OnlyText(std::move(callback));
     return *this;
 }
 
@@ -167,33 +134,6 @@ void SingleLinePopUp::Show() {
 }
 
 // ---- MultiLinePopUp ----
-
-MultiLinePopUp& MultiLinePopUp::SetButtonsType(ButtonType) {
-    SubmissionType = ButtonType::TwoButtons;
-    return *this;
-}
-
-MultiLinePopUp& MultiLinePopUp::SetPlaceholderText(const std::string& text) {
-    PlaceholderText = text;
-    return *this;
-}
-
-MultiLinePopUp& MultiLinePopUp::SetInputDefaultValue(const std::string& text) {
-    InputDefaultValue = PopupsUiController::PrepareText(text);
-    return *this;
-}
-
-MultiLinePopUp& MultiLinePopUp::SetCharacterLimit(int limit) {
-    CharacterLimit = limit;
-    return *this;
-}
-
-MultiLinePopUp& MultiLinePopUp::OnSubmit(const std::string& submitBttnText,
-                                         StringHandler callback) {
-    SubmitBttnText = submitBttnText;
-    OnSubmitCallback = OnlyText(std::move(callback));
-    return *this;
-}
 
 void MultiLinePopUp::Show() {
     PopupsUiController* ui = PopupsUiController::Ready();

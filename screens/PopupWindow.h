@@ -123,48 +123,61 @@ class IconTextMessagePopUp : public PopUpWindowBase<IconTextMessagePopUp> {
     void Show() override;
 };
 
-// The input popups always show two buttons; the accept button hands the typed text to their own
-// submit callback (after the plain one of the base).
-class SingleLinePopUp : public PopUpWindowBase<SingleLinePopUp> {
+// What the two input popups share: they always show two buttons, and the accept button hands
+// the typed text to their own submit callback (after the plain one of the base).
+template <class T>
+class InputPopUpBase : public PopUpWindowBase<T> {
   public:
     using StringHandler = std::function<void(const std::string&)>;
 
     std::string PlaceholderText;
     std::string InputDefaultValue;
     StringCallback OnSubmitCallback;  // the typed text; the base's plain callback stays
-    Engine::UI::InputField::ContentType ContentType = Engine::UI::InputField::ContentType::Standard;
     int CharacterLimit = 0;
 
-    using PopUpWindowBase::OnSubmit;
-    using PopUpWindowBase::PopUpWindowBase;
+    InputPopUpBase() = default;
+    explicit InputPopUpBase(std::string title) : PopUpWindowBase<T>(std::move(title)) {}
+    using PopUpWindowBase<T>::OnSubmit;
 
-    SingleLinePopUp& SetButtonsType(ButtonType type) override;
-    SingleLinePopUp& SetPlaceholderText(const std::string& text);
-    SingleLinePopUp& SetInputDefaultValue(const std::string& text);  // wrapped and shaped in Arabic
+    T& SetButtonsType(ButtonType) override {
+        this->SubmissionType = ButtonType::TwoButtons;
+        return this->Self();
+    }
+    T& SetPlaceholderText(const std::string& text) {
+        PlaceholderText = text;
+        return this->Self();
+    }
+    // Wrapped and shaped in Arabic.
+    T& SetInputDefaultValue(const std::string& text) {
+        InputDefaultValue = PopupsUiController::PrepareText(text);
+        return this->Self();
+    }
+    T& SetCharacterLimit(int limit) {
+        CharacterLimit = limit;
+        return this->Self();
+    }
+    T& OnSubmit(const std::string& submitBttnText, StringHandler callback) {
+        this->SubmitBttnText = submitBttnText;
+        OnSubmitCallback = StringCallback();
+        if (callback) OnSubmitCallback.Add(std::move(callback));
+        return this->Self();
+    }
+};
+
+class SingleLinePopUp : public InputPopUpBase<SingleLinePopUp> {
+  public:
+    Engine::UI::InputField::ContentType ContentType = Engine::UI::InputField::ContentType::Standard;
+
+    using InputPopUpBase::InputPopUpBase;
+
     // The PIN type (8) takes Arabic-Indic digits too.
     SingleLinePopUp& SetInputContentType(Engine::UI::InputField::ContentType type);
-    SingleLinePopUp& SetCharacterLimit(int limit);
-    SingleLinePopUp& OnSubmit(const std::string& submitBttnText, StringHandler callback);
     void Show() override;
 };
 
-class MultiLinePopUp : public PopUpWindowBase<MultiLinePopUp> {
+class MultiLinePopUp : public InputPopUpBase<MultiLinePopUp> {
   public:
-    using StringHandler = std::function<void(const std::string&)>;
-
-    std::string PlaceholderText;
-    std::string InputDefaultValue;
-    StringCallback OnSubmitCallback;  // the typed text; the base's plain callback stays
-    int CharacterLimit = 0;
-
-    using PopUpWindowBase::OnSubmit;
-    using PopUpWindowBase::PopUpWindowBase;
-
-    MultiLinePopUp& SetButtonsType(ButtonType type) override;
-    MultiLinePopUp& SetPlaceholderText(const std::string& text);
-    MultiLinePopUp& SetInputDefaultValue(const std::string& text);  // wrapped and shaped in Arabic
-    MultiLinePopUp& SetCharacterLimit(int limit);
-    MultiLinePopUp& OnSubmit(const std::string& submitBttnText, StringHandler callback);
+    using InputPopUpBase::InputPopUpBase;
     void Show() override;
 };
 
