@@ -124,16 +124,6 @@ bool SweepPasses(const ActionSpan& span, const PlayerController& p, Vector3 at, 
     return at.x >= x0 - radius / 2 && at.x <= x1 + radius / 2;
 }
 
-template <class T>
-std::vector<T*> AllOf() {
-    std::vector<T*> out;
-    for (auto& o : Runtime::Current().Objects())
-        if (o && o->ActiveInHierarchy())
-            for (auto& c : o->Components())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    return out;
-}
-
 // What a level holds, for the checks that compare levels.
 struct LevelContents {
     int enemies = 0;
@@ -144,14 +134,14 @@ std::set<std::string> BehavioursOf(const std::vector<ActionTrigger*>& actions) {
     std::set<std::string> out;
     using S = EnemyController::START_STATE;
     using M = EnemyController::MOVING;
-    for (EnemyController* e : AllOf<EnemyController>()) {
+    for (EnemyController* e : FindObjectsOfType<EnemyController>()) {
         if (e->startState == S::Crouch || e->action == M::toCrouch || e->action == M::toStand)
             out.insert("crouching");
         if (e->startState == S::Prone || e->action == M::toProne) out.insert("prone");
         if (e->action == M::toRightSide || e->action == M::toLeftSide) out.insert("moving");
     }
-    if (!AllOf<ExplosionBarrel>().empty()) out.insert("barrels");
-    if (!AllOf<Hostage>().empty()) out.insert("hostages");
+    if (!FindObjectsOfType<ExplosionBarrel>().empty()) out.insert("barrels");
+    if (!FindObjectsOfType<Hostage>().empty()) out.insert("hostages");
     for (ActionTrigger* t : actions) {
         if (IsJump(t->motionAction)) out.insert("jumps");
         if (t->motionAction == ShootingActions::SlidingLeft ||
@@ -178,7 +168,7 @@ LevelContents StaticChecks(const std::string& path, int extraBullets,
         return {};
     }
     std::vector<ActionSpan> spans;
-    for (ActionTrigger* t : AllOf<ActionTrigger>()) {
+    for (ActionTrigger* t : FindObjectsOfType<ActionTrigger>()) {
         const int base = t->allowBullet - GameManager::ExtraBullets;
         if (base + extraBullets > UIBulletHolder::kMaxBullets)
             problem("action '" + t->GetName() + "' allows " + std::to_string(base) +
@@ -194,7 +184,7 @@ LevelContents StaticChecks(const std::string& path, int extraBullets,
             problem("actions '" + spans[i - 1].trigger->GetName() + "' and '" +
                     spans[i].trigger->GetName() + "' overlap");
 
-    for (EnemyController* e : AllOf<EnemyController>()) {
+    for (EnemyController* e : FindObjectsOfType<EnemyController>()) {
         float height = 1.8f, radius = 0.4f;
         if (auto* cap = e->GetComponent<CapsuleCollider>())
             height = cap->height, radius = cap->radius;
@@ -210,8 +200,8 @@ LevelContents StaticChecks(const std::string& path, int extraBullets,
                 reached = reached || SweepPasses(s, *player, at, height, radius);
         if (!reached) problem("enemy '" + e->GetName() + "' is passed by no action's sweep");
     }
-    return {static_cast<int>(AllOf<EnemyController>().size()),
-            BehavioursOf(AllOf<ActionTrigger>())};
+    return {static_cast<int>(FindObjectsOfType<EnemyController>().size()),
+            BehavioursOf(FindObjectsOfType<ActionTrigger>())};
 }
 
 std::string Seconds(double v) {

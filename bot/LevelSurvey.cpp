@@ -29,6 +29,8 @@ namespace {
 
 // How far to either side of the aim ray a hostage counts as in the line of fire.
 constexpr float kShotWidth = 0.15f;
+// How far from its feet a falling body reaches: its height and a little.
+constexpr float kFallReach = 2.3f;
 // The camera counts as inside a mesh when this close to its volume (about its near plane).
 constexpr float kCameraMargin = 0.15f;
 
@@ -69,16 +71,6 @@ std::string PathOf(const GameObject& go) {
     return path;
 }
 
-template <class T>
-std::vector<T*> AllOf() {
-    std::vector<T*> out;
-    for (auto& o : Runtime::Current().Objects())
-        if (o && o->ActiveInHierarchy())
-            for (auto& c : o->Components())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    return out;
-}
-
 // The watcher's state across frames.
 struct Watch {
     struct Enemy {
@@ -114,6 +106,36 @@ Transform* CharacterOf(const MeshRenderer& m) {
     return nullptr;
 }
 
+// Reports the first time the camera, at `at`, is inside a solid mesh, naming `when`.
+void CheckCamera(Watch& w, LevelSurvey& s, Vector3 at, const std::string& when) {
+    for (const Watch::Solid& solid : w.solids) {
+        const Transform* root = solid.root.Get();
+        const float x = root ? root->position().x : solid.x;
+        if (std::abs(x - at.x) > solid.reach + kCameraMargin) continue;
+        MeshRenderer* m = solid.mesh.Get();
+        if (!m || !m->Enabled() || !m->gameObject()->ActiveInHierarchy() || !CameraInside(*m, at))
+            continue;
+        const std::string path = PathOf(*m->gameObject());
+        if (w.reported.insert("camera " + when + path).second)
+            s.cameraInside.push_back(when + ": " + path);
+    }
+}
+
+// The cameras that show a death never run in the survey: where they stand is checked instead.
+// A hostage falls up to its own height from its feet; its camera must stay out of that reach.
+void CheckDeathCameras(Watch& w, LevelSurvey& s) {
+    for (EnemyController* e : FindObjectsOfType<EnemyController>())
+        if (GameObject* cam = e->vcamBack.Get())
+            CheckCamera(w, s, cam->transform()->position(), e->GetName() + "'s fire camera");
+    for (Hostage* h : FindObjectsOfType<Hostage>())
+        if (GameObject* cam = h->vcamFront.Get()) {
+            const Vector3 at = cam->transform()->position();
+            CheckCamera(w, s, at, h->GetName() + "'s death camera");
+            if (glm::distance(at, h->transform()->position()) < kFallReach)
+                s.cameraInside.push_back(h->GetName() + "'s death camera: within reach of its fall");
+        }
+}
+
 void Start(Watch& w, LevelSurvey& s) {
     w.started = true;
     PlayerController* p = GameManager::Player();
@@ -122,16 +144,16 @@ void Start(Watch& w, LevelSurvey& s) {
         w.enemyMask = gun->enemyLayer;
         gun->enemyLayer = 0;
     }
-    for (EnemyController* e : AllOf<EnemyController>()) {
+    for (EnemyController* e : FindObjectsOfType<EnemyController>()) {
         w.enemies.push_back({e, s.targets.size()});
         TargetWindow t;
         t.name = e->GetName();
         t.kind = "enemy";
         s.targets.push_back(t);
     }
-    for (Hostage* h : AllOf<Hostage>())
+    for (Hostage* h : FindObjectsOfType<Hostage>())
         w.hostageMask |= 1 << h->gameObject()->layer;
-    for (MeshRenderer* m : AllOf<MeshRenderer>()) {
+    for (MeshRenderer* m : FindObjectsOfType<MeshRenderer>()) {
         if (m->unlit || m->color.a < 1) continue;
         const glm::mat4 model = m->ModelMatrix();
         const Vector3 scale(glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
@@ -140,13 +162,14 @@ void Start(Watch& w, LevelSurvey& s) {
         if (solid.root) solid.reach = 2.5f;  // a body stays within this of its feet
         w.solids.push_back(solid);
     }
-    for (ExplosionBarrel* b : AllOf<ExplosionBarrel>()) {
+    for (ExplosionBarrel* b : FindObjectsOfType<ExplosionBarrel>()) {
         w.barrels[b] = s.targets.size();
         TargetWindow t;
         t.name = b->GetName();
         t.kind = "barrel";
         s.targets.push_back(t);
     }
+    CheckDeathCameras(w, s);
 }
 
 // The action's end: an enemy still waiting to fire back carries its threat into the next one.
@@ -166,23 +189,9 @@ void Observe(Watch& w, LevelSurvey& s) {
     PlayerGun* gun = p ? p->playerGun.Get() : nullptr;
     if (!p || !gun) return;
 
-    if (Camera* cam = Camera::main()) {
-        const Vector3 at = cam->transform()->position();
-        for (const Watch::Solid& solid : w.solids) {
-            const Transform* root = solid.root.Get();
-            const float x = root ? root->position().x : solid.x;
-            if (std::abs(x - at.x) > solid.reach + kCameraMargin) continue;
-            MeshRenderer* m = solid.mesh.Get();
-            if (!m || !m->Enabled() || !m->gameObject()->ActiveInHierarchy() ||
-                !CameraInside(*m, at))
-                continue;
-            const std::string what =
-                (w.action.empty() ? std::string("running") : w.action) + ": " +
-                PathOf(*m->gameObject());
-            if (w.reported.insert("camera " + PathOf(*m->gameObject())).second)
-                s.cameraInside.push_back(what);
-        }
-    }
+    if (Camera* cam = Camera::main())
+        CheckCamera(w, s, cam->transform()->position(),
+                    w.action.empty() ? std::string("running") : w.action);
 
     ActionTrigger* trigger = p->currentTrigger.Get();
     const std::string action = trigger ? trigger->GetName() : std::string();

@@ -123,6 +123,17 @@ T* FindObjectOfType(bool includeInactive = false) {
     return nullptr;
 }
 
+// Every live component of type T in the loaded scenes, on active objects, in creation order.
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+    std::vector<T*> found;
+    for (auto& o : Runtime::Current().Objects())
+        if (o && o->ActiveInHierarchy())
+            for (T* c : o->GetComponents<T>())
+                found.push_back(c);
+    return found;
+}
+
 template <class T>
 const TypeInfo* GameObject::TypeInfoOf() {
     return TypeRegistry::Of<T>();

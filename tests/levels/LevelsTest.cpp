@@ -200,8 +200,10 @@ TEST_F(Levels, TheSurveyCatchesUnfairLevels) {
     EXPECT_TRUE(has("Levels/Unfair: action 'Action2' brings its first target under the cursor "
                     "after"));
     EXPECT_TRUE(has("Levels/Unfair: the camera passes through a mesh (Action2: Pillar)"));
+    EXPECT_TRUE(has("Levels/Unfair: the camera passes through a mesh (A1Hostage's death camera: "
+                    "Awning)"));
     EXPECT_FALSE(has("A1Enemy1' can"));  // a fair target among unfair ones is not reported
-    EXPECT_EQ(problems.size(), 4u) << ::testing::PrintToString(problems);
+    EXPECT_EQ(problems.size(), 5u) << ::testing::PrintToString(problems);
 }
 
 TEST_F(Levels, TheRecordsLevelIsTheSessionsChoiceAndTheRecordIsKept) {
