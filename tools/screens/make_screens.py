@@ -185,7 +185,13 @@ def splash_scene():
     return {"objects": [
         {"name": "Main Camera", "tag": "MainCamera",
          "components": [{"type": "Camera", "fields": {"backgroundColor": INK}}]},
-        ui, loading, toast()]}
+        ui, loading, toast(),
+        # The outside services start with the app and stay for the whole run: the analytics
+        # start-up (push follows it) keeps its object across scene loads, the social service's
+        # activations with it.
+        {"name": "[Services]", "components": [{"type": "FirebaseManager"},
+                                              {"type": "FacebookAppInit"},
+                                              {"type": "iOS14Consent"}]}]}
 
 
 # ---- main menu ----------------------------------------------------------------------------------
