@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <memory>
 
 #include "ads/AdsTypes.h"
 #include "app/AdRun.h"
@@ -243,6 +244,12 @@ int Screenshot::Run() {
     options.vsync = false;
     if (auto opened = game.Open(options); !opened) return Fail(opened.Error());
     Engine::Random::InitState(GlobalOptions().seed.value_or(RunOptions{}.seed));
+    // A scene may move on by itself (a splash film to the splash): it counts once it loaded.
+    auto sceneLoaded = std::make_shared<bool>(false);
+    Engine::SceneManager::sceneLoaded().Add(
+        [sceneLoaded, name = sceneName_](Engine::Scene* scene, Engine::LoadSceneMode) {
+            *sceneLoaded = *sceneLoaded || scene->name() == name;
+        });
     if (level_ > 0) {
         if (auto error = OpenLevel(level_ - 1)) return Fail(*error);
     } else {
@@ -260,7 +267,7 @@ int Screenshot::Run() {
     std::vector<Engine::TapSource*> taps;
     if (bot_) taps.push_back(&bot);
     driver.Run(taps, frames_);
-    if (scene_->count() > 0 && Engine::SceneManager::GetActiveScene()->name() != sceneName_)
+    if (scene_->count() > 0 && !*sceneLoaded)
         return Fail("scene '" + sceneName_ + "' could not be loaded");
     // Each tap waits for the screen to settle (a fade, a glide, a popup), as a player would.
     if (!taps_.empty()) {

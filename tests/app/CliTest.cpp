@@ -189,6 +189,16 @@ TEST_F(Cli, UnreadableStoreIsReportedAndLeftAlone) {
 
 namespace {
 
+// A scene that moves on by itself was still the one asked for: the film goes on to the splash.
+TEST_F(Cli, ScreenshotOfASceneThatMovesOnIsTakenAfterIt) {
+    const std::string png = (dir / "film.png").string();
+    auto shot = Run("screenshot '" + png + "' --scene SplashVideo --frames 240", true);
+    if (shot.code != 0 && shot.out.find("could not be loaded") == std::string::npos)
+        GTEST_SKIP() << "no GL context here to render with";
+    EXPECT_EQ(shot.code, 0) << shot.out;
+    EXPECT_EQ(Run("screenshot '" + png + "' --scene NoSuchScene").code, 1);
+}
+
 // The gallery drawn off screen by the real program, probed where its widgets stand.
 TEST_F(Cli, ScreenshotOfTheGalleryShowsItsWidgetsAndText) {
     const std::string png = (dir / "gallery.png").string();
