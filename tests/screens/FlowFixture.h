@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "ads/AdsTypes.h"
 #include "ads/AppOpenAdManager.h"
 #include "app/GameTypes.h"
@@ -44,6 +45,7 @@ class FlowFixture : public ::testing::Test {
         PlayerDataManager::Forget();
         GameManager::ExtraBullets = 0;
         rt = std::make_unique<Runtime>();
+        NoAds();
     }
     void TearDown() override {
         rt.reset();
@@ -54,6 +56,9 @@ class FlowFixture : public ::testing::Test {
         fs::remove_all(dir, ec);
     }
 
+    // A test that asks for no advertisements sees none: the menu's banner starts the ad
+    // services, and a loaded interstitial would come up over the screens.
+    static void NoAds() { Sdk::Sandbox::Current().Ads().SetMode(Sdk::AdsMode::NoFill); }
     // The stand-in ad services answering at once, with shows of a second; `mode` for every unit.
     void QuickAds(std::optional<Sdk::AdsMode> mode = std::nullopt) {
         Sdk::UnitBehaviour quick;
@@ -62,10 +67,23 @@ class FlowFixture : public ::testing::Test {
         Sdk::Sandbox::Current().Ads().SetDefault(quick);
         Sdk::Sandbox::Current().Ads().SetMode(mode);
     }
-    // The ad services started and their units loaded, as the splash leaves them.
+    // The ad services started and their units loaded, as the splash leaves them. Services that
+    // the menu's banner started while no ad filled load every unit again.
     void StartAds(std::optional<Sdk::AdsMode> mode = std::nullopt) {
+        using namespace Kelvo::Ads;
         QuickAds(mode);
-        Kelvo::Ads::StartAdServices();
+        if (!Kelvo::Generics::Singleton<AdsManager>::HasInstance()) {
+            StartAdServices();
+        } else if (auto settings = AdsSettings::Instance()) {
+            Kelvo::Generics::Singleton<AdsManager>::Instance()->StopAllCoroutines();  // retries
+            for (auto& unit : settings->InterstitialAds) unit.LoadAd();
+            for (auto& unit : settings->RewardedAds) {
+                if (unit.rewardedAd) unit.rewardedAd->Destroy();
+                unit.LoadAd();
+            }
+            AdsManager::LoadAllRewardedInterstitial();
+            if (AppOpenAdManager* appOpen = AppOpenAdManager::Instance()) appOpen->LoadAd();
+        }
         Run(1);
     }
     static bool AdShowing() { return Sdk::Sandbox::Current().FullScreen().Overlay() != nullptr; }
@@ -75,6 +93,7 @@ class FlowFixture : public ::testing::Test {
         rt.reset();
         PlayerDataManager::Forget();
         rt = std::make_unique<Runtime>();
+        NoAds();
     }
 
     void Run(float seconds) { rt->StepFrames(static_cast<int>(seconds * 60.f + 0.5f)); }

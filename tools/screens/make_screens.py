@@ -499,7 +499,9 @@ def main_menu_scene():
         menu, store(), reward_popup(), toast(),
         # Grants what is bought (and what the store restores at start) and reports it.
         {"name": "[Purchases]", "components": [{"type": "PurchaseListener"},
-                                               {"type": "IAPPurchaseListener"}]}]}
+                                               {"type": "IAPPurchaseListener"}]},
+        # The mediation banner at the bottom of the menu, below the play button.
+        {"template": "Templates/Ads/Banner"}]}
 
 
 # ---- game scene ---------------------------------------------------------------------------------
