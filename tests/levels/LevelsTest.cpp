@@ -11,8 +11,11 @@
 #include "bot/LevelSurvey.h"
 #include "gameplay/GameManager.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Transform.h"
+#include "platform/gui/Image.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "progress/PlayerDataManager.h"
 
@@ -165,6 +168,25 @@ TEST_F(Levels, ValidationCatchesBrokenLevels) {
 }  // namespace
 
 namespace {
+
+TEST_F(Levels, TheProgressBarFillStandsOutFromItsBackground) {
+    Engine::Runtime rt;
+    Engine::Paths::SetAssets(kAssets);
+    ASSERT_FALSE(OpenLevel(0).has_value());
+    auto colour = [](const char* path) {
+        Engine::GameObject* hud = Engine::GameObject::Find("HUD");
+        Engine::Transform* t = hud ? hud->transform()->Find(path) : nullptr;
+        auto* image = t ? t->GetComponent<Engine::UI::Image>() : nullptr;
+        EXPECT_NE(image, nullptr) << path;
+        return image ? image->color : Engine::Color{};
+    };
+    const Engine::Color fill = colour("InGame/Progress/Fill Area/Fill");
+    const Engine::Color back = colour("InGame/Progress/Background");
+    auto light = [](Engine::Color c) { return (0.3f * c.r + 0.59f * c.g + 0.11f * c.b) * c.a; };
+    EXPECT_GT(std::abs(light(fill) - light(back)), 0.3f);
+    EXPECT_EQ(fill.a, 1.f);
+    PlayerDataManager::Forget();
+}
 
 TEST_F(Levels, TheSurveyCatchesUnfairLevels) {
     const fs::path assets = dir / "assets";

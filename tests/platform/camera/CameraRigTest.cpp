@@ -5,6 +5,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
@@ -155,6 +156,35 @@ TEST(CameraRig, AFollowingCameraTracksItsTargetDuringABlend) {
     runner->transform()->SetLocalEulerAngles({0, 90, 0});  // its back is now toward -x
     f.rt.Step(kDt);
     EXPECT_NEAR(glm::length(f.Pos() - (target + Vector3(-6, 2, 0))), 0, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CameraRig, AKickPunchesTheViewWithoutMovingTheAimAndFadesInRealTime) {
+    RigFixture f;
+    auto* v = f.Vcam("Action", {0, 2, 0});
+    v->transform()->SetEulerAngles({5, 90, 0});
+    f.rt.Step(kDt);
+    const Vector3 rest = f.Pos();
+    const Ray aim = f.cam->ScreenPointToRay(Screen::size() * 0.5f);
+
+    Time::SetTimeScale(0.05f);  // the kick does not stretch in slow motion
+    f.rig->Kick();
+    f.rt.Step(kDt);
+    EXPECT_LT(f.cam->fieldOfView, v->fieldOfView);
+    EXPECT_GT(glm::distance(f.Pos(), rest), 0.05f);
+    // Straight back along the view: the line through the middle of the screen is the same line.
+    const Ray kicked = f.cam->ScreenPointToRay(Screen::size() * 0.5f);
+    EXPECT_NEAR(glm::dot(kicked.direction, aim.direction), 1.f, 1e-6f);
+    const Vector3 across = glm::cross(kicked.origin - aim.origin, aim.direction);
+    EXPECT_LT(glm::length(across), 1e-4f);
+
+    for (int i = 0; i < 30; ++i)  // half a second of real time
+        f.rt.Step(kDt);
+    EXPECT_NEAR(glm::distance(f.Pos(), rest), 0.f, 1e-4f);
+    EXPECT_FLOAT_EQ(f.cam->fieldOfView, v->fieldOfView);
 }
 
 }  // namespace
