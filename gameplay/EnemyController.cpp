@@ -145,8 +145,7 @@ void EnemyController::TakeDamage(int, Vector2, GameObject*, Vector3 hitPoint) {
 }
 
 Routine EnemyController::FallCo() {
-    Animator* a = anim.Get();
-    while (a && a->HasSkeleton() && !a->HasFallen())
+    for (Animator* a = anim.Get(); a && a->HasSkeleton() && !a->HasFallen(); a = anim.Get())
         co_await NextFrame{};
     if (auto* capsule = GetComponent<CapsuleCollider>()) capsule->SetEnabled(false);
 }
