@@ -6,12 +6,8 @@
 #include <numeric>
 
 #include "app/GameTypes.h"
-#include "bench/render/FrameStats.h"
+#include "bench/render/SceneFrames.h"
 #include "platform/engine/Runtime.h"
-#include "platform/engine/Scene.h"
-#include "platform/gui/Gui.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 
 using namespace Engine;
 using namespace BenchFrames;
@@ -21,39 +17,25 @@ namespace {
 void BM_GalleryFrame(benchmark::State& state) {
     Runtime rt;
     App::RegisterGameTypes();
-    auto w = Window::Open({.width = 540, .height = 960, .vsync = false, .offscreen = true});
-    if (!w) return state.SkipWithError(w.Error().c_str());
-    auto created = Renderer::Create(*w.Value());
-    if (!created) return state.SkipWithError(created.Error().c_str());
-    Window& window = *w.Value();
-    Renderer& renderer = *created.Value();
-    if (!SceneManager::LoadSceneNow("Gallery")) return state.SkipWithError("no Gallery scene");
-
-    DrawList ui;
-    auto& drawing = rt.Install<TimedDrawing>([&] {
-        UI::UiSystem::Build(ui);
-        renderer.Render(ui);
-        renderer.Finish();
-    });
+    SceneFrames scene(rt, "Gallery", true);
+    if (!scene.Error().empty()) return state.SkipWithError(scene.Error().c_str());
     for (int i = 0; i < 30; ++i)
         rt.Step(1.f / 60);  // glyph atlas and uploads
 
     std::vector<double> frames, draws;
     for (auto _ : state) {
         auto t = Clock::now();
-        window.PumpEvents(rt);
+        scene.window().PumpEvents(rt);
         rt.Step(1.f / 60);
-        window.SwapBuffers();
+        scene.window().SwapBuffers();
         frames.push_back(Ms(t));
-        draws.push_back(drawing.lastMs);
+        draws.push_back(scene.LastDrawMs());
     }
-    if (ui.quads.empty()) return state.SkipWithError("the gallery drew nothing");
-    state.counters["median_ms"] = Percentile(frames, 0.5);
-    state.counters["p95_ms"] = Percentile(frames, 0.95);
-    state.counters["fps_median"] = 1000.0 / Percentile(frames, 0.5);
+    if (scene.ui.quads.empty()) return state.SkipWithError("the gallery drew nothing");
+    ReportFrames(state, frames);
     state.counters["render_share"] = std::accumulate(draws.begin(), draws.end(), 0.0) /
                                      std::accumulate(frames.begin(), frames.end(), 0.0);
-    state.counters["quads"] = double(ui.quads.size());
+    state.counters["quads"] = double(scene.ui.quads.size());
 }
 
 double PeakMegabytes() {
@@ -67,18 +49,8 @@ double PeakMegabytes() {
 void BM_GalleryOffscreenPeakMemory(benchmark::State& state) {
     Runtime rt;
     App::RegisterGameTypes();
-    auto w = Window::Open({.width = 540, .height = 960, .vsync = false, .offscreen = true});
-    if (!w) return state.SkipWithError(w.Error().c_str());
-    auto created = Renderer::Create(*w.Value());
-    if (!created) return state.SkipWithError(created.Error().c_str());
-    Renderer& renderer = *created.Value();
-    if (!SceneManager::LoadSceneNow("Gallery")) return state.SkipWithError("no Gallery scene");
-
-    DrawList ui;
-    rt.Install<TimedDrawing>([&] {
-        UI::UiSystem::Build(ui);
-        renderer.Render(ui);
-    });
+    SceneFrames scene(rt, "Gallery", false);
+    if (!scene.Error().empty()) return state.SkipWithError(scene.Error().c_str());
     for (int i = 0; i < 200; ++i)
         rt.Step(1.f / 60);  // glyph atlas, uploads, the driver's own pools
     const double warm = PeakMegabytes();
@@ -86,7 +58,7 @@ void BM_GalleryOffscreenPeakMemory(benchmark::State& state) {
     for (auto _ : state)
         for (int i = 0; i < frames; ++i)
             rt.Step(1.f / 60);
-    if (ui.quads.empty()) return state.SkipWithError("the gallery drew nothing");
+    if (scene.ui.quads.empty()) return state.SkipWithError("the gallery drew nothing");
     state.counters["frames"] = frames;
     state.counters["peak_MB_warm"] = warm;
     state.counters["peak_MB_end"] = PeakMegabytes();

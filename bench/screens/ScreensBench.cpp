@@ -7,17 +7,14 @@
 #include <filesystem>
 
 #include "app/GameTypes.h"
-#include "bench/render/FrameStats.h"
+#include "bench/render/SceneFrames.h"
 #include "bot/Campaign.h"
 #include "bot/LevelRun.h"
 #include "gameplay/GameManager.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
-#include "platform/gui/Gui.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "progress/PlayerDataManager.h"
 
 namespace fs = std::filesystem;
@@ -54,37 +51,23 @@ void BM_MainMenuFrame(benchmark::State& state) {
     if (!prefs.Ok()) return state.SkipWithError("no scratch store");
     Runtime rt;
     App::RegisterGameTypes();
-    auto w = Window::Open({.width = 540, .height = 960, .vsync = false, .offscreen = true});
-    if (!w) return state.SkipWithError(w.Error().c_str());
-    auto created = Renderer::Create(*w.Value());
-    if (!created) return state.SkipWithError(created.Error().c_str());
-    Window& window = *w.Value();
-    Renderer& renderer = *created.Value();
-    if (!SceneManager::LoadSceneNow("MainMenu")) return state.SkipWithError("no MainMenu scene");
-
-    DrawList ui;
-    auto& drawing = rt.Install<TimedDrawing>([&] {
-        UI::UiSystem::Build(ui);
-        renderer.Render(ui);
-        renderer.Finish();
-    });
+    SceneFrames scene(rt, "MainMenu", true);
+    if (!scene.Error().empty()) return state.SkipWithError(scene.Error().c_str());
     for (int i = 0; i < 60; ++i)
         rt.Step(1.f / 60);  // the fade clears, glyphs and meshes are uploaded
 
     std::vector<double> frames;
     for (auto _ : state) {
         auto t = Clock::now();
-        window.PumpEvents(rt);
+        scene.window().PumpEvents(rt);
         rt.Step(1.f / 60);
-        window.SwapBuffers();
+        scene.window().SwapBuffers();
         frames.push_back(Ms(t));
     }
-    if (ui.quads.empty()) return state.SkipWithError("the menu drew nothing");
-    state.counters["median_ms"] = Percentile(frames, 0.5);
-    state.counters["p95_ms"] = Percentile(frames, 0.95);
-    state.counters["fps_median"] = 1000.0 / Percentile(frames, 0.5);
-    state.counters["draw_ms"] = drawing.lastMs;
-    state.counters["quads"] = double(ui.quads.size());
+    if (scene.ui.quads.empty()) return state.SkipWithError("the menu drew nothing");
+    ReportFrames(state, frames);
+    state.counters["draw_ms"] = scene.LastDrawMs();
+    state.counters["quads"] = double(scene.ui.quads.size());
 }
 BENCHMARK(BM_MainMenuFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 
