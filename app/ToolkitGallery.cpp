@@ -205,6 +205,7 @@ void PopupsPage::ShowNamePopup() {
     Kelvo::Common::PopupWindow::SingleLinePopUp()
         ->SetTitle(Say("الاسم", "Your name"))
         .SetPlaceholderText(Shown(Say("اكتب اسمك", "Type your name")))
+        .SetInputDefaultValue(Say("لاعب", "Player"))
         .SetCharacterLimit(16)
         .OnSubmit(Say("حفظ", "Save"),
                   [self](const std::string& name) {
@@ -234,6 +235,7 @@ void PopupsPage::ShowNotePopup() {
     Kelvo::Common::PopupWindow::MultiLinePopUp()
         ->SetTitle(Say("ملاحظة", "Note"))
         .SetPlaceholderText(Shown(Say("اكتب ملاحظة", "Write a note")))
+        .SetInputDefaultValue(Say("المستوى الثالث صعب", "Level three is hard"))
         .SetCharacterLimit(120)
         .OnSubmit(Say("إرسال", "Send"),
                   [self](const std::string& note) {

@@ -82,6 +82,10 @@ void ArabicInputField::Start() {
     UpdateField();
 }
 
+void ArabicInputField::OnEnable() {
+    if (PlaceHolder) UpdateField();
+}
+
 void ArabicInputField::UpdateField() {
     if (!gameObject()->ActiveInHierarchy()) return;
     StartCoroutine(UpdateFieldCo(), "UpdateFieldCo");

@@ -43,6 +43,8 @@ class ArabicInputField : public Engine::Behaviour {
     void UpdateField();
 
     void Start() override;
+    // The field's text may have been set while the field was hidden, when no update could run.
+    void OnEnable() override;
     void OnDestroy() override;
     static void Reflect(Engine::TypeBuilder& t);
 

@@ -5,6 +5,7 @@
 
 #include "ads/AdsHelper.h"
 #include "gameplay/GameManager.h"
+#include "localisation/StringExtension.h"
 #include "localisation/Translation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -26,6 +27,7 @@ using namespace Engine;
 using Kelvo::Translation;
 using Kelvo::Ads::AdsHelper;
 using Kelvo::Common::BlackFade;
+using Kelvo::Common::StringExtension;
 using Screens::LogClick;
 using Screens::SetShown;
 namespace Tweens = Kelvo::UI::Tweens;
@@ -34,13 +36,6 @@ namespace {
 
 void NoAdsToast() {
     NotifyUI::Show(Translation::GetFixed("no-ads-available"));
-}
-
-std::string Format(std::string text, const std::string& value) {
-    for (size_t at = text.find("{0}"); at != std::string::npos;
-         at = text.find("{0}", at + value.size()))
-        text.replace(at, 3, value);
-    return text;
 }
 
 void SetScale(const Ref<Transform>& t, float s) {
@@ -147,8 +142,11 @@ void LevelEndScreen::InitContinuePopup() {
 }
 
 void LevelEndScreen::SetCountdown(int seconds) {
+    // The raw text takes the number first and is shaped as a whole once: a shaped format would
+    // be put in display order around "{0}" before the digits are in it.
     if (UI::Text* label = VideoStartingLabel.Get())
-        label->SetText(Format(Translation::Get("video-starting-in"), std::to_string(seconds)));
+        label->SetText(StringExtension::FixRtlLetters(StringExtension::Format(
+            Translation::Get("video-starting-in"), std::to_string(seconds))));
 }
 
 void LevelEndScreen::ShowMissionComplete(int reward) {
@@ -161,7 +159,8 @@ void LevelEndScreen::ShowMissionComplete(int reward) {
     for (auto* holder : {&RewardLabel, &RewardHolder, &ClaimBttnHolder, &NoThanksHolder})
         SetScale(*holder, 0);
     rewardAmount = reward;
-    if (UI::Text* text = CashRewardTxt.Get()) text->SetText(Format("+{0}", std::to_string(reward)));
+    if (UI::Text* text = CashRewardTxt.Get())
+        text->SetText(StringExtension::Format("+{0}", std::to_string(reward)));
     SetShown(MissionFailedRoot, false);
     SetShown(MissionCompleteRoot, true);
 

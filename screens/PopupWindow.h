@@ -147,9 +147,10 @@ class InputPopUpBase : public PopUpWindowBase<T> {
         PlaceholderText = text;
         return this->Self();
     }
-    // Wrapped and shaped in Arabic.
+    // Kept as written: the field holds the text the player edits and gets back on submit, and
+    // the field's Arabic display shapes it, default and typed text alike.
     T& SetInputDefaultValue(const std::string& text) {
-        InputDefaultValue = PopupsUiController::PrepareText(text);
+        InputDefaultValue = text;
         return this->Self();
     }
     T& SetCharacterLimit(int limit) {

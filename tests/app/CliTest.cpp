@@ -223,7 +223,8 @@ TEST_F(Cli, ScreenshotOfTheGalleryShowsItsWidgetsAndText) {
     auto blue = [](int r, int g, int b) { return b > 180 && r < 100 && g > 100 && g < 160; };
     auto gold = [](int r, int g, int b) { return r > 200 && g > 150 && b < 110; };
     EXPECT_GT(count(150, 20, 390, 62, white), 300);   // the title's glyphs
-    EXPECT_GT(count(40, 85, 175, 130, blue), 3000);   // the first button
+    EXPECT_GT(count(40, 122, 175, 172, blue), 3000);  // the first button
+    EXPECT_GT(count(410, 64, 525, 100, blue), 2000);  // the chosen first tab, right in Arabic
     EXPECT_GT(count(250, 836, 505, 871, gold), 200);  // the Arabic line, shaped and drawn
 }
 

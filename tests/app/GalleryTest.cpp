@@ -5,7 +5,9 @@
 #include "app/Gallery.h"
 #include "app/GameTypes.h"
 #include "app/ToolkitGallery.h"
+#include "localisation/ArabicInputWidgets.h"
 #include "localisation/LocalizedString.h"
+#include "localisation/StringExtension.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -167,6 +169,53 @@ TEST_F(GalleryPages, ThePopupsPageOpensPopupsAndNoticesAndMasksTheChat) {
     EXPECT_TRUE(Kelvo::Common::NotificationsUI::Instance()->IsAnimating());
     EXPECT_TRUE(cap.Messages(LogType::Warning).empty()) << cap.Messages(LogType::Warning).front();
     EXPECT_TRUE(cap.Messages(LogType::Error).empty()) << cap.Messages(LogType::Error).front();
+}
+
+// The popups' fields keep the text as written (what the player edits and gets back), and show it
+// shaped once, whether it came as the default or was typed.
+TEST_F(GalleryPages, PopupInputsHoldTheWrittenTextAndShowItShapedOnce) {
+    using Kelvo::Common::StringExtension;
+    TapOn("PopupsTab");
+    auto* layout = Kelvo::Common::PopupsUiController::Instance();
+    ASSERT_NE(layout, nullptr);
+    auto shown = [](const Ref<InputField>& field) {
+        auto* display = field->GetComponent<Kelvo::UI::ArabicInputField>();
+        return display && display->PlaceHolder ? display->PlaceHolder->text : std::string("none");
+    };
+
+    TapOn("Name");
+    rt.StepFrames(2);
+    InputField* name = layout->SingleLineInput.Get();
+    EXPECT_EQ(name->text(), "لاعب");
+    EXPECT_EQ(shown(name), StringExtension::FixRtlLetters("لاعب"));
+    name->Append(" سامي");
+    rt.StepFrames(1);
+    EXPECT_EQ(name->text(), "لاعب سامي");
+    // Display order: the last word typed is drawn first, from its last letter (a final yeh).
+    EXPECT_EQ(shown(name), StringExtension::FixRtlLetters("لاعب سامي"));
+    EXPECT_EQ(shown(name).rfind("\uFEF2", 0), 0u) << shown(name);
+    TapOn("AcceptButton");
+    auto* page = FindObjectOfType<App::PopupsPage>();
+    EXPECT_EQ(page->answer->text, StringExtension::FixRtlLetters("مرحباً لاعب سامي"));
+
+    TapOn("Note");
+    rt.StepFrames(2);
+    InputField* note = layout->MultiLineInput.Get();
+    EXPECT_EQ(note->text(), "المستوى الثالث صعب");
+    EXPECT_EQ(shown(note), StringExtension::FixRtlLetters("المستوى الثالث صعب"));
+    note->Append(" جداً");
+    rt.StepFrames(1);
+    EXPECT_EQ(shown(note), StringExtension::FixRtlLetters("المستوى الثالث صعب جداً"));
+    EXPECT_EQ(note->GetComponent<Kelvo::UI::ArabicInputField>()->PlaceHolder->alignment,
+              TextAnchor::UpperRight);
+    TapOn("AcceptButton");
+    EXPECT_EQ(page->answer->text,
+              StringExtension::FixRtlLetters("ملاحظتك: المستوى الثالث صعب جداً"));
+
+    // Shown again, the field gets its default while still hidden; the display follows it.
+    TapOn("Note");
+    rt.StepFrames(2);
+    EXPECT_EQ(shown(note), StringExtension::FixRtlLetters("المستوى الثالث صعب"));
 }
 
 }  // namespace

@@ -57,6 +57,15 @@ TEST_F(DemoScene, ShowsBothLanguagesAndSwitchesBetweenThem) {
     EXPECT_EQ(GameObject::Find("Value")->GetComponent<Text>()->text, "0.75");
     EXPECT_EQ(GameObject::Find("Slider")->GetComponent<Slider>()->direction(),
               Slider::Direction::RightToLeft);
+    // The rows that read across start on the right: the PIN's caption before its field, the
+    // counter under the field's end, the value at the slider's end. The PIN's digits keep
+    // their order.
+    auto x = [](const char* name) { return Rt(GameObject::Find(name))->anchoredPosition.x; };
+    EXPECT_GT(x("PinCaption"), x("Pin"));
+    EXPECT_LT(x("Counter"), 0);
+    EXPECT_EQ(Rt(GameObject::Find("Value"))->anchorMin.x, 0.f);
+    EXPECT_GT(x("Arabic"), x("English"));
+    EXPECT_EQ(GameObject::Find("Pin")->GetComponent<InputField>()->text(), "2468");
 
     // The English toggle switches everything over.
     auto* english = GameObject::Find("Languages")->transform()->Find("English");
@@ -69,6 +78,9 @@ TEST_F(DemoScene, ShowsBothLanguagesAndSwitchesBetweenThem) {
     EXPECT_EQ(paragraph->alignment, TextAnchor::MidlineLeft);
     EXPECT_EQ(prompt->text, "TAP TO START");
     EXPECT_EQ(Order("Buttons"), "Play Store Settings ");
+    EXPECT_LT(x("PinCaption"), x("Pin"));
+    EXPECT_GT(x("Counter"), 0);
+    EXPECT_LT(x("Arabic"), x("English"));
     EXPECT_EQ(GameObject::Find("Slider")->GetComponent<Slider>()->direction(),
               Slider::Direction::LeftToRight);
     EXPECT_TRUE(cap.Messages(LogType::Error).empty());

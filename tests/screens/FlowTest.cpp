@@ -5,6 +5,7 @@
 
 #include "bot/Campaign.h"
 #include "localisation/LanguageSelector.h"
+#include "localisation/StringExtension.h"
 #include "localisation/Translation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -28,10 +29,11 @@ namespace {
 
 using Kelvo::BackManager;
 
+// The raw format with the number in it, then shaped once for display.
 std::string Countdown(int seconds) {
     std::string text = Kelvo::Translation::Get("video-starting-in");
     text.replace(text.find("{0}"), 3, std::to_string(seconds));
-    return text;
+    return Kelvo::Common::StringExtension::FixRtlLetters(text);
 }
 
 float Scale(const Ref<Transform>& t) {
@@ -98,6 +100,9 @@ TEST_F(EndScreen, ContinueCountsDownAndDecliningLeadsToTheFailedPanel) {
     UI::Text* label = screen->VideoStartingLabel.Get();
     Run(0.8f);  // popped in: the countdown starts at 5
     EXPECT_EQ(label->text, Countdown(5));
+    // Arabic reaches the label joined and in display order: the last word of the phrase first.
+    EXPECT_NE(label->text, Kelvo::Translation::Get("video-starting-in"));
+    EXPECT_EQ(label->text.rfind("5 ", 0), 0u) << label->text;
     Run(0.75f);
     EXPECT_EQ(label->text, Countdown(4));
     Run(0.75f);

@@ -230,10 +230,13 @@ TEST_F(Popups, ArabicMessagesAreWrappedToTheMessageBoxAndShaped) {
     EXPECT_EQ(text->Message.find('\n'), std::string::npos);
     EXPECT_NE(text->Message, arabic);
 
-    LanguageSelector::SetSelectedLanguage(1);
-    EXPECT_EQ(icon->SetMessage(arabic).Message, arabic) << "English keeps every text as given";
+    // An input's text is what the player edits: it stays as written, the field shapes its display.
     EXPECT_EQ(PopupWindow::SingleLinePopUp()->SetInputDefaultValue(arabic).InputDefaultValue,
               arabic);
+    EXPECT_EQ(PopupWindow::MultiLinePopUp()->SetInputDefaultValue(arabic).InputDefaultValue, arabic);
+
+    LanguageSelector::SetSelectedLanguage(1);
+    EXPECT_EQ(icon->SetMessage(arabic).Message, arabic) << "English keeps every text as given";
 }
 
 TEST_F(Popups, TheErrorPopupShowsTheCodeTheErrorIconAndOneButton) {
