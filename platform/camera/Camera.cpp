@@ -10,6 +10,7 @@ namespace Engine {
 
 void Camera::Reflect(TypeBuilder& t) {
     t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("fitAspect", &Camera::fitAspect);
     t.Field("nearClipPlane", &Camera::nearClipPlane);
     t.Field("farClipPlane", &Camera::farClipPlane);
     t.Field("backgroundColor", &Camera::backgroundColor);
@@ -23,6 +24,17 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+float FittedFieldOfView(float fieldOfView, float fitAspect, float aspect) {
+    if (!(fitAspect > 0) || !(aspect > 0) || aspect >= fitAspect) return fieldOfView;
+    const float tanHalf = std::tan(glm::radians(fieldOfView) / 2) * fitAspect / aspect;
+    return glm::degrees(2 * std::atan(tanHalf));
+}
+
+float Camera::VerticalFieldOfView() const {
+    const Vector2 s = Screen::size();
+    return FittedFieldOfView(fieldOfView, fitAspect, s.y > 0 ? s.x / s.y : 0);
+}
+
 glm::mat4 Camera::ViewMatrix() const {
     // Our world is left-handed with +z forward; GL's view looks down -z, so z is mirrored.
     glm::mat4 world = glm::translate(glm::mat4(1), transform()->position()) *
@@ -32,7 +44,8 @@ glm::mat4 Camera::ViewMatrix() const {
 
 glm::mat4 Camera::ProjectionMatrix() const {
     Vector2 s = Screen::size();
-    return glm::perspective(glm::radians(fieldOfView), s.x / s.y, nearClipPlane, farClipPlane);
+    return glm::perspective(glm::radians(VerticalFieldOfView()), s.x / s.y, nearClipPlane,
+                            farClipPlane);
 }
 
 Ray ViewRay(Vector3 position, Quaternion rotation, float fieldOfView, float nearClip,
@@ -47,13 +60,13 @@ Ray ViewRay(Vector3 position, Quaternion rotation, float fieldOfView, float near
 }
 
 Ray Camera::ScreenPointToRay(Vector2 screen) const {
-    return ViewRay(transform()->position(), transform()->rotation(), fieldOfView, nearClipPlane,
-                   screen, Screen::size());
+    return ViewRay(transform()->position(), transform()->rotation(), VerticalFieldOfView(),
+                   nearClipPlane, screen, Screen::size());
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     Vector2 s = Screen::size();
-    float tanHalf = std::tan(glm::radians(fieldOfView) / 2);
+    float tanHalf = std::tan(glm::radians(VerticalFieldOfView()) / 2);
     Vector3 local = glm::inverse(transform()->rotation()) * (world - transform()->position());
     if (std::abs(local.z) < 1e-6f) local.z = 1e-6f;
     Vector2 ndc(local.x / local.z / (tanHalf * s.x / s.y), local.y / local.z / tanHalf);

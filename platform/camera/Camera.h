@@ -14,9 +14,16 @@ namespace Engine {
 Ray ViewRay(Vector3 position, Quaternion rotation, float fieldOfView, float nearClip,
             Vector2 screen, Vector2 screenSize);
 
+// The vertical field of view that a camera of `fieldOfView` degrees shows on a screen of `aspect`
+// (width / height): on screens narrower than `fitAspect` it opens up so that they see as far to
+// the sides as a `fitAspect` screen does (a set framed for 9:16 stays whole on a taller phone).
+// A `fitAspect` of 0 keeps `fieldOfView` on every screen.
+float FittedFieldOfView(float fieldOfView, float fitAspect, float aspect);
+
 class Camera : public Behaviour {
   public:
     float fieldOfView = 60;  // vertical, degrees
+    float fitAspect = 0;     // see FittedFieldOfView
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
@@ -27,6 +34,8 @@ class Camera : public Behaviour {
     // The enabled camera tagged "MainCamera", or none.
     static Camera* main();
 
+    // The vertical field of view on the current screen.
+    float VerticalFieldOfView() const;
     glm::mat4 ViewMatrix() const;  // world to camera (right-handed GL view, looking down -z)
     glm::mat4 ProjectionMatrix() const;
     // Screen pixels (origin bottom-left) to a world ray from the camera's position.

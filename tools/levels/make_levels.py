@@ -86,7 +86,10 @@ HOSTAGE = Look("#EBC3A0", "#F2EFE6", "#6E8FB5", "#D8A850", hair_style="long", gu
 
 def face(look):
     """Eyes, brows, nose and mouth on the front (+z) of the skull, and the hair over it."""
-    parts = [mesh("Skull", "Sphere", [0, 0.12, 0], look.skin, radius=0.13, segments=10),
+    # The neck hangs from the head's pivot into the chest, so it nods and turns with the head.
+    parts = [mesh("Neck", "Cylinder", [0, -0.03, 0], look.skin, radius=0.058, height=0.14,
+                  segments=8),
+             mesh("Skull", "Sphere", [0, 0.12, 0], look.skin, radius=0.13, segments=10),
              mesh("Nose", "Box", [0, 0.1, 0.125], look.skin, size=[0.035, 0.05, 0.04]),
              mesh("Mouth", "Box", [0, 0.058, 0.117], "#8E3A34", size=[0.06, 0.014, 0.02])]
     if look.glasses:
@@ -121,21 +124,27 @@ def humanoid(look):
     # Hands up: the upper arms raised out to the sides, the forearms up beside the head.
     arm_rot = {"Left": [0, 0, -125], "Right": [0, 0, 125]} if look.hands_up else {}
     forearm_rot = {"Left": [0, 0, -50], "Right": [0, 0, 50]} if look.hands_up else {}
+    # Each limb is a capsule from its joint to the next, with the round ends centred on the
+    # joints, so that the parts stay joined however far a joint bends.
     arm = lambda side, x: bone(side + "Arm", [x, 0.45, 0], [
-        mesh("Upper", "Capsule", [0, -0.14, 0], look.shirt, radius=0.07, height=0.32, segments=8)],
+        mesh("Upper", "Capsule", [0, -0.15, 0], look.shirt, radius=0.078, height=0.456,
+             segments=8)],
         [bone(side + "Forearm", [0, -0.3, 0], [
-            mesh("Lower", "Capsule", [0, -0.13, 0], look.skin, radius=0.06, height=0.3,
+            mesh("Lower", "Capsule", [0, -0.13, 0], look.skin, radius=0.062, height=0.384,
                  segments=8)], rot=forearm_rot.get(side))], rot=arm_rot.get(side))
     leg = lambda side, x: bone(side + "Leg", [x, -0.05, 0], [
-        mesh("Thigh", "Capsule", [0, -0.22, 0], look.trousers, radius=0.085, height=0.46,
+        mesh("Thigh", "Capsule", [0, -0.225, 0], look.trousers, radius=0.09, height=0.63,
              segments=8)],
         [bone(side + "Shin", [0, -0.45, 0], [
-            mesh("Calf", "Capsule", [0, -0.2, 0], look.trousers, radius=0.075, height=0.42,
+            mesh("Calf", "Capsule", [0, -0.19, 0], look.trousers, radius=0.078, height=0.536,
                  segments=8),
-            mesh("Foot", "Box", [0, -0.42, 0.06], look.shoes, size=[0.12, 0.08, 0.26])])])
-    spine_parts = [mesh("Chest", "Box", [0, 0.25, 0], look.shirt, size=[0.38, 0.45, 0.22])]
+            mesh("Foot", "Box", [0, -0.415, 0.05], look.shoes, size=[0.14, 0.09, 0.27])])])
+    # A broad chest over a narrower belly that reaches into the pelvis: the chest's top is level
+    # with the shoulders' round tops, and the waist stays closed when the spine leans.
+    spine_parts = [mesh("Belly", "Box", [0, 0.04, 0], look.shirt, size=[0.33, 0.28, 0.2]),
+                   mesh("Chest", "Box", [0, 0.33, 0], look.shirt, size=[0.4, 0.34, 0.23])]
     if look.vest:
-        spine_parts.append(mesh("Vest", "Box", [0, 0.22, 0], look.vest, size=[0.4, 0.36, 0.245]))
+        spine_parts.append(mesh("Vest", "Box", [0, 0.27, 0], look.vest, size=[0.42, 0.36, 0.25]))
     if look.pack:
         spine_parts.append(mesh("Pack", "Box", [0, 0.27, -0.16], look.pack, size=[0.28, 0.32, 0.12]))
     right_arm = arm("Right", 0.22)
@@ -143,7 +152,7 @@ def humanoid(look):
         right_arm["children"][1]["children"].append(
             mesh("Gun", "Box", [0, -0.3, 0.12], "#1E1E22", size=[0.06, 0.1, 0.34]))
     hips = bone("Hips", [0, 0.95, 0], [
-        mesh("Pelvis", "Box", [0, 0, 0], look.trousers, size=[0.34, 0.18, 0.2])], [
+        mesh("Pelvis", "Box", [0, 0, 0], look.trousers, size=[0.36, 0.2, 0.21])], [
         bone("Spine", [0, 0.15, 0], spine_parts, [
             bone("Head", [0, 0.55, 0], face(look)),
             arm("Left", -0.22), right_arm]),

@@ -37,7 +37,7 @@ def _parts(kind, color):
     elif kind == "cape":
         spine.append(mesh("Cape", "Box", [0, 0.08, -0.15], color, size=[0.42, 0.8, 0.03]))
     elif kind == "belt":
-        hips.append(mesh("Belt", "Box", [0, 0.06, 0], color, size=[0.36, 0.06, 0.23]))
+        hips.append(mesh("Belt", "Box", [0, 0.06, 0], color, size=[0.38, 0.065, 0.23]))
     else:
         raise SystemExit("unknown piece of dress: " + kind)
     return {"Head": head, "Spine": spine, "Hips": hips}

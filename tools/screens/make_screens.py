@@ -15,9 +15,9 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 import characters  # noqa: E402
 from ui import (BLUE, CARD, CARD_LIGHT, DIM, GOLD, GREEN, INK, MARGIN, MUTED, ORANGE,  # noqa: E402
-                PURPLE, RED, RIM, WHITE, align_for_language, button, canvas, cash_pill, comp,
-                finish, icon, image, mirror, node, panel, rect, ref, round_button, stretch,
-                text_node, top_bar)
+                PURPLE, RED, REFERENCE, RIM, WHITE, align_for_language, button, canvas,
+                cash_pill, comp, finish, icon, image, mirror, node, panel, rect, ref,
+                round_button, stretch, text_node, top_bar)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -212,6 +212,36 @@ def solid(name, kind, pos, color, **shape):
             "components": [{"type": "MeshRenderer", "fields": fields}]}
 
 
+def gun_stand():
+    """A plinth with a lit top and the pistol hovering over it, its side to the guns viewpoint;
+    the barrel points to the right of the screen, a little up."""
+    x, _, z = GUN_STAND
+    steel, frame, grip = "#9AA3B5", "#2A2D35", "#6B4A2A"
+    # Larger than life, so that it reads from the viewpoint nearly two metres away.
+    pistol = {"name": "DisplayPistol", "transform": {
+        "position": [0, 1.45, 0], "rotation": [0, 0, 6], "scale": [1.6, 1.6, 1.6]}, "children": [
+        box("Slide", [0.02, 0.055, 0], [0.3, 0.065, 0.05], steel),
+        box("SlideGrooves", [-0.07, 0.055, 0], [0.07, 0.045, 0.054], "#6E7688"),
+        box("FrontSight", [0.155, 0.095, 0], [0.02, 0.018, 0.014], frame),
+        box("RearSight", [-0.115, 0.095, 0], [0.025, 0.018, 0.03], frame),
+        box("Frame", [0.01, 0.006, 0], [0.26, 0.04, 0.046], frame),
+        box("Muzzle", [0.172, 0.055, 0], [0.006, 0.03, 0.03], "#15161A"),
+        box("Grip", [-0.085, -0.062, 0], [0.075, 0.135, 0.048], grip, rot=[0, 0, -14]),
+        box("GripBase", [-0.1, -0.128, 0], [0.082, 0.018, 0.05], frame, rot=[0, 0, -14]),
+        box("GuardBottom", [0.0, -0.047, 0], [0.075, 0.012, 0.03], frame),
+        box("GuardFront", [0.034, -0.028, 0], [0.012, 0.04, 0.03], frame),
+        box("Trigger", [0.002, -0.025, 0], [0.01, 0.032, 0.01], "#15161A"),
+    ]}
+    return {"name": "GunStand", "transform": {"position": [x, 0, z], "rotation": [0, GUN_YAW, 0]},
+            "children": [
+        box("Plinth", [0, 0.575, 0], [0.42, 1.15, 0.42], "#2A3350"),
+        solid("PlinthRim", "Cylinder", [0, 1.17, 0], "#FFB52E", radius=0.26, height=0.04,
+              segments=24),
+        solid("PlinthTop", "Cylinder", [0, 1.18, 0], "#3A4670", radius=0.21, height=0.04,
+              segments=24),
+        pistol]}
+
+
 def marker(name, pos, rot):
     return {"name": name, "transform": {"position": pos, "rotation": rot}}
 
@@ -219,9 +249,19 @@ def marker(name, pos, rot):
 # A dusk over the city: deep blue above, a warm violet at the horizon.
 DUSK_TOP, DUSK_HORIZON = "#121936", "#6E4A78"
 
+# The lit pad the character stands on.
+PAD_RADIUS, PAD_TOP = 0.9, 0.08
+
+# The viewpoints, framed at 540x960 (the camera keeps that width on taller screens): the main
+# one shows the pad between the side buttons and above play; the characters one the character
+# large, its pad whole between the arrows and above the shelf.
 MAIN_VIEW = ([0, 1.7, -5.4], [9, 0, 0])
-CHARACTERS_VIEW = ([0, 1.2, -3.9], [5.3, 0, 0])
-GUNS_VIEW = ([1.3, 1.25, -2.76], [-3, 28, 0])
+CHARACTERS_VIEW = ([0, 1.1, -4.8], [3, 0, 0])
+
+# The gun on show: a stand off to the side of the roof, and the viewpoint that looks at the
+# gun's side from close by, the gun in the upper half of the screen, above the guns card.
+GUN_STAND, GUN_YAW = [3.4, 0, 1.2], 28
+GUNS_VIEW = ([2.508, 1.365, -0.478], [6.5, GUN_YAW, 0])
 
 
 def menu_set():
@@ -229,22 +269,11 @@ def menu_set():
     crate = "#8A5A32"
     objs = [
         box("Roof", [0, -0.25, 3], [18, 0.5, 18], "#323B57"),
-        solid("Pad", "Cylinder", [0, 0.03, 0], "#FFB52E", radius=1.05, height=0.06, segments=32),
-        solid("PadInner", "Cylinder", [0, 0.05, 0], "#2A3350", radius=0.9, height=0.06,
-              segments=32),
+        solid("Pad", "Cylinder", [0, PAD_TOP / 2 - 0.01, 0], "#FFB52E", radius=PAD_RADIUS,
+              height=PAD_TOP - 0.02, segments=32),
+        solid("PadInner", "Cylinder", [0, PAD_TOP / 2, 0], "#2A3350", radius=PAD_RADIUS - 0.15,
+              height=PAD_TOP, segments=32),
         box("Parapet", [0, 0.4, 7], [18, 0.8, 0.4], "#3D4768"),
-        # The gun rack the guns viewpoint looks at: a board with a pistol, a rifle and a
-        # shotgun on pegs.
-        box("RackBoard", [3.4, 1.55, 1.2], [1.7, 1.3, 0.1], "#5A4330", rot=[0, 28, 0]),
-        box("RackFrame", [3.42, 1.55, 1.24], [1.85, 1.45, 0.06], "#3A2A1E", rot=[0, 28, 0]),
-        box("RackPistol", [3.13, 1.95, 1.13], [0.42, 0.12, 0.06], "#1E1E22", rot=[0, 28, 0]),
-        box("RackPistolGrip", [3.0, 1.83, 1.08], [0.11, 0.24, 0.06], "#1E1E22",
-            rot=[0, 28, 0]),
-        box("RackRifle", [3.35, 1.55, 1.12], [1.3, 0.11, 0.06], "#2A2A30", rot=[0, 28, 0]),
-        box("RackRifleStock", [2.85, 1.48, 1.1], [0.32, 0.2, 0.06], "#6B4A2A", rot=[0, 28, 0]),
-        box("RackShotgun", [3.4, 1.2, 1.12], [1.2, 0.1, 0.06], "#33333A", rot=[0, 28, 0]),
-        box("RackShotgunStock", [2.93, 1.14, 1.1], [0.3, 0.18, 0.06], "#7A5530",
-            rot=[0, 28, 0]),
     ]
     # The city beyond the roof: towers with a few lit windows, fading into the dusk.
     towers = [(-16, 6, 30), (-11, 9, 34), (-6.5, 5, 27), (-2.5, 10, 36), (2, 6.5, 29),
@@ -258,7 +287,10 @@ def menu_set():
                         "#FFD77A" if (i + j) % 3 else "#8FC1FF")
             light["components"][0]["fields"]["unlit"] = True  # lit windows glow at dusk
             objs.append(light)
-    preview = {"name": "Preview", "transform": {"rotation": [0, 162, 0]},
+    # The character stands on the pad's top.
+    objs.append(gun_stand())
+    preview = {"name": "Preview",
+               "transform": {"position": [0, PAD_TOP, 0], "rotation": [0, 162, 0]},
                "components": [{"type": "CharacterSelector", "fields": {"Characters": [
                    {"ref": "Preview/Character%d" % i} for i in range(len(characters.LOOKS))]}}],
                "children": characters.models()}
@@ -305,28 +337,32 @@ def remove_ads_button(x_from_edge, y):
 
 
 def main_screen():
+    """The cash with the store beside it and settings across the top, the title, two buttons in
+    a column at each side of the character (clear of its pad, which lies lower), and play."""
     col = MARGIN + 65
     return node("MainScreen", stretch(), [], [
         cash_pill("MainCash", rect((0, 1), pos=(MARGIN + 95, -MARGIN - 36), size=(190, 64))),
+        round_button("StoreBttn", rect((0, 1), pos=(MARGIN + 190 + 12 + 34, -MARGIN - 36),
+                                       size=(68, 68)), GREEN, "UI/Cart",
+                     extra=[mirror("AnchorAndPosition")]),
         round_button("SettingsBttn", rect((1, 1), pos=(-MARGIN - 36, -MARGIN - 36),
                                           size=(72, 72)), CARD_LIGHT, "UI/Gear",
                      extra=[mirror("AnchorAndPosition")]),
         node("Title", rect((0.5, 1), pos=(0, -150), size=(460, 90)), [], [
             text_node("Word", stretch(), text="TARNFELL", size=60, color=GOLD,
                       extra=[comp("Outline", effectColor="#6B3A00", effectDistance=[2, -2])])]),
-        side_button("CharactersBttn", col, 110, "UI/Person", "characters", BLUE, "end"),
-        side_button("GunsBttn", col, -30, "UI/Gun", "guns", BLUE, "end"),
-        side_button("StoreBttn", col, -170, "UI/Cart", "store", GREEN, "end"),
-        side_button("RewardedBttn", col, 110, "UI/Gift", "free-cash", PURPLE, "start",
+        side_button("CharactersBttn", col, 130, "UI/Person", "characters", BLUE, "end"),
+        side_button("GunsBttn", col, -10, "UI/Gun", "guns", BLUE, "end"),
+        side_button("RewardedBttn", col, 130, "UI/Gift", "free-cash", PURPLE, "start",
                     badge="UI/Video"),
-        remove_ads_button(col, -30),
+        remove_ads_button(col, -10),
         button("PlayBttn", rect((0.5, 0), pos=(0, 150), size=(360, 116)), ORANGE, "play",
                icon_sprite="UI/Play", size=52, depth=9),
     ])
 
 
 def characters_screen():
-    owned = node("Owned", rect((0.5, 0), pos=(0, 160), size=(320, 86)), [], [
+    owned = node("Owned", rect((0.5, 0), pos=(0, 155), size=(320, 86)), [], [
         node("Back", stretch(), [image([0.18, 0.75, 0.38, 0.25], "UI/RoundedRect", sliced=True,
                                        corner=2)]),
         icon("Tick", "UI/Checkmark", rect((0, 0.5), pos=(48, 0), size=(44, 44)), color=GREEN,
@@ -334,7 +370,7 @@ def characters_screen():
         text_node("OwnedLabel", stretch(84, 0, 30, 0), "selected", size=32, color=GREEN,
                   extra=[mirror("MinMaxOffset")]),
     ])
-    buy_group = node("BuyButtonGroup", rect((0.5, 0), pos=(0, 160), size=(480, 100)), [], [
+    buy_group = node("BuyButtonGroup", rect((0.5, 0), pos=(0, 155), size=(480, 100)), [], [
         button("BuyBttn", rect((0, 0.5), pos=(116, 0), size=(224, 96)), GREEN, text="0",
                icon_sprite="UI/Coin", size=32, text_node_name="PriceTxt",
                extra=[mirror("AnchorAndPosition")]),
@@ -342,16 +378,18 @@ def characters_screen():
                text="0", icon_sprite="UI/Video", size=32, text_node_name="AdsPriceTxt",
                extra=[mirror("AnchorAndPosition")]),
     ])
-    premium = button("IapBuyBttn", rect((0.5, 0), pos=(0, 160), size=(300, 96)), GOLD, text="",
+    premium = button("IapBuyBttn", rect((0.5, 0), pos=(0, 138), size=(300, 90)), GOLD, text="",
                      icon_sprite="UI/Star", size=30, text_color="#3A2500",
                      icon_color="#8A5A00", text_node_name="PremiumPrice",
                      extra=[comp("PurchaseButton", productId="tarnfellpremiumskin01",
                                  priceText=ref("PremiumPrice", "Text"))],
                      label_extra=[])
-    premium["children"].append(node("PremiumTag", rect((0.5, 1), pos=(0, 26), size=(200, 40)), [], [
+    # The tag sits on the button's top edge, inside the shelf.
+    premium["children"].append(node("PremiumTag", rect((0.5, 1), pos=(0, 14), size=(190, 34)),
+                                    [], [
         node("TagBack", stretch(), [image([0, 0, 0, 0.55], "UI/RoundedRect", sliced=True,
                                           corner=1.2)]),
-        text_node("TagText", stretch(), "premium", size=20, color=GOLD)]))
+        text_node("TagText", stretch(), "premium", size=19, color=GOLD)]))
     prices = [{"Price": p, "AdsPrice": a} for p, a in characters.PRICES]
     return node("CharactersScreen", stretch(), [comp(
         "CharactersScreen", Selector={"ref": "Preview", "component": "CharacterSelector"},
@@ -371,24 +409,49 @@ def characters_screen():
                      "UI/ArrowLeft", extra=[mirror("AnchorAndPosition")], flip=True),
         round_button("NextBttn", rect((1, 0.5), pos=(-MARGIN - 40, 40), size=(80, 80)), BLUE,
                      "UI/ArrowRight", extra=[mirror("AnchorAndPosition")], flip=True),
-        node("Shelf", rect((0, 0), (1, 0), pos=(0, 160), size=(-2 * MARGIN, 150)), [], [
+        node("Shelf", rect((0, 0), (1, 0), pos=(0, 155), size=(-2 * MARGIN, 140)), [], [
             node("ShelfBack", stretch(), [image([0.08, 0.1, 0.18, 0.75], "UI/RoundedRect",
                                                 sliced=True, corner=2)])]),
         buy_group, premium, owned,
     ])
 
 
+def stat_tile(name, x, sprite, key, value="", value_key=None):
+    """One of the gun's figures: an icon over the value, the figure's name under it."""
+    return node(name, rect((0.5, 0), pos=(x, 78), size=(140, 116)), [mirror("AnchorAndPosition")], [
+        node("Back", stretch(), [image(CARD_LIGHT, "UI/Panel", sliced=True, corner=1.5)]),
+        icon("StatIcon", sprite, rect((0.5, 1), pos=(0, -26), size=(34, 34)), color=GOLD),
+        text_node("StatValue", rect((0.5, 0.5), pos=(0, -6), size=(130, 36)), value_key,
+                  text=value, size=28),
+        text_node("StatName", rect((0.5, 0), pos=(0, 20), size=(134, 28)), key, size=17,
+                  color=MUTED),
+    ])
+
+
 def guns_screen():
-    card = panel("GunCard", rect((0.5, 0), pos=(0, 210), size=(440, 230)), children=[
-        icon("GunPicture", "UI/Gun", rect((0, 0.5), pos=(100, 10), size=(130, 130)),
+    """The one gun on show: its name, that it is equipped, and its figures (every shot kills
+    what it hits, it goes where the cursor points, up to 100 m away)."""
+    equipped = node("Equipped", rect((1, 1), pos=(-108, -50), size=(184, 52)),
+                    [mirror("AnchorAndPosition")], [
+        node("Back", stretch(), [image([0.18, 0.75, 0.38, 0.25], "UI/RoundedRect", sliced=True,
+                                       corner=1.6)]),
+        icon("Tick", "UI/Checkmark", rect((0, 0.5), pos=(28, 0), size=(28, 28)), color=GREEN,
              extra=[mirror("AnchorAndPosition")]),
-        text_node("GunName", rect((1, 0.5), pos=(-130, 40), size=(220, 50)), "pistol", size=36,
-                  extra=[mirror("AnchorAndPosition")]),
-        node("Equipped", rect((1, 0.5), pos=(-130, -30), size=(200, 56)),
-             [mirror("AnchorAndPosition")], [
-            node("Back", stretch(), [image([0.18, 0.75, 0.38, 0.3], "UI/RoundedRect",
-                                           sliced=True)]),
-            text_node("EquippedLabel", stretch(), "equipped", size=24, color=GREEN)]),
+        text_node("EquippedLabel", stretch(46, 0, 12, 0), "equipped", size=21, color=GREEN,
+                  extra=[mirror("MinMaxOffset")])])
+    card = panel("GunCard", rect((0, 0), (1, 0), pos=(0, 85 + 135), size=(-2 * MARGIN, 270)),
+                 children=[
+        icon("GunBadge", "UI/Gun", rect((0, 1), pos=(52, -50), size=(46, 46)), color=GOLD,
+             extra=[mirror("AnchorAndPosition")]),
+        text_node("GunName", rect((0, 1), (1, 1), pos=(-61, -50), size=(-298, 56)), "pistol",
+                  size=38, align="MidlineLeft",
+                  extra=[align_for_language(), mirror("MinMaxOffset")]),
+        equipped,
+        node("Divider", rect((0, 1), (1, 1), pos=(0, -96), size=(-40, 2)),
+             [image([1, 1, 1, 0.12])]),
+        stat_tile("DamageStat", -152, "UI/Skull", "damage", value="1"),
+        stat_tile("AccuracyStat", 0, "UI/Crosshair", "accuracy", value="100%"),
+        stat_tile("RangeStat", 152, "UI/Bullet", "range", value_key="gun-range"),
     ])
     return node("GunsScreen", stretch(), [], top_bar("guns", "BackFromGunsBttn") + [card])
 
@@ -484,7 +547,10 @@ def main_menu_scene():
     return {"objects": [
         {"name": "Main Camera", "tag": "MainCamera",
          "transform": {"position": view_pos, "rotation": view_rot},
+         # Framed for 9:16, like the canvases: taller phones see as far to the sides, so the
+         # set keeps its place under the screens' buttons.
          "components": [{"type": "Camera", "fields": {"fieldOfView": 50,
+                                                      "fitAspect": REFERENCE[0] / REFERENCE[1],
                                                       "backgroundColor": "#1B2440"}}]},
         {"name": "Environment", "components": [{"type": "RenderSettings", "fields": {
             "lightDirection": [-0.45, -1, 0.6], "ambientColor": "#7A7FA8",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/camera/Camera.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Screen.h"
@@ -32,6 +34,44 @@ TEST(Camera, ScreenPointRayAndWorldToScreenAgree) {
     EXPECT_GT(
         cam->WorldToScreenPoint(go->transform()->position() + fwd * 5.f + go->transform()->up()).y,
         480);
+}
+
+// A camera fitted to 9:16 sees as far to the sides on every taller screen, and keeps its
+// vertical view on wider ones, so a set framed at 540x960 is never cut at the sides.
+TEST(Camera, FitAspectKeepsTheSidesOnTallerScreens) {
+    Runtime rt;
+    GameObject* go = GameObject::Create("Main Camera");
+    auto* cam = go->AddComponent<Camera>();
+    cam->fieldOfView = 50;
+    cam->fitAspect = 540.f / 960;
+    const Vector3 edge(1.2f, 0.4f, 5);  // a point near the side of the reference view
+
+    Screen::SetSize(540, 960);
+    const Vector3 reference = cam->WorldToScreenPoint(edge);
+    EXPECT_FLOAT_EQ(cam->VerticalFieldOfView(), 50);
+    struct Case {
+        int w, h;
+        bool widened;
+    };
+    for (const Case& c : {Case{1080, 2400, true}, Case{720, 1600, true}, Case{1080, 1920, false},
+                          Case{1536, 2048, false}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Screen::SetSize(c.w, c.h);
+        const Vector3 p = cam->WorldToScreenPoint(edge);
+        if (c.widened) {
+            EXPECT_GT(cam->VerticalFieldOfView(), 50);
+            EXPECT_NEAR(p.x / c.w, reference.x / 540, 1e-4f);  // same place across the width
+        } else {
+            EXPECT_FLOAT_EQ(cam->VerticalFieldOfView(), 50);
+            EXPECT_NEAR(p.y / c.h, reference.y / 960, 1e-4f);  // same place up the height
+        }
+        // The ray through that point still finds it.
+        const Ray ray = cam->ScreenPointToRay({p.x, p.y});
+        EXPECT_NEAR(glm::dot(ray.direction, glm::normalize(edge - ray.origin)), 1.f, 1e-5f);
+    }
+    cam->fitAspect = 0;  // off: the vertical view stays on a tall phone too
+    Screen::SetSize(1080, 2400);
+    EXPECT_FLOAT_EQ(cam->VerticalFieldOfView(), 50);
 }
 
 }  // namespace
