@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 
 namespace Engine {
 
@@ -36,6 +37,8 @@ double FrameDriver::GameTime() const {
 FrameDriver::End FrameDriver::Run(const std::vector<TapSource*>& sources, long frames,
                                   const std::function<bool()>& until) {
     using Clock = std::chrono::steady_clock;
+    // A fixed step repeats exactly only if background loads are ready at set frames too.
+    rt_.Scenes().SetLoadsOnFrames(step_ > 0);
     if (step_ <= 0 && !clockStarted_) {
         lastFrame_ = Clock::now();
         clockStarted_ = true;

@@ -56,7 +56,8 @@ class RecordedTaps final : public TapSource {
 
 class FrameDriver {
   public:
-    // A fixed step repeats exactly: runs with the same seed and taps are the same runs.
+    // A fixed step repeats exactly: runs with the same seed and taps are the same runs, however
+    // fast the frames go (a background scene load is ready at a set frame, see Scene.h).
     static constexpr float kFixedStep = 1.f / 60.f;
     static constexpr long kNoLimit = std::numeric_limits<long>::max();
 

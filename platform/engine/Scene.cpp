@@ -117,7 +117,11 @@ void SceneManagerState::ProcessPending() {
     }
     for (auto& op : async_) {
         if (op->parsed) continue;
-        if (op->parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        if (loadsOnFrames_) {
+            if (op->framesSeen++ == 0) continue;
+        } else if (op->parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            continue;
+        }
         op->document = op->parsing.get();
         op->parsed = true;
         op->progress_ = 0.9f;

@@ -1,7 +1,8 @@
 #pragma once
 // Scenes: JSON files under assets/scenes/, listed in build order by assets/scenes/build.json.
 // Loading replaces every scene but the one of kept objects; a background load parses on a
-// worker thread and holds at 0.9 until activation is allowed.
+// worker thread and holds at 0.9 until activation is allowed. A run on a fixed step sees the
+// parse done at a set frame, so that it repeats exactly (see SetLoadsOnFrames).
 #include <functional>
 #include <future>
 #include <memory>
@@ -50,6 +51,7 @@ class AsyncOperation {
     int buildIndex = -1;
     std::future<Result<Json>> parsing;
     bool parsed = false;
+    int framesSeen = 0;
     Result<Json> document = Failure{"not parsed"};
     friend class SceneManagerState;
 };
@@ -90,6 +92,10 @@ class SceneManagerState {
     std::shared_ptr<AsyncOperation> RequestAsync(std::string name, int index);
     // Frame end: activate whatever is due.
     void ProcessPending();
+    // On: a background load is parsed at the end of the frame after the one that asked for it,
+    // the worker waited for when it is slower, so runs on a fixed step repeat however fast their
+    // frames go. Off (real time): it is parsed whenever the worker is done; nothing waits.
+    void SetLoadsOnFrames(bool onFrames) { loadsOnFrames_ = onFrames; }
     Result<void> LoadNow(const std::string& name, int index, const Result<Json>& document);
     void DestroyAll();
 
@@ -103,6 +109,7 @@ class SceneManagerState {
     std::string pendingName_;
     int pendingIndex_ = -1;
     bool pending_ = false;
+    bool loadsOnFrames_ = false;
     std::vector<std::shared_ptr<AsyncOperation>> async_;
     mutable std::vector<std::string> buildList_;
 };

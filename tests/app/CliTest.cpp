@@ -263,6 +263,21 @@ TEST_F(Cli, AutoplayWinsReplaysReproduceAndLevelsValidate) {
     EXPECT_EQ(Run("levels validate").code, 0);
 }
 
+// The splash parses its next scene on a worker thread; a headless run must not hang on how fast.
+TEST_F(Cli, CampaignsFromAFreshStartWriteTheSameEventsEachTime) {
+    std::string events[2];
+    for (std::string& written : events) {
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        const fs::path file = dir / "events.jsonl";
+        auto run = Run("campaign --levels 4 --events '" + file.string() + "'");
+        ASSERT_EQ(run.code, 0) << run.out;
+        written = ReadAll(file);
+    }
+    EXPECT_NE(events[0].find("\"event\":\"finish\""), std::string::npos);
+    EXPECT_EQ(events[0], events[1]);
+}
+
 // Without levels the level commands say so and fail; none of them plays an empty world.
 TEST_F(Cli, LevelCommandsWithoutLevelsFail) {
     const std::string none = "--assets '" + (dir / "no-assets").string() + "' ";

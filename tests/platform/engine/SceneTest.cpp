@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "platform/engine/FrameDriver.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
@@ -140,6 +141,22 @@ TEST_F(Scenes, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_TRUE(op->isDone());
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "MainMenu");
+}
+
+// Headless frames outrun the worker or wait on it by chance; a fixed-step run must not see that.
+TEST_F(Scenes, OnAFixedStepABackgroundLoadIsReadyOnTheFrameAfterTheOneThatAskedForIt) {
+    FrameDriver driver(rt);
+    auto early = SceneManager::LoadSceneAsync(1);
+    early->allowSceneActivation = false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the worker is long done
+    driver.Run({}, 1);
+    EXPECT_EQ(early->progress(), 0);
+    driver.Run({}, 1);
+    EXPECT_FLOAT_EQ(early->progress(), 0.9f);
+    // Asked for and stepped at once: the frame after waits for the worker.
+    auto late = SceneManager::LoadSceneAsync(2);
+    driver.Run({}, 2);
+    EXPECT_FLOAT_EQ(late->progress(), 0.9f);
 }
 
 TEST_F(Scenes, UnknownAndBrokenScenesAreReportedAndChangeNothing) {
