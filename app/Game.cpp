@@ -186,9 +186,10 @@ constexpr const char* kScreenshotHelp =
     "                           [--size WxH] [--tap OBJECT]... [--ad FORMAT [--ad-id ID]]\n\n"
     "Renders the scene NAME (default: the widget gallery), or the game scene at level N\n"
     "(with --bot the aiming bot plays it meanwhile), after N frames of 1/60 s\n"
-    "(default 30) at WxH pixels (default 540x960) and writes OUT.png. Each --tap touches the\n"
-    "button named OBJECT, in order, once the screen has settled (nothing moving), and the\n"
-    "picture is taken when the last one has settled too, e.g.\n"
+    "(default 30) at WxH pixels (default 540x960) and writes OUT.png. A scene still fading in\n"
+    "then (the splash comes out of black) is let settle first, so the picture shows it as the\n"
+    "player sees it. Each --tap touches the button named OBJECT, in order, once the screen has\n"
+    "settled (nothing moving), and the picture is taken when the last one has settled too, e.g.\n"
     "  tarnfell screenshot chars.png --scene MainMenu --tap CharactersBttn --tap NextBttn\n"
     "A name that is not a button on the screen shown exits with 1, naming it.\n"
     "--ad starts the ad services and asks for an advertisement as a screen does (interstitial,\n"
@@ -269,10 +270,14 @@ int Screenshot::Run() {
     driver.Run(taps, frames_);
     if (scene_->count() > 0 && !*sceneLoaded)
         return Fail("scene '" + sceneName_ + "' could not be loaded");
+    // A scene that is still fading in is not yet what the player sees. An advertisement asked
+    // for stays over it meanwhile.
+    constexpr long kSettleLimit = 60 * 20;
+    if (level_ == 0 && !ButtonTaps::ScreensStill())
+        driver.Run(taps, kSettleLimit, ButtonTaps::ScreensStill);
     // Each tap waits for the screen to settle (a fade, a glide, a popup), as a player would.
     if (!taps_.empty()) {
         ButtonTaps::NamedTaps named(taps_);
-        constexpr long kSettleLimit = 60 * 20;
         driver.Run({&named}, kSettleLimit * static_cast<long>(taps_.size() + 1),
                    [&] { return named.Done() && ButtonTaps::Settled(); });
         if (!named.Error().empty()) return Fail("--tap: " + named.Error());

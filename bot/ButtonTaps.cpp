@@ -60,11 +60,15 @@ std::string WhyNot(std::string_view name) {
     return "no object is named '" + n + "'";
 }
 
+bool ScreensStill() {
+    return TweenManager::ActiveCount() == 0 && !Kelvo::Common::BlackFade::IsCovering();
+}
+
 bool Settled() {
     // A full-screen advertisement of the stand-ins covers everything and takes every touch.
     Sdk::Sandbox* ads = Runtime::Current().FindFacility<Sdk::Sandbox>();
     if (ads && ads->FullScreen().Busy()) return false;
-    return TweenManager::ActiveCount() == 0 && !Kelvo::Common::BlackFade::IsCovering();
+    return ScreensStill();
 }
 
 NamedTaps::NamedTaps(std::vector<std::string> names) : pending_(names.begin(), names.end()) {}

@@ -19,8 +19,11 @@ std::optional<Engine::Vector2> Centre(std::string_view name);
 // Why `name` cannot be tapped now: no object has that name, it is hidden, or it is no button.
 std::string WhyNot(std::string_view name);
 
-// Nothing on the screens is moving or covering them: no tween runs, no full-screen
-// advertisement shows, and the black overlay neither covers the screen nor fades.
+// Nothing on the scene's screens moves or covers them: no tween runs, and the black overlay
+// neither covers the screen nor fades. A full-screen advertisement may show over them.
+bool ScreensStill();
+
+// The screens are still and no full-screen advertisement shows over them.
 bool Settled();
 
 // A tap source that touches buttons by name, in order, each once the screen has settled. A name

@@ -199,6 +199,30 @@ TEST_F(Cli, ScreenshotOfASceneThatMovesOnIsTakenAfterIt) {
     EXPECT_EQ(Run("screenshot '" + png + "' --scene NoSuchScene").code, 1);
 }
 
+// The splash comes out of black: with the default frames the picture waits for that, and for
+// the language panel fading in on a first run.
+TEST_F(Cli, ScreenshotOfTheSplashShowsItOnceItHasFadedIn) {
+    const std::string png = (dir / "splash.png").string();
+    if (Run("screenshot '" + png + "' --scene Splash").code != 0)
+        GTEST_SKIP() << "no GL context here to render with";
+    auto image = Engine::LoadPng(png);
+    ASSERT_TRUE(image.Ok()) << image.Error();
+    const Engine::Image& img = image.Value();
+    auto count = [&](int x0, int y0, int x1, int y1, auto&& test) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                auto p = img.Pixel(x, img.height - 1 - y);
+                n += test(p[0], p[1], p[2]);
+            }
+        return n;
+    };
+    auto gold = [](int r, int g, int b) { return r > 200 && g > 150 && b < 110; };
+    auto green = [](int r, int g, int b) { return g > 150 && r < 120 && b < 140; };
+    EXPECT_GT(count(60, 180, 480, 260, gold), 3000);    // the title
+    EXPECT_GT(count(120, 735, 420, 815, green), 8000);  // the panel's confirm button, faded in
+}
+
 // The gallery drawn off screen by the real program, probed where its widgets stand.
 TEST_F(Cli, ScreenshotOfTheGalleryShowsItsWidgetsAndText) {
     const std::string png = (dir / "gallery.png").string();
