@@ -27,6 +27,8 @@ class Command {
     const std::string& Name() const { return name_; }
     const std::string& Summary() const { return summary_; }  // one line for the overview
     const std::string& Help() const { return help_; }        // `tarnfell NAME --help`
+    // The command opens the game window: without a display it cannot run.
+    virtual bool NeedsDisplay() const { return false; }
 
     // Declares the arguments, bound to the command's own members; parsing fills and checks them.
     virtual void Define(CLI::App& cli) = 0;

@@ -36,10 +36,29 @@ constexpr const char* kFirstScene = "Splash";
 // The watched bot shows the end of each level for this many frames.
 constexpr long kFramesAfterEnd = 90;
 
-const char* kNoDisplay =
-    "tarnfell: no display to open the game window on.\n"
-    "Without a display these work: tarnfell screenshot, prefs, record, cipher, text\n"
-    "(see `tarnfell --help`).\n";
+// What to do without a display: every command that runs headless, from the one list.
+std::string NoDisplayMessage() {
+    constexpr size_t kWidth = 80;
+    std::string text =
+        "tarnfell: no display to open the game window on.\n"
+        "Without a display these commands work (see `tarnfell --help`):\n ";
+    size_t column = 1;
+    bool first = true;
+    for (const auto& command : Commands()) {
+        if (command->NeedsDisplay()) continue;
+        std::string word = (first ? "" : ",") + std::string(" ") + command->Name();
+        if (column + word.size() + 1 > kWidth) {
+            text += first ? "" : ",";
+            text += "\n ";
+            word = " " + command->Name();
+            column = 1;
+        }
+        text += word;
+        column += word.size();
+        first = false;
+    }
+    return text + "\n";
+}
 
 // One window, and a runtime whose frame facilities draw into it, stepping until the window
 // closes. The window outlives the runtime: the renderer goes with the runtime.
@@ -64,12 +83,24 @@ class WindowedGame {
     ~WindowedGame() { rt.Quit(); }
 };
 
+// None when `name` is a scene of the build, else why it is not, naming the ones there are.
+std::optional<std::string> NotAScene(const std::string& name) {
+    std::string scenes;
+    for (int i = 0; i < Engine::SceneManager::sceneCountInBuildSettings(); ++i) {
+        const std::string scene = Engine::SceneManager::SceneNameByBuildIndex(i);
+        if (scene == name) return std::nullopt;
+        scenes += (scenes.empty() ? "" : ", ") + scene;
+    }
+    return "scene '" + name + "' is not one of the game's scenes (" +
+           (scenes.empty() ? "none are listed" : scenes) + ")";
+}
+
 }  // namespace
 
 // Opens the window with sound, or says why not (no display: exit 2 naming the headless tools).
 std::optional<int> OpenWindow(WindowedGame& game) {
     if (auto opened = game.Open({}); !opened) {
-        std::fprintf(stderr, "%s", kNoDisplay);
+        std::fprintf(stderr, "%s", NoDisplayMessage().c_str());
         std::fprintf(stderr, "(%s)\n", opened.Error().c_str());
         return kUsage;
     }
@@ -87,12 +118,13 @@ constexpr const char* kPlayHelp =
     "scene at level N (numbered from 1) instead. A mouse button or a touch is the finger;\n"
     "Escape is the back key. --record writes every touch with its frame (for `tarnfell replay`)\n"
     "of the game scene at the player's level (or N); the game then steps a fixed 1/60 s per\n"
-    "frame. --scene opens another scene (e.g. MainMenu, Gallery). Without a display it exits\n"
-    "with 2.\n";
+    "frame. --scene opens another scene (e.g. MainMenu, Gallery); a name that is not one of\n"
+    "the game's scenes exits with 1, naming it. Without a display it exits with 2.\n";
 
 class Play final : public Command {
   public:
     Play() : Command("play", "start the game in a window (the same as no command)", kPlayHelp) {}
+    bool NeedsDisplay() const override { return true; }
 
     void Define(CLI::App& cli) override {
         AddLevelOption(cli, level_);
@@ -112,6 +144,8 @@ int Play::Run() {
     int level = level_;
     const bool record = record_->count() > 0;
     WindowedGame game;
+    if (scene_->count() > 0)
+        if (auto why = NotAScene(sceneName_)) return Fail(*why);
     if (auto exit = OpenWindow(game)) return *exit;
     // Until a scene carries them, the ad services start with the game.
     Kelvo::Ads::StartAdServices();
@@ -119,7 +153,9 @@ int Play::Run() {
     const uint32_t seed = GlobalOptions().seed.value_or(RunOptions{}.seed);
     Engine::Random::InitState(seed);
     if (scene_->count() > 0) {
-        Engine::SceneManager::LoadScene(sceneName_);
+        // A scene file that does not load leaves nothing to show: the window closes again.
+        if (auto loaded = Engine::SceneManager::LoadSceneNow(sceneName_); !loaded)
+            return Fail("scene '" + sceneName_ + "' could not be loaded: " + loaded.Error());
     } else if (level == 0 && !record) {
         Engine::SceneManager::LoadScene(kFirstScene);
     } else if (level > 0) {
@@ -238,6 +274,8 @@ int Screenshot::Run() {
     // Pictures show the player's language and progress, and never change them.
     ScratchStore store(true);
     WindowedGame game;
+    if (scene_->count() > 0)
+        if (auto why = NotAScene(sceneName_)) return Fail(*why);
     Engine::WindowOptions options;
     options.width = width_;
     options.height = height_;

@@ -42,9 +42,13 @@ std::string Usage(const std::vector<std::unique_ptr<App::Command>>& commands) {
                        " - a runner-shooter: tap to fire as your character runs the course.\n\n"
                        "usage: tarnfell [global options] [command [arguments]]\n\n"
                        "With no command the game starts.\n\nCommands:\n";
+    // The summaries stand in one column, two spaces past the longest name.
+    size_t width = 0;
+    for (const auto& c : commands)
+        width = std::max(width, c->Name().size());
     for (const auto& c : commands) {
         std::string name = "  " + c->Name();
-        name.resize(std::max<size_t>(name.size() + 2, 12), ' ');
+        name.resize(width + 4, ' ');
         text += name + c->Summary() + "\n";
     }
     text +=

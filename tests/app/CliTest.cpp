@@ -82,6 +82,40 @@ TEST_F(Cli, ExitCodesForHelpVersionAndBadUsage) {
         EXPECT_EQ(Run(c.args).code, c.code) << c.args;
 }
 
+// The commands of the overview, each with the column its summary starts at.
+std::vector<std::pair<std::string, size_t>> HelpCommands(const std::string& help) {
+    std::vector<std::pair<std::string, size_t>> commands;
+    std::istringstream lines(help.substr(help.find("Commands:\n") + 10));
+    for (std::string line; std::getline(lines, line) && !line.empty();) {
+        const size_t end = line.find(' ', 2);
+        commands.emplace_back(line.substr(2, end - 2), line.find_first_not_of(' ', end));
+    }
+    return commands;
+}
+
+TEST_F(Cli, TheOverviewAlignsItsCommandsAndNoDisplayNamesEveryOneThatRunsHeadless) {
+    const auto commands = HelpCommands(Run("--help").out);
+    ASSERT_GT(commands.size(), 10u);
+    for (const auto& [name, column] : commands)
+        EXPECT_EQ(column, commands.front().second) << name;
+
+    env = "DISPLAY= WAYLAND_DISPLAY= ";
+    auto play = Run("play", true);
+    ASSERT_EQ(play.code, 2) << play.out;
+    const std::string listed = play.out.substr(play.out.find("Without a display"));
+    for (const auto& [name, column] : commands)
+        if (name != "play") EXPECT_NE(listed.find(" " + name), std::string::npos) << name;
+}
+
+// An unknown scene is refused before any window opens, as screenshots refuse it.
+TEST_F(Cli, AnUnknownSceneExitsOneNamingIt) {
+    for (const char* command : {"play", "screenshot a.png"}) {
+        auto run = Run(std::string(command) + " --scene Nope", true);
+        EXPECT_EQ(run.code, 1) << command;
+        EXPECT_NE(run.out.find("'Nope'"), std::string::npos) << run.out;
+    }
+}
+
 TEST_F(Cli, RecordShowOnAnEmptyDataDirectoryCreatesTheFirstRunRecord) {
     auto shown = Run("record show");
     EXPECT_EQ(shown.code, 0);
