@@ -75,6 +75,12 @@ void InputState::Apply(const std::vector<InputEvent>& events) {
     anyKey = pointerHeld || !keysHeld.empty() || anyKeyDown;
 }
 
+bool InputState::TakeKeyDown(KeyCode key) {
+    if (std::erase(keysDown, key) == 0) return false;
+    anyKeyDown = pointerDown || !keysDown.empty();
+    return true;
+}
+
 namespace {
 const InputState& S() {
     return Runtime::Current().input;

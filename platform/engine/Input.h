@@ -45,6 +45,9 @@ struct InputState {
     std::vector<KeyCode> keysHeld, keysDown, keysUp;
     std::string typed;
     void Apply(const std::vector<InputEvent>& events);
+    // Whatever covers the app this frame (an advertisement, the store's dialog) uses the key's
+    // press up: true when it was pressed, and the game's code no longer sees it.
+    bool TakeKeyDown(KeyCode key);
 };
 
 class Input {

@@ -297,6 +297,11 @@ void AdMediationSandbox::ShowMediationDebugger() {
     debuggerWanted_ = true;
 }
 
+void AdMediationSandbox::CloseMediationDebugger() {
+    std::lock_guard lock(mutex_);
+    debuggerWanted_ = false;
+}
+
 bool AdMediationSandbox::DebuggerShown() const {
     return debugger_ != nullptr;
 }
@@ -401,10 +406,8 @@ void AdMediationSandbox::SyncDebugger() {
         return;
     }
     if (!debugger_)
-        debugger_ = std::make_unique<DebuggerOverlay>(owner_.GetLanguage(), [this] {
-            std::lock_guard lock(mutex_);
-            debuggerWanted_ = false;
-        });
+        debugger_ = std::make_unique<DebuggerOverlay>(owner_.GetLanguage(),
+                                                      [this] { CloseMediationDebugger(); });
     debugger_->SetLines(DebuggerLines());
 }
 

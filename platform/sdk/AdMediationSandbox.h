@@ -79,6 +79,8 @@ class AdMediationSandbox : public AdMediation,
     std::vector<BannerReport> Banners() const;
     std::vector<std::string> TestDevices() const;
     bool DebuggerShown() const;
+    // What the panel's close button does: the panel goes at the next step.
+    void CloseMediationDebugger();
     Engine::GameObject* BannerOverlayOf(const std::string& id) const;  // main thread
     // Main thread, in the frame step: banners and the panel on screen.
     void Step();

@@ -24,6 +24,12 @@ Sandbox& Sandbox::Current() {
 }
 
 void Sandbox::AfterInput() {
+    // The back key belongs to a show that covers the app, as it would to the advertisement's
+    // own activity: it closes the show and never reaches the game behind it.
+    if (presenter_.Overlay() && rt_.input.TakeKeyDown(Engine::KeyCode::Escape))
+        presenter_.Close();
+    else if (mediation_->DebuggerShown() && rt_.input.TakeKeyDown(Engine::KeyCode::Escape))
+        mediation_->CloseMediationDebugger();
     presenter_.Update(rt_.time.unscaledTime, viewer_.load(), [this] { return GetLanguage(); });
     mediation_->Step();
     mobileAds_->Step();

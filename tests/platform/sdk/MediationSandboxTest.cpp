@@ -207,6 +207,34 @@ TEST_F(MediationSandbox, ATapOnTheAdvertisementIsAClick) {
     FramesUntil([&] { return journal.FrameOf("interstitial hidden in") >= 0; });
 }
 
+TEST_F(MediationSandbox, TheBackKeyClosesWhatCoversTheAppAndNeverReachesTheGame) {
+    auto* probe = Engine::GameObject::Create("Game")->AddComponent<SdkTest::BackProbe>();
+    UnitBehaviour watched;
+    watched.latency = 0;
+    watched.duration = 30;
+    LoadRewarded("rw", watched);
+    service.ShowRewardedAd("rw");
+    Frames(2);
+    ASSERT_NE(sandbox().FullScreen().Overlay(), nullptr);
+    rt.inputSource.Back();
+    Frames(2);
+    EXPECT_EQ(sandbox().FullScreen().Overlay(), nullptr);
+    EXPECT_GE(journal.FrameOf("rewarded hidden rw"), 0);
+    for (const auto& what : journal.Whats()) EXPECT_EQ(what.find("reward "), std::string::npos);
+
+    service.ShowMediationDebugger();
+    Frames(2);
+    ASSERT_TRUE(service.DebuggerShown());
+    rt.inputSource.Back();
+    Frames(2);
+    EXPECT_FALSE(service.DebuggerShown());
+    EXPECT_EQ(probe->backs, 0);
+
+    rt.inputSource.Back();  // nothing covers the app: the game has the key again
+    Frames(1);
+    EXPECT_EQ(probe->backs, 1);
+}
+
 TEST_F(MediationSandbox, DisplayFailuresAreReportedWithTheirReason) {
     UnitBehaviour failing;
     failing.latency = 0;

@@ -15,6 +15,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/PurchaseComponents.h"
 #include "platform/sdk/Purchasing.h"
+#include "tests/platform/sdk/SdkFixture.h"
 
 namespace {
 
@@ -134,6 +135,21 @@ TEST_F(PurchasingTest, TheDialogsButtonsBuyCancelAndRefuseWhatIsOwned) {
                          "failed tarnfellcash1000 UserCancelled", "complete tarnfellcash1000",
                          "complete tarnfellcash1000"}));
     EXPECT_FALSE(Purchasing::IsOwned("tarnfellcash1000"));  // consumables are never owned
+}
+
+TEST_F(PurchasingTest, TheBackKeyCancelsTheDialogAndNeverReachesTheGame) {
+    auto* cash = Button("tarnfellcash1000");
+    auto* probe = Engine::GameObject::Create("Game")->AddComponent<SdkTest::BackProbe>();
+    Tap(cash);
+    ASSERT_TRUE(Purchasing::Dialog());
+    runtime->inputSource.Back();
+    Frames(2);
+    EXPECT_FALSE(Purchasing::Dialog());
+    EXPECT_EQ(heard, std::vector<std::string>{"failed tarnfellcash1000 UserCancelled"});
+    EXPECT_EQ(probe->backs, 0);
+    runtime->inputSource.Back();
+    Frames();
+    EXPECT_EQ(probe->backs, 1);
 }
 
 // Headless, the behaviour answers a dialog after a moment: confirm (or the product's failure)

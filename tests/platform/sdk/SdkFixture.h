@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/Component.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
@@ -59,6 +61,13 @@ class Journal {
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
     std::thread::id main_ = std::this_thread::get_id();
+};
+
+// Counts the back-key presses the game's own code sees.
+class BackProbe : public Engine::Behaviour {
+  public:
+    int backs = 0;
+    void Update() override { backs += Engine::Input::GetKeyDown(Engine::KeyCode::Escape); }
 };
 
 // A fresh data directory for as long as it lives.
