@@ -102,6 +102,16 @@ void ArabicInputField::ApplyField() {
     Text* shown = PlaceHolder.Get();
     if (!field || !own || !shown) return;
 
+    // A password field's own text holds one mark per character: the display shows those marks,
+    // never what was typed.
+    if (field->inputType() == InputField::InputType::Password) {
+        const TextAnchor alignment = ToSide(shown->alignment, false);
+        own->SetAlignment(alignment);
+        shown->SetAlignment(alignment);
+        shown->SetText(own->text);
+        OnDisplayUpdated.Invoke();
+        return;
+    }
     const std::u16string text = Engine::Utf8ToUtf16(field->text());
     const bool rightToLeft =
         !text.empty() && multiLine && Engine::TextShaper::IsRightToLeft(FirstCodePoint(text));

@@ -212,6 +212,16 @@ TEST_F(GalleryPages, PopupInputsHoldTheWrittenTextAndShowItShapedOnce) {
     EXPECT_EQ(page->answer->text,
               StringExtension::FixRtlLetters("ملاحظتك: المستوى الثالث صعب جداً"));
 
+    // A PIN keeps Western digits and their order; the Arabic display draws them as Arabic-Indic
+    // digits, still 1, 2, 3, 4 from left to right.
+    TapOn("Pin");
+    rt.StepFrames(2);
+    name->Append("\u0661\u0662\u0663\u0664");
+    rt.StepFrames(1);
+    EXPECT_EQ(name->text(), "1234");
+    EXPECT_EQ(shown(name), "\u0661\u0662\u0663\u0664");
+    TapOn("RejectButton");
+
     // Shown again, the field gets its default while still hidden; the display follows it.
     TapOn("Note");
     rt.StepFrames(2);

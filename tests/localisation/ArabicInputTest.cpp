@@ -123,6 +123,17 @@ TEST_F(InputWidgets, SingleLineArabicStaysLeftWithContextDigits) {
     rt.Step(1.f / 60);
     EXPECT_EQ(U(shown->text),
               StringExtension::FixLetters(Engine::TextShaper::Convert(U("رقم"), options)));
+    // Shown again, it catches up with what was set meanwhile.
+    field->gameObject()->SetActive(true);
+    rt.Step(1.f / 60);
+    EXPECT_EQ(U(shown->text),
+              StringExtension::FixLetters(Engine::TextShaper::Convert(U("أخرى"), options)));
+
+    // A password is shown as its marks only.
+    field->SetContentType(InputField::ContentType::Password);
+    field->SetText("سر");
+    rt.Step(1.f / 60);
+    EXPECT_EQ(shown->text, "**");
 }
 
 TEST_F(InputWidgets, PinValidatorMapsArabicIndicDigitsAndRestoresTheField) {
