@@ -117,6 +117,14 @@ Picture::Shape Either(Picture::Shape a, Picture::Shape b) {
     return [=](float x, float y) { return a(x, y) || b(x, y); };
 }
 
+// The rounded head of the bullet icons over the casing's top (y 38), `inset` pixels inside it.
+Picture::Shape BulletTip(float inset) {
+    return [=](float x, float y) {
+        float dx = (x - 16) / (8 - inset), dy = (y - 38) / (24 - inset);
+        return y >= 38 && dx * dx + dy * dy <= 1;
+    };
+}
+
 std::vector<Vector2> StarPoints(Vector2 c, float outer, float inner, int points) {
     std::vector<Vector2> out;
     for (int i = 0; i < points * 2; ++i) {
@@ -294,13 +302,17 @@ const std::map<std::string, Maker>& Makers() {
             Color brass{0.86f, 0.66f, 0.22f, 1}, copper{0.78f, 0.42f, 0.2f, 1};
             pic.Fill(RoundRect(8, 2, 24, 40, 2), brass);
             pic.Fill(Box(7, 6, 25, 9), Color{0.62f, 0.46f, 0.14f, 1});
-            pic.Fill(
-                [](float x, float y) {
-                    float dx = (x - 16) / 8, dy = (y - 38) / 24;
-                    return y >= 38 && dx * dx + dy * dy <= 1;
-                },
-                copper);
+            pic.Fill(BulletTip(0), copper);
             pic.Fill(Box(12, 12, 14, 36), Color{1, 0.9f, 0.6f, 0.5f});
+            return MakeSprite(pic, n);
+        };
+        // The slot of a fired bullet: its outline over a dark inside, so it reads as empty
+        // beside a loaded one and stays visible on a dark backing.
+        m["UI/BulletSpent"] = [](const std::string& n) {
+            Picture pic(32, 64);
+            Color rim{0.6f, 0.6f, 0.64f, 1}, hollow{0.16f, 0.16f, 0.19f, 1};
+            pic.Fill(Either(RoundRect(8, 2, 24, 40, 2), BulletTip(0)), rim);
+            pic.Fill(Either(RoundRect(11, 5, 21, 40, 1), BulletTip(3)), hollow);
             return MakeSprite(pic, n);
         };
         m["UI/Crosshair"] = [](const std::string& n) {

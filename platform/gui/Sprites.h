@@ -3,7 +3,8 @@
 //
 //   "UI/RoundedRect"  white rounded rectangle, nine-slice border 16 (stretch it as Sliced)
 //   "UI/Circle"       white disc              "UI/White"       plain white square
-//   "UI/Bullet"  "UI/Crosshair"  "UI/Coin"  "UI/Star"  "UI/Checkmark"  "UI/Gear"
+//   "UI/Bullet"  "UI/BulletSpent" (a fired one's empty slot)  "UI/Crosshair"  "UI/Coin"
+//   "UI/Star"  "UI/Checkmark"  "UI/Gear"
 //   "UI/ArrowLeft"  "UI/ArrowRight"  "UI/ArrowUp"  "UI/ArrowDown"  "UI/Close"  "UI/Play"
 //   "UI/Exclamation"  "UI/Error"   coloured notice badges (orange "!", red cross)
 //   "UI/Panel"   rounded card, lighter at the top (Sliced, border 16)

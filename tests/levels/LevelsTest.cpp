@@ -10,12 +10,16 @@
 #include "bot/LevelRun.h"
 #include "bot/LevelSurvey.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GameplayUI.h"
+#include "gameplay/PlayerGun.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Transform.h"
 #include "platform/gui/Image.h"
+#include "platform/gui/Slider.h"
+#include "platform/gui/UiSystem.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "progress/PlayerDataManager.h"
 
@@ -186,6 +190,81 @@ TEST_F(Levels, TheProgressBarFillStandsOutFromItsBackground) {
     EXPECT_GT(std::abs(light(fill) - light(back)), 0.3f);
     EXPECT_EQ(fill.a, 1.f);
     PlayerDataManager::Forget();
+}
+
+// The bullet row sits on the world at the bottom of the screen, over grass, road, curbs or sky:
+// it carries its own dark backing, hugging the bullets shown, on which loaded and spent bullets
+// both show and differ; the row and the progress bar run from the reading side.
+TEST_F(Levels, TheBulletRowReadsOnItsOwnBackingAndFollowsTheReadingSide) {
+    auto light = [](Engine::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    // The lightest and the mean lightness of a sprite's opaque pixels.
+    auto shades = [](const Engine::Sprite* sprite) {
+        const auto& px = sprite->texture->Pixels();
+        float lightest = 0, sum = 0;
+        int count = 0;
+        for (size_t i = 0; i + 3 < px.size(); i += 4) {
+            if (px[i + 3] < 250) continue;
+            const float l = (0.3f * px[i] + 0.59f * px[i + 1] + 0.11f * px[i + 2]) / 255;
+            lightest = std::max(lightest, l);
+            sum += l;
+            ++count;
+        }
+        return std::pair{lightest, count ? sum / float(count) : 0.f};
+    };
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language == 1 ? "English" : "Arabic");
+        Engine::PlayerPrefs::SetInt("Language", language);
+        Engine::Runtime rt;
+        Engine::Paths::SetAssets(kAssets);
+        ASSERT_FALSE(OpenLevel(0).has_value());
+        rt.Step(1.f / 60);
+        UIBulletHolder* holder = UIBulletHolder::Instance();
+        ASSERT_NE(holder, nullptr);
+        Engine::Transform* row = holder->bulletContainer.Get();
+        ASSERT_NE(row, nullptr);
+        auto* backing = row->GetComponent<Engine::UI::Image>();
+        ASSERT_NE(backing, nullptr);
+
+        // Over the lightest ground the backing stays dark; both kinds of bullet show on it.
+        const Engine::Color c = backing->color;
+        const float onWhite = light(c) * c.a + (1 - c.a);
+        EXPECT_LT(onWhite, 0.35f);
+        const auto [loadedLightest, loadedMean] = shades(holder->imageRemain.get());
+        const auto [spentLightest, spentMean] = shades(holder->imageEmpty.get());
+        EXPECT_GT(loadedLightest - onWhite, 0.25f);
+        EXPECT_GT(spentLightest - onWhite, 0.25f);
+        EXPECT_GT(loadedMean - spentMean, 0.25f);
+
+        // The backing grows with the bullets shown and holds them all.
+        auto widthFor = [&](int shown) {
+            for (int i = 0; i < UIBulletHolder::kMaxBullets; ++i)
+                holder->bulletList[size_t(i)]->gameObject()->SetActive(i < shown);
+            Engine::DrawList list;
+            Engine::UI::UiSystem::Build(list);
+            const float width = dynamic_cast<Engine::RectTransform*>(row)->rect().width;
+            float icons = 0;
+            for (int i = 0; i < shown; ++i)
+                icons +=
+                    dynamic_cast<Engine::RectTransform*>(holder->bulletList[size_t(i)]->transform())
+                        ->rect()
+                        .width;
+            EXPECT_GT(width, icons);
+            return width;
+        };
+        const float four = widthFor(4);
+        EXPECT_LT(four, widthFor(8));
+        EXPECT_LT(widthFor(UIBulletHolder::kMaxBullets), 540);
+
+        // Bullets are spent from the start of the reading side; the bar fills from there too.
+        EXPECT_EQ(row->localScale.value().x, language == 1 ? 1.f : -1.f);
+        ASSERT_NE(GameplayUI::Instance(), nullptr);
+        GameplayUI::Instance()->Play();  // the in-game panel wakes when play starts
+        auto* bar = GameplayUI::Instance()->LevelProgressFill.Get();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->direction(), language == 1 ? Engine::UI::Slider::Direction::LeftToRight
+                                                  : Engine::UI::Slider::Direction::RightToLeft);
+        PlayerDataManager::Forget();
+    }
 }
 
 TEST_F(Levels, TheSurveyCatchesUnfairLevels) {

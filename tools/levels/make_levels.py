@@ -437,7 +437,9 @@ SIDE = {"LookRight": -1, "JumpRight": -1, "SlidingRight": -1,
 GROUND_WIDTH = 160.0
 APRON_BEFORE, APRON_AFTER = 80.0, 140.0
 TRACK_HALF = 2.5
-ROAD = {"color": "#55524E", "curb": "#C9C4BA", "dash": "#ECE5D0"}
+# Sunlit tops come out 1.27 times their colour (ambient plus sun): a curb lighter than this burns
+# to white, a glaring band along the bottom of every side look.
+ROAD = {"color": "#55524E", "curb": "#9C988F", "dash": "#ECE5D0"}
 
 
 class Course:
@@ -733,32 +735,49 @@ def game_scene():
                                                "sizeDelta": [360, 18]},
                   "components": [{"type": "Slider", "fields": {
                       "fillRect": {"ref": "HUD/InGame/Progress/Fill Area/Fill"},
-                      "minValue": 0, "maxValue": 1, "value": 0}}],
+                      "minValue": 0, "maxValue": 1, "value": 0}},
+                      # Fills from the reading side: from the right in Arabic.
+                      {"type": "LeftToRightUi", "fields": {"StartingLanguage": "English",
+                                                           "ChangeType": ["Slider"]}}],
                   "children": [
                       {"name": "Background", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                       "sizeDelta": [0, 0]},
-                       "components": [{"type": "Image", "fields": {"sprite": "UI/RoundedRect",
-                                                                   "color": "#00000070"}}]},
+                       # Sliced: round ends on the thin bar, where a stretched sprite would
+                       # smear its corners along it.
+                       "components": [{"type": "Image", "fields": {
+                           "sprite": "UI/RoundedRect", "type": "Sliced",
+                           "color": "#00000070"}}]},
                       {"name": "Fill Area", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                      "sizeDelta": [0, 0]},
                        "children": [{"name": "Fill", "rect": {"anchorMin": [0, 0],
                                                               "anchorMax": [0, 1],
                                                               "sizeDelta": [0, 0]},
                                      "components": [{"type": "Image", "fields": {
-                                         "sprite": "UI/RoundedRect",
+                                         "sprite": "UI/RoundedRect", "type": "Sliced",
                                          "color": "#FFC83C"}}]}]}]}]},
             {"name": "Bullets", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0],
                                          "pivot": [0.5, 0], "anchoredPosition": [0, 30],
                                          "sizeDelta": [0, 60]},
              "components": [{"type": "UIBulletHolder", "fields": {
                  "bulletItemUI": {"ref": "HUD/Bullets/Row/Bullet", "component": "Image"},
-                 "imageRemain": "UI/Bullet", "imageEmpty": "UI/Circle",
+                 "imageRemain": "UI/Bullet", "imageEmpty": "UI/BulletSpent",
                  "bulletContainer": {"ref": "HUD/Bullets/Row"}}}],
              "children": [
-                 {"name": "Row", "rect": {"sizeDelta": [500, 40]},
-                  "components": [{"type": "HorizontalLayoutGroup", "fields": {
-                      "spacing": 4, "childAlignment": "MiddleCenter",
-                      "childForceExpandWidth": False, "childForceExpandHeight": False}}],
+                 # The row sits on its own dark rounded backing, as wide as the bullets shown,
+                 # so loaded and spent bullets read on any ground, road or sky behind them.
+                 # Bullets are spent from the reading side's start: the row mirrors in Arabic.
+                 {"name": "Row", "rect": {"sizeDelta": [120, 48]},
+                  "components": [
+                      {"type": "Image", "fields": {
+                          "sprite": "UI/RoundedRect", "type": "Sliced", "color": "#000000B4",
+                          "pixelsPerUnitMultiplier": 1.4, "raycastTarget": False}},
+                      {"type": "HorizontalLayoutGroup", "fields": {
+                          "spacing": 4, "childAlignment": "MiddleCenter",
+                          "padding": {"left": 14, "right": 14, "top": 6, "bottom": 6},
+                          "childForceExpandWidth": False, "childForceExpandHeight": False}},
+                      {"type": "ContentSizeFitter", "fields": {"horizontalFit": "PreferredSize"}},
+                      {"type": "LeftToRightUi", "fields": {"StartingLanguage": "English",
+                                                           "ChangeType": ["ScaleX"]}}],
                   "children": [{"name": "Bullet", "rect": {"sizeDelta": [18, 36]},
                                 "components": [
                                     {"type": "Image", "fields": {"sprite": "UI/Bullet"}},
