@@ -39,25 +39,22 @@ constexpr long kFramesAfterEnd = 90;
 // What to do without a display: every command that runs headless, from the one list.
 std::string NoDisplayMessage() {
     constexpr size_t kWidth = 80;
+    std::vector<std::string> names;
+    for (const auto& command : Commands())
+        if (!command->NeedsDisplay()) names.push_back(command->Name());
     std::string text =
         "tarnfell: no display to open the game window on.\n"
-        "Without a display these commands work (see `tarnfell --help`):\n ";
-    size_t column = 1;
-    bool first = true;
-    for (const auto& command : Commands()) {
-        if (command->NeedsDisplay()) continue;
-        std::string word = (first ? "" : ",") + std::string(" ") + command->Name();
-        if (column + word.size() + 1 > kWidth) {
-            text += first ? "" : ",";
-            text += "\n ";
-            word = " " + command->Name();
-            column = 1;
+        "Without a display these commands work (see `tarnfell --help`):\n";
+    std::string line = " ";
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string item = " " + names[i] + (i + 1 < names.size() ? "," : "");
+        if (line.size() + item.size() > kWidth) {
+            text += line + "\n";
+            line = " ";
         }
-        text += word;
-        column += word.size();
-        first = false;
+        line += item;
     }
-    return text + "\n";
+    return text + line + "\n";
 }
 
 // One window, and a runtime whose frame facilities draw into it, stepping until the window
