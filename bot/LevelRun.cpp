@@ -108,6 +108,7 @@ bool SweepPasses(const ActionSpan& span, const PlayerController& p, Vector3 at, 
     if (auto* vc = cam->GetComponent<VirtualCamera>()) fov = vc->fieldOfView;
     GunCursorUI* cursor = GunCursorUI::Instance();
     const Vector2 s = Screen::size();
+    fov = FittedFieldOfView(fov, main->fitAspect, s.y > 0 ? s.x / s.y : 0);
     const Vector2 point = cursor ? cursor->ScreenPosition() : s * 0.5f;
     const Ray ray = ViewRay(span.trigger->transform()->position() + offset,
                             cam->transform()->rotation(), fov, main->nearClipPlane, point, s);

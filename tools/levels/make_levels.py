@@ -699,13 +699,14 @@ def environment():
 
 def game_scene():
     import make_screens as screens  # the level end screen, reward popup and toast
+    from ui import REFERENCE  # the screen the scene is framed for
     hud = {
         "name": "HUD", "rect": {},
         "components": [
             {"type": "Canvas"},
             # At least the reference size on every screen, anchored to its edges.
             {"type": "CanvasScaler", "fields": {
-                "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [540, 960],
+                "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": REFERENCE,
                 "screenMatchMode": "Expand"}},
             {"type": "GraphicRaycaster"},
             {"type": "GameplayUI", "fields": {
@@ -794,7 +795,9 @@ def game_scene():
     return {"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 3, -5]},
          "components": [
+             # A taller phone sees as far to the sides as the levels were laid out for.
              {"type": "Camera", "fields": {"fieldOfView": 60,
+                                           "fitAspect": REFERENCE[0] / REFERENCE[1],
                                            "backgroundColor": SKY["horizon"]}},
              {"type": "CameraRig", "fields": {"defaultBlend": 0.3}},
              {"type": "CameraRigController"}]},
