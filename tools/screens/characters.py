@@ -35,7 +35,7 @@ def _parts(kind, color):
     elif kind == "scarf":
         spine.append(mesh("Scarf", "Box", [0, 0.48, 0.01], color, size=[0.3, 0.07, 0.27]))
     elif kind == "cape":
-        spine.append(mesh("Cape", "Box", [0, 0.08, -0.15], color, size=[0.42, 0.8, 0.03]))
+        spine.append(mesh("Cape", "Box", [0, 0.08, -0.13], color, size=[0.42, 0.8, 0.03]))
     elif kind == "belt":
         hips.append(mesh("Belt", "Box", [0, 0.06, 0], color, size=[0.38, 0.065, 0.23]))
     else:
