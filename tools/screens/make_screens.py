@@ -442,7 +442,7 @@ def guns_screen():
     card = panel("GunCard", rect((0, 0), (1, 0), pos=(0, 85 + 135), size=(-2 * MARGIN, 270)),
                  children=[
         icon("GunBadge", "UI/Gun", rect((0, 1), pos=(52, -50), size=(46, 46)), color=GOLD,
-             extra=[mirror("AnchorAndPosition")]),
+             extra=[mirror("AnchorAndPosition", "ScaleX")]),
         text_node("GunName", rect((0, 1), (1, 1), pos=(-61, -50), size=(-298, 56)), "pistol",
                   size=38, align="MidlineLeft",
                   extra=[align_for_language(), mirror("MinMaxOffset")]),
