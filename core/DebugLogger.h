@@ -1,6 +1,5 @@
 #pragma once
 // A levelled logger with its own prefix, for services that log more or less as configured.
-// Only errors carry the call stack: a trace on every information line buries the log.
 #include <string>
 #include <string_view>
 
@@ -16,19 +15,20 @@ class DebugLogger {
     LoggingLevel LogLevel = LoggingLevel::ErrorsOnly;
     bool printCallStack = false;
 
-    // When set, every level is written.
+    // When set, every level is written and call stacks are always appended.
     static inline bool ForceEnabled = false;
 
     DebugLogger(std::string prefix, LoggingLevel logLevel, bool printCallStack);
 
     bool IsLoggingOn() const;
-    // Whether the configuration asks for call stacks; errors have theirs whatever it says, and
-    // information and warnings never.
     bool PrintCallStack() const;
 
     void Log(std::string_view message, const Engine::Object* context = nullptr) const;
     void LogWarning(std::string_view message, const Engine::Object* context = nullptr) const;
     void LogError(std::string_view message, const Engine::Object* context = nullptr) const;
+
+  private:
+    std::string Tail(bool withStack) const;
 };
 
 }  // namespace Kelvo::Common

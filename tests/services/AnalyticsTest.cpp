@@ -125,7 +125,7 @@ TEST_F(Analytics, PushSubscriptionIdArrivesAfterADelayAndIsKeptForLaterLaunches)
     Seconds(0.2f);
     ASSERT_TRUE(PushNotifications::IsInitialized());
     EXPECT_EQ(PushNotifications::AlertLevel(), PushNotifications::LogLevel::None);
-    EXPECT_EQ(log.Count("[CloudMessaging]:OneSignal ID: "), 1);  // a line, no call stack
+    EXPECT_EQ(CountStarting(LogType::Info, "[CloudMessaging]:OneSignal ID: \n"), 1);
     EXPECT_FALSE(CloudMessaging::OneSignalId());
     Seconds(1);
     auto id = CloudMessaging::OneSignalId();
@@ -137,7 +137,7 @@ TEST_F(Analytics, PushSubscriptionIdArrivesAfterADelayAndIsKeptForLaterLaunches)
     Singleton<FirebaseManager>::Instance();
     Seconds(0.2f);
     EXPECT_EQ(CloudMessaging::OneSignalId(), id);
-    EXPECT_EQ(log.Count("[CloudMessaging]:OneSignal ID: " + *id), 1);
+    EXPECT_EQ(CountStarting(LogType::Info, "[CloudMessaging]:OneSignal ID: " + *id + "\n"), 1);
 }
 
 // Missing or broken settings assets: one line naming the asset, no crash, and the service that
