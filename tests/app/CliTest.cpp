@@ -223,6 +223,18 @@ TEST_F(Cli, UnreadableStoreIsReportedAndLeftAlone) {
 
 namespace {
 
+// Counts the pixels in a box (from the top-left, as the picture is seen) that pass `test`.
+template <class Test>
+int CountPixels(const Engine::Image& img, int x0, int y0, int x1, int y1, Test test) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            auto p = img.Pixel(x, img.height - 1 - y);
+            n += test(p[0], p[1], p[2]);
+        }
+    return n;
+}
+
 // A scene that moves on by itself was still the one asked for: the film goes on to the splash.
 TEST_F(Cli, ScreenshotOfASceneThatMovesOnIsTakenAfterIt) {
     const std::string png = (dir / "film.png").string();
@@ -242,14 +254,8 @@ TEST_F(Cli, ScreenshotOfTheSplashShowsItOnceItHasFadedIn) {
     auto image = Engine::LoadPng(png);
     ASSERT_TRUE(image.Ok()) << image.Error();
     const Engine::Image& img = image.Value();
-    auto count = [&](int x0, int y0, int x1, int y1, auto&& test) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                auto p = img.Pixel(x, img.height - 1 - y);
-                n += test(p[0], p[1], p[2]);
-            }
-        return n;
+    auto count = [&](int x0, int y0, int x1, int y1, auto test) {
+        return CountPixels(img, x0, y0, x1, y1, test);
     };
     auto gold = [](int r, int g, int b) { return r > 200 && g > 150 && b < 110; };
     auto green = [](int r, int g, int b) { return g > 150 && r < 120 && b < 140; };
@@ -267,15 +273,8 @@ TEST_F(Cli, ScreenshotOfTheGalleryShowsItsWidgetsAndText) {
     const Engine::Image& img = image.Value();
     ASSERT_EQ(img.width, 540);
     ASSERT_EQ(img.height, 960);
-    // Counts pixels in a box (from the top-left, as the picture is seen) that match a test.
-    auto count = [&](int x0, int y0, int x1, int y1, auto&& test) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                auto p = img.Pixel(x, img.height - 1 - y);
-                n += test(p[0], p[1], p[2]);
-            }
-        return n;
+    auto count = [&](int x0, int y0, int x1, int y1, auto test) {
+        return CountPixels(img, x0, y0, x1, y1, test);
     };
     auto white = [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; };
     auto blue = [](int r, int g, int b) { return b > 180 && r < 100 && g > 100 && g < 160; };
