@@ -468,8 +468,10 @@ class Course:
                                    "transform": {"position": r3([cx, cy, 0]),
                                                  "rotation": [0, 0, round(math.degrees(a), 4)],
                                                  "scale": r3([slope, 1, GROUND_WIDTH])}})
-                self.road(f"Road{i}", x + length / 2 + 0.01 * n[0], h + rise / 2 + 0.01 * n[1],
-                          slope, tilt=round(math.degrees(a), 4), dashes=False)
+                # As high over the slope as the flat pieces are over theirs, so the joins are
+                # flush: a road lifted further would show its end as a dark step across the way.
+                self.road(f"Road{i}", x + length / 2, h + rise / 2, slope,
+                          tilt=round(math.degrees(a), 4), dashes=False)
                 self.spans.append((x, x + length, h, h + rise, "ramp"))
                 h += rise
             elif kind == "gap":
