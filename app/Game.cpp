@@ -14,6 +14,7 @@
 #include "gameplay/GameManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/FrameDriver.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
@@ -31,6 +32,8 @@ namespace {
 
 // The scene screenshots show when none is named: the widget gallery.
 constexpr const char* kStartScene = "Gallery";
+// The frame of a screenshot's one start tap: the level's prompt is up by then.
+constexpr long kStartFrame = 10;
 // The scene the app starts on.
 constexpr const char* kFirstScene = "Splash";
 // The watched bot shows the end of each level for this many frames.
@@ -215,10 +218,12 @@ int WatchBot(int first, int last) {
 namespace {
 
 constexpr const char* kScreenshotHelp =
-    "usage: tarnfell screenshot OUT.png [--scene NAME | --level N [--bot]] [--frames N]\n"
+    "usage: tarnfell screenshot OUT.png [--scene NAME | --level N [--bot | --start]] [--frames N]\n"
     "                           [--size WxH] [--tap OBJECT]... [--ad FORMAT [--ad-id ID]]\n\n"
     "Renders the scene NAME (default: the widget gallery), or the game scene at level N\n"
-    "(with --bot the aiming bot plays it meanwhile), after N frames of 1/60 s\n"
+    "(with --bot the aiming bot plays it meanwhile; with --start one tap starts the run and\n"
+    "nothing is shot, so the first enemy fires back and the level is lost: the continue popup,\n"
+    "then mission failed), after N frames of 1/60 s\n"
     "(default 30) at WxH pixels (default 540x960) and writes OUT.png. A scene still fading in\n"
     "then (the splash comes out of black) is let settle first, so the picture shows it as the\n"
     "player sees it. Each --tap touches the button named OBJECT, in order, once the screen has\n"
@@ -241,7 +246,8 @@ class Screenshot final : public Command {
         cli.add_option("OUT.png", out_)->required();
         scene_ = cli.add_option("--scene", sceneName_);
         AddLevelOption(cli, level_)->excludes(scene_);
-        cli.add_flag("--bot", bot_);
+        auto* bot = cli.add_flag("--bot", bot_);
+        cli.add_flag("--start", start_)->excludes(bot)->excludes(scene_);
         cli.add_option("--tap", taps_)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         cli.add_option("--frames", frames_)->check(WholeNumber(1, std::numeric_limits<int>::max()));
         cli.add_option("--ad", ad_)->check(CLI::IsMember(AdFormats(true)));
@@ -262,7 +268,7 @@ class Screenshot final : public Command {
     std::string out_, sceneName_, ad_, adId_;
     CLI::Option* scene_ = nullptr;
     int level_ = 0;  // 0: a scene
-    bool bot_ = false;
+    bool bot_ = false, start_ = false;
     int frames_ = 30, width_ = 540, height_ = 960;
     std::vector<std::string> taps_;
 };
@@ -300,8 +306,10 @@ int Screenshot::Run() {
     // Frames of a fixed length, so a picture of the same scene is the same picture.
     Engine::FrameDriver driver(game.rt);
     BotTaps bot;
+    Engine::RecordedTaps start({{.frame = kStartFrame, .point = Engine::Screen::size() * 0.5f}});
     std::vector<Engine::TapSource*> taps;
     if (bot_) taps.push_back(&bot);
+    if (start_) taps.push_back(&start);
     driver.Run(taps, frames_);
     if (scene_->count() > 0 && !*sceneLoaded)
         return Fail("scene '" + sceneName_ + "' could not be loaded");

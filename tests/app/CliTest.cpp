@@ -71,6 +71,8 @@ TEST_F(Cli, ExitCodesForHelpVersionAndBadUsage) {
                  {"autoplay --level 1.5", 2},
                  {"play --level 0", 2},
                  {"screenshot a.png --level 1 --scene Gallery", 2},
+                 {"screenshot a.png --level 1 --bot --start", 2},
+                 {"screenshot a.png --scene Gallery --start", 2},
                  {"screenshot a.png --frames 0", 2},
                  {"screenshot a.png --size 10x0", 2},
                  {"text shape x --wrap 0", 2},
@@ -261,6 +263,18 @@ TEST_F(Cli, ScreenshotOfTheSplashShowsItOnceItHasFadedIn) {
     auto green = [](int r, int g, int b) { return g > 150 && r < 120 && b < 140; };
     EXPECT_GT(count(60, 180, 480, 260, gold), 3000);    // the title
     EXPECT_GT(count(120, 735, 420, 815, green), 8000);  // the panel's confirm button, faded in
+}
+
+// One tap starts the run and nothing is shot: the first enemy fires back, and once the continue
+// popup has counted down the level shows mission failed.
+TEST_F(Cli, ScreenshotWithAStartTapShowsTheLostLevel) {
+    const std::string png = (dir / "lost.png").string();
+    if (Run("screenshot '" + png + "' --level 1 --start --frames 900").code != 0)
+        GTEST_SKIP() << "no GL context here to render with";
+    auto image = Engine::LoadPng(png);
+    ASSERT_TRUE(image.Ok()) << image.Error();
+    auto red = [](int r, int g, int b) { return r > 200 && g < 110 && b < 110; };
+    EXPECT_GT(CountPixels(image.Value(), 60, 170, 480, 270, red), 10000);  // the failed banner
 }
 
 // The gallery drawn off screen by the real program, probed where its widgets stand.
