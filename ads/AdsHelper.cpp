@@ -7,6 +7,31 @@
 
 namespace Kelvo::Ads {
 
+namespace {
+
+// What a rewarded show hangs on the unit before it asks it to show, for both rewarded formats:
+// unmute and the caller's close at close, unmute at a failed show, and one reward handler in
+// place of any earlier ones that unmutes, runs the caller's reward and logs `earnedEvent`.
+template <class Unit>
+void WireRewardedShow(Unit& unit, const char* earnedEvent, const std::string& adPlacement,
+                      AdsHelper::Callback onEarnedReward, AdsHelper::Callback onAdClosed) {
+    AdsHelper::MuteGameSound();
+    unit.OnAdClosed += [] { AdsHelper::UnMuteGameSound(); };
+    unit.OnAdClosed += [onAdClosed = std::move(onAdClosed)] {
+        if (onAdClosed) onAdClosed();
+    };
+    unit.OnAdFailedToShow += [] { AdsHelper::UnMuteGameSound(); };
+    unit.OnUserEarnedReward.Clear();
+    unit.OnUserEarnedReward += [onEarnedReward = std::move(onEarnedReward), earnedEvent,
+                                adPlacement](const std::string&, double) {
+        AdsHelper::UnMuteGameSound();
+        if (onEarnedReward) onEarnedReward();
+        AnalyticsMan::LogEvent(earnedEvent, "placement", adPlacement);
+    };
+}
+
+}  // namespace
+
 void AdsHelper::MuteGameSound() {
     if (!MuteWhenAdsLoaded) return;
     Engine::Debug::Log("MuteGameSound()");
@@ -25,8 +50,7 @@ bool AdsHelper::ShowInterstitialByOrder(bool showEveryNTimes, const std::string&
     auto settings = AdsManager::Settings();
     if (!settings) return false;
     for (auto& unit : settings->InterstitialAds)
-        if (unit.interstitial && unit.interstitial->IsLoaded())
-            return ShowInterstitial(&unit, showEveryNTimes, adPlacement);
+        if (unit.IsLoaded()) return ShowInterstitial(&unit, showEveryNTimes, adPlacement);
     return false;
 }
 
@@ -63,7 +87,7 @@ bool AdsHelper::ShowRewardedUpTo(size_t count, const std::string& adPlacement,
     if (auto settings = AdsManager::Settings())
         for (size_t i = 0; i < count && i < settings->RewardedAds.size(); ++i) {
             RewardedAdUnit& unit = settings->RewardedAds[i];
-            if (unit.rewardedAd && unit.rewardedAd->IsLoaded())
+            if (unit.IsLoaded())
                 return ShowRewarded(&unit, adPlacement, std::move(onEarnedReward),
                                     std::move(onAdClosed));
         }
@@ -89,18 +113,8 @@ bool AdsHelper::ShowInterstitialRewardedByOrder(const std::string& adPlacement,
 bool AdsHelper::ShowRewarded(RewardedAdUnit* adUnit, const std::string& adPlacement,
                              Callback onEarnedReward, Callback onAdClosed) {
     if (!adUnit) return false;
-    MuteGameSound();
-    adUnit->OnAdClosed += [] { UnMuteGameSound(); };
-    adUnit->OnAdClosed += [onAdClosed] {
-        if (onAdClosed) onAdClosed();
-    };
-    adUnit->OnAdFailedToShow += [] { UnMuteGameSound(); };
-    adUnit->OnUserEarnedReward.Clear();
-    adUnit->OnUserEarnedReward += [onEarnedReward, adPlacement](const std::string&, double) {
-        UnMuteGameSound();
-        if (onEarnedReward) onEarnedReward();
-        AnalyticsMan::LogEvent("rewarded_ad_earned", "placement", adPlacement);
-    };
+    WireRewardedShow(*adUnit, "rewarded_ad_earned", adPlacement, std::move(onEarnedReward),
+                     std::move(onAdClosed));
     AnalyticsMan::LogEvent("rewarded_ad_show", "placement", adPlacement);
     return adUnit->ShowAd();
 }
@@ -108,7 +122,7 @@ bool AdsHelper::ShowRewarded(RewardedAdUnit* adUnit, const std::string& adPlacem
 bool AdsHelper::ShowRewarded(const std::string& id, const std::string& adPlacement,
                              Callback onEarnedReward, Callback onAdClosed) {
     RewardedAdUnit* unit = AdsManager::GetRewarded(id);
-    if (!unit || !unit->rewardedAd || !unit->rewardedAd->IsLoaded()) return false;
+    if (!unit || !unit->IsLoaded()) return false;
     return ShowRewarded(unit, adPlacement, std::move(onEarnedReward), std::move(onAdClosed));
 }
 
@@ -116,18 +130,8 @@ bool AdsHelper::ShowInterstitialRewarded(const std::string& id, const std::strin
                                          Callback onEarnedReward, Callback onAdClosed) {
     RewardedInterstitialAdUnit* unit = AdsManager::GetRewardedInterstitial(id);
     if (!unit || !unit->IsLoaded()) return false;
-    MuteGameSound();
-    unit->OnAdClosed += [] { UnMuteGameSound(); };
-    unit->OnAdClosed += [onAdClosed] {
-        if (onAdClosed) onAdClosed();
-    };
-    unit->OnAdFailedToShow += [] { UnMuteGameSound(); };
-    unit->OnUserEarnedReward.Clear();
-    unit->OnUserEarnedReward += [onEarnedReward, adPlacement](const std::string&, double) {
-        UnMuteGameSound();
-        if (onEarnedReward) onEarnedReward();
-        AnalyticsMan::LogEvent("rewarded_interstitial_ad_earned", "placement", adPlacement);
-    };
+    WireRewardedShow(*unit, "rewarded_interstitial_ad_earned", adPlacement,
+                     std::move(onEarnedReward), std::move(onAdClosed));
     AnalyticsMan::LogEvent("rewarded_interstitial_ad_earned", "placement", adPlacement);
     return unit->ShowAd();
 }

@@ -20,6 +20,20 @@ Unit* Find(std::vector<Unit>& units, const std::string& id) {
     return nullptr;
 }
 
+// Hangs the caller's reward and close handlers on a loaded unit, then asks it to show.
+template <class Unit>
+bool ShowWith(Unit& unit, AdsManager::RewardCallback onEarnedReward,
+              AdsManager::RewardCallback onAdClosed) {
+    unit.OnUserEarnedReward +=
+        [onEarnedReward = std::move(onEarnedReward)](const std::string&, double) {
+            if (onEarnedReward) onEarnedReward();
+        };
+    unit.OnAdClosed += [onAdClosed = std::move(onAdClosed)] {
+        if (onAdClosed) onAdClosed();
+    };
+    return unit.ShowAd();
+}
+
 }  // namespace
 
 void AdsManager::Awake() {
@@ -119,7 +133,7 @@ void AdsManager::LoadAllRewardedInterstitial() {
 
 bool AdsManager::ShowInterstitial(const std::string& id, InterstitialAdUnit*& adUnit) {
     adUnit = GetInterstitial(id);
-    if (!adUnit || !adUnit->interstitial || !adUnit->interstitial->IsLoaded()) return false;
+    if (!adUnit || !adUnit->IsLoaded()) return false;
     return adUnit->ShowAd();
 }
 
@@ -131,14 +145,8 @@ bool AdsManager::ShowInterstitial(const std::string& id) {
 bool AdsManager::ShowRewarded(const std::string& id, RewardedAdUnit*& adUnit,
                               RewardCallback onEarnedReward, RewardCallback onAdClosed) {
     adUnit = GetRewarded(id);
-    if (!adUnit || !adUnit->rewardedAd || !adUnit->rewardedAd->IsLoaded()) return false;
-    adUnit->OnUserEarnedReward += [onEarnedReward](const std::string&, double) {
-        if (onEarnedReward) onEarnedReward();
-    };
-    adUnit->OnAdClosed += [onAdClosed] {
-        if (onAdClosed) onAdClosed();
-    };
-    return adUnit->ShowAd();
+    if (!adUnit || !adUnit->IsLoaded()) return false;
+    return ShowWith(*adUnit, std::move(onEarnedReward), std::move(onAdClosed));
 }
 
 bool AdsManager::ShowRewarded(const std::string& id, RewardCallback onEarnedReward,
@@ -153,13 +161,7 @@ bool AdsManager::ShowRewardedInterstitial(const std::string& id,
                                           RewardCallback onAdClosed) {
     adUnit = GetRewardedInterstitial(id);
     if (!adUnit || !adUnit->IsLoaded()) return false;
-    adUnit->OnUserEarnedReward += [onEarnedReward](const std::string&, double) {
-        if (onEarnedReward) onEarnedReward();
-    };
-    adUnit->OnAdClosed += [onAdClosed] {
-        if (onAdClosed) onAdClosed();
-    };
-    return adUnit->ShowAd();
+    return ShowWith(*adUnit, std::move(onEarnedReward), std::move(onAdClosed));
 }
 
 bool AdsManager::ShowRewardedInterstitial(const std::string& id, RewardCallback onEarnedReward,
