@@ -19,6 +19,26 @@ void Subscribe(const std::shared_ptr<S>& state, Signal& signal, Handler handler)
     });
 }
 
+// As Subscribe, for the service's format-wide signals: `handler` gets the state and the report's
+// other arguments, and only for reports on the wrapper's own ad unit id.
+template <class S, class... Args, class Handler>
+void SubscribeOwn(const std::shared_ptr<S>& state, Sdk::Signal<const std::string&, Args...>& signal,
+                  Handler handler) {
+    Subscribe(state, signal,
+              [s = state, h = std::move(handler)](const std::string& id, Args... args) {
+                  if (id == s->adUnitId) h(*s, args...);
+              });
+}
+
+// A wrapper's state for `adId` on the current service.
+template <class S>
+std::shared_ptr<S> NewState(std::string adId) {
+    auto state = std::make_shared<S>();
+    state->adUnitId = std::move(adId);
+    state->sdk = Sdk::AdMediation::Current();
+    return state;
+}
+
 template <class S>
 void Unsubscribe(S& state) {
     auto unsubscribe = std::move(state.unsubscribe);
@@ -30,9 +50,7 @@ void Unsubscribe(S& state) {
 
 // ---- rewarded ----
 
-MaxRewardedAd::MaxRewardedAd(std::string adId) : state_(std::make_shared<State>()) {
-    state_->adUnitId = std::move(adId);
-    state_->sdk = Sdk::AdMediation::Current();
+MaxRewardedAd::MaxRewardedAd(std::string adId) : state_(NewState<State>(std::move(adId))) {
     CreateAd();
 }
 
@@ -40,48 +58,39 @@ void MaxRewardedAd::CreateAd() {
     auto sdk = state_->sdk.lock();
     if (!sdk) return;
     auto& e = sdk->Rewarded;
-    using Id = const std::string&;
-    Subscribe(state_, e.OnAdLoadedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
-        if (id != s->adUnitId) return;
+    SubscribeOwn(state_, e.OnAdLoadedEvent, [](State& s, const Sdk::AdInfo&) {
         Debug::Log("[MaxRewardedAd]: OnRewardedAdLoadedEvent");
-        s->events.OnAdLoaded.Invoke();
+        s.events.OnAdLoaded.Invoke();
     });
-    Subscribe(state_, e.OnAdLoadFailedEvent, [s = state_](Id id, const Sdk::ErrorInfo& error) {
-        if (id != s->adUnitId) return;
+    SubscribeOwn(state_, e.OnAdLoadFailedEvent, [](State& s, const Sdk::ErrorInfo& error) {
         Debug::Log("[MaxRewardedAd]: OnRewardedAdLoadFailedEvent, message: " + error.Message +
                    ", " + error.ToString());
-        s->events.OnAdFailedToLoad.Invoke();
+        s.events.OnAdFailedToLoad.Invoke();
     });
-    Subscribe(state_, e.OnAdDisplayedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
-        if (id != s->adUnitId) return;
+    SubscribeOwn(state_, e.OnAdDisplayedEvent, [](State& s, const Sdk::AdInfo&) {
         Debug::Log("[MaxRewardedAd]: OnRewardedAdDisplayedEvent");
-        s->events.OnAdOpened.Invoke();
+        s.events.OnAdOpened.Invoke();
     });
-    Subscribe(state_, e.OnAdDisplayFailedEvent,
-              [s = state_](Id id, const Sdk::ErrorInfo&, const Sdk::AdInfo&) {
-                  if (id != s->adUnitId) return;
-                  Debug::Log("[MaxRewardedAd]: OnRewardedAdFailedToDisplayEvent");
-                  s->events.OnAdFailedToShow.Invoke();
-              });
-    Subscribe(state_, e.OnAdClickedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
-        if (id != s->adUnitId) return;
+    SubscribeOwn(state_, e.OnAdDisplayFailedEvent,
+                 [](State& s, const Sdk::ErrorInfo&, const Sdk::AdInfo&) {
+                     Debug::Log("[MaxRewardedAd]: OnRewardedAdFailedToDisplayEvent");
+                     s.events.OnAdFailedToShow.Invoke();
+                 });
+    SubscribeOwn(state_, e.OnAdClickedEvent, [](State& s, const Sdk::AdInfo&) {
         Debug::Log("[MaxRewardedAd]: OnRewardedAdClickedEvent");
-        s->events.OnAdClicked.Invoke();
+        s.events.OnAdClicked.Invoke();
     });
-    Subscribe(state_, e.OnAdHiddenEvent, [s = state_](Id id, const Sdk::AdInfo&) {
-        if (id != s->adUnitId) return;
+    SubscribeOwn(state_, e.OnAdHiddenEvent, [](State& s, const Sdk::AdInfo&) {
         Debug::Log("[MaxRewardedAd]: OnRewardedAdHiddenEvent");
-        s->events.OnAdClosed.Invoke();
+        s.events.OnAdClosed.Invoke();
     });
-    Subscribe(state_, e.OnAdReceivedRewardEvent,
-              [s = state_](Id id, const Sdk::Reward& reward, const Sdk::AdInfo&) {
-                  if (id != s->adUnitId) return;
-                  Debug::Log("[MaxRewardedAd]: OnRewardedAdReceivedRewardEvent");
-                  s->events.OnUserEarnedReward.Invoke(reward.Label,
-                                                      static_cast<double>(reward.Amount));
-              });
-    Subscribe(state_, e.OnAdRevenuePaidEvent, [s = state_](Id id, const Sdk::AdInfo&) {
-        if (id != s->adUnitId) return;
+    SubscribeOwn(state_, e.OnAdReceivedRewardEvent,
+                 [](State& s, const Sdk::Reward& reward, const Sdk::AdInfo&) {
+                     Debug::Log("[MaxRewardedAd]: OnRewardedAdReceivedRewardEvent");
+                     s.events.OnUserEarnedReward.Invoke(reward.Label,
+                                                        static_cast<double>(reward.Amount));
+                 });
+    SubscribeOwn(state_, e.OnAdRevenuePaidEvent, [](State&, const Sdk::AdInfo&) {
         Debug::Log("[MaxRewardedAd]: OnRewardedAdRevenuePaidEvent");
     });
     LoadAd();
@@ -108,9 +117,7 @@ void MaxRewardedAd::Destroy() {
 
 // ---- interstitial ----
 
-MaxInterstitialAd::MaxInterstitialAd(std::string adId) : state_(std::make_shared<State>()) {
-    state_->adUnitId = std::move(adId);
-    state_->sdk = Sdk::AdMediation::Current();
+MaxInterstitialAd::MaxInterstitialAd(std::string adId) : state_(NewState<State>(std::move(adId))) {
     CreateAd();
 }
 
@@ -118,43 +125,34 @@ void MaxInterstitialAd::CreateAd() {
     auto sdk = state_->sdk.lock();
     if (!sdk) return;
     auto& e = sdk->Interstitial;
-    using Id = const std::string&;
     // The wrapper asks for the next advertisement itself after a hide or a failed display.
-    auto reload = [](const std::shared_ptr<State>& s) {
-        auto service = s->sdk.lock();
-        if (service && !service->IsInterstitialReady(s->adUnitId))
-            service->LoadInterstitial(s->adUnitId);
+    auto reload = [](State& s) {
+        auto service = s.sdk.lock();
+        if (service && !service->IsInterstitialReady(s.adUnitId))
+            service->LoadInterstitial(s.adUnitId);
     };
-    Subscribe(state_, e.OnAdLoadedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
-        if (id != s->adUnitId) return;
+    SubscribeOwn(state_, e.OnAdLoadedEvent, [](State& s, const Sdk::AdInfo&) {
         Debug::Log("[MAXInterstitial]: OnInterstitialLoadedEvent");
-        s->events.OnAdLoaded.Invoke();
+        s.events.OnAdLoaded.Invoke();
     });
-    Subscribe(state_, e.OnAdLoadFailedEvent, [s = state_](Id id, const Sdk::ErrorInfo&) {
-        if (id != s->adUnitId) return;
-        s->events.OnAdFailedToLoad.Invoke();
-    });
-    Subscribe(state_, e.OnAdDisplayedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
-        if (id != s->adUnitId) return;
-        s->events.OnAdOpening.Invoke();
-    });
-    Subscribe(state_, e.OnAdDisplayFailedEvent,
-              [s = state_, reload](Id id, const Sdk::ErrorInfo& error, const Sdk::AdInfo&) {
-                  if (id != s->adUnitId) return;
-                  Debug::LogError("[MAXInterstitial]: OnInterstitialAdFailedToDisplayEvent, " +
-                                  error.Message + ", " + error.ToString());
-                  s->events.OnAdFailedToDisplay.Invoke();
-                  reload(s);
-              });
-    Subscribe(state_, e.OnAdClickedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
-        if (id != s->adUnitId) return;
+    SubscribeOwn(state_, e.OnAdLoadFailedEvent,
+                 [](State& s, const Sdk::ErrorInfo&) { s.events.OnAdFailedToLoad.Invoke(); });
+    SubscribeOwn(state_, e.OnAdDisplayedEvent,
+                 [](State& s, const Sdk::AdInfo&) { s.events.OnAdOpening.Invoke(); });
+    SubscribeOwn(state_, e.OnAdDisplayFailedEvent,
+                 [reload](State& s, const Sdk::ErrorInfo& error, const Sdk::AdInfo&) {
+                     Debug::LogError("[MAXInterstitial]: OnInterstitialAdFailedToDisplayEvent, " +
+                                     error.Message + ", " + error.ToString());
+                     s.events.OnAdFailedToDisplay.Invoke();
+                     reload(s);
+                 });
+    SubscribeOwn(state_, e.OnAdClickedEvent, [](State& s, const Sdk::AdInfo&) {
         Debug::Log("[MAXInterstitial]: OnInterstitialClickedEvent");
-        s->events.OnAdClicked.Invoke();
+        s.events.OnAdClicked.Invoke();
     });
-    Subscribe(state_, e.OnAdHiddenEvent, [s = state_, reload](Id id, const Sdk::AdInfo&) {
-        if (id != s->adUnitId) return;
+    SubscribeOwn(state_, e.OnAdHiddenEvent, [reload](State& s, const Sdk::AdInfo&) {
         reload(s);
-        s->events.OnAdClosed.Invoke();
+        s.events.OnAdClosed.Invoke();
     });
     LoadAd();
 }
@@ -182,9 +180,7 @@ void MaxInterstitialAd::Destroy() {
 // ---- banner ----
 
 MaxBannerAd::MaxBannerAd(std::string adId, BannerPosition position, bool adaptive)
-    : state_(std::make_shared<State>()) {
-    state_->adUnitId = std::move(adId);
-    state_->sdk = Sdk::AdMediation::Current();
+    : state_(NewState<State>(std::move(adId))) {
     CreateAd(position, adaptive);
 }
 
@@ -210,24 +206,20 @@ void MaxBannerAd::CreateAd(BannerPosition position, bool adaptive) {
         s->isLoaded = false;
         s->events.OnAdFailedToLoad.Invoke();
     });
-    Subscribe(state_, e.OnAdClickedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
-        if (id != s->adUnitId) return;
+    SubscribeOwn(state_, e.OnAdClickedEvent, [](State& s, const Sdk::AdInfo&) {
         Debug::Log("[MaxBannerAd]: OnBannerAdClickedEvent");
-        s->events.OnAdClicked.Invoke();
+        s.events.OnAdClicked.Invoke();
     });
-    Subscribe(state_, e.OnAdRevenuePaidEvent, [s = state_](Id id, const Sdk::AdInfo&) {
-        if (id != s->adUnitId) return;
+    SubscribeOwn(state_, e.OnAdRevenuePaidEvent, [](State&, const Sdk::AdInfo&) {
         Debug::Log("[MaxBannerAd]: OnBannerAdRevenuePaidEvent");
     });
-    Subscribe(state_, e.OnAdExpandedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
-        if (id != s->adUnitId) return;
+    SubscribeOwn(state_, e.OnAdExpandedEvent, [](State& s, const Sdk::AdInfo&) {
         Debug::Log("[MaxBannerAd]: OnBannerAdExpandedEvent");
-        s->events.OnAdOpening.Invoke();
+        s.events.OnAdOpening.Invoke();
     });
-    Subscribe(state_, e.OnAdCollapsedEvent, [s = state_](Id id, const Sdk::AdInfo&) {
-        if (id != s->adUnitId) return;
+    SubscribeOwn(state_, e.OnAdCollapsedEvent, [](State& s, const Sdk::AdInfo&) {
         Debug::Log("[MaxBannerAd]: OnBannerAdCollapsedEvent");
-        s->events.OnAdClosed.Invoke();
+        s.events.OnAdClosed.Invoke();
     });
 }
 
