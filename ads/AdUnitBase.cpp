@@ -11,7 +11,7 @@ float RetryDelay(int failures) {
     return static_cast<float>(1 << std::clamp(failures, 0, 5));
 }
 
-const std::string& AdUnitBase::PlatformId(const std::string& android, const std::string& other) {
+const std::string& PlatformId(const std::string& android, const std::string& other) {
 #if defined(__ANDROID__)
     (void)other;
     return android;

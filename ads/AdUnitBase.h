@@ -1,7 +1,7 @@
 #pragma once
 // The base of the configured ad units that the ads settings list, and what they share: the
-// default ad request, the unit id of this platform, the hand-over to the main thread and the
-// owner of their stepped routines.
+// default ad request, the hand-over to the main thread and the owner of their stepped routines.
+// Beside it, what every ad component uses: the unit id of this platform and the retry delays.
 #include <functional>
 #include <string>
 
@@ -26,13 +26,14 @@ class AdUnitBase {
     Sdk::AdRequest GetAdRequest() const { return {}; }
 
   protected:
-    // The Android id on Android, the other one everywhere else.
-    static const std::string& PlatformId(const std::string& android, const std::string& other);
     // Runs `action` on the main thread during a later frame; from any thread.
     static void PostToMainThread(std::function<void()> action);
     // Starts a stepped routine, owned by the ads manager; on the main thread only.
     static void StartRoutine(Engine::Routine routine);
 };
+
+// The Android unit id on Android, the other one everywhere else.
+const std::string& PlatformId(const std::string& android, const std::string& other);
 
 // The delay before the next load after `failures` consecutive failed loads: 2, 4, 8, 16, then
 // 32 s.

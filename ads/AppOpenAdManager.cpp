@@ -1,5 +1,6 @@
 #include "ads/AppOpenAdManager.h"
 
+#include "ads/AdUnitBase.h"
 #include "ads/AdsManager.h"
 #include "ads/RemoveAdsBttn.h"
 #include "platform/engine/Debug.h"
@@ -17,11 +18,7 @@ const char* TrueFalse(bool value) {
 }  // namespace
 
 const std::string& AppOpenAdManager::UnitId() const {
-#if defined(__ANDROID__)
-    return MaxAndroidUnitId;
-#else
-    return MaxIosUnitId;
-#endif
+    return Kelvo::Ads::PlatformId(MaxAndroidUnitId, MaxIosUnitId);
 }
 
 bool AppOpenAdManager::IsAdAvailable() const {

@@ -1,17 +1,14 @@
 #include "ads/BannerAdDisplay.h"
 
+#include "ads/AdUnitBase.h"
 #include "ads/AdsManager.h"
 
 namespace Kelvo::Ads {
 
 void BannerAdDisplay::Awake() {
     if (AdsManager* manager = Generics::Singleton<AdsManager>::Instance()) manager->Init();
-#if defined(__ANDROID__)
-    const std::string& id = MaxAndroidUnitId;
-#else
-    const std::string& id = MaxIosUnitId;
-#endif
-    AdUnit = std::make_shared<MAX::MaxBannerAd>(id, AdPosition, true);
+    AdUnit = std::make_shared<MAX::MaxBannerAd>(PlatformId(MaxAndroidUnitId, MaxIosUnitId),
+                                                AdPosition, true);
 }
 
 void BannerAdDisplay::Show() {
