@@ -314,7 +314,9 @@ void Service::AfterInput() {
                 Purchasing::Cancel();
         }
     }
-    // Told one by one: a handler may start another purchase, told in a later step.
+    // Told one by one: a handler may start another purchase, told in a later step. Most steps
+    // have nothing to tell, and an empty deque still allocates.
+    if (s.results.empty()) return;
     std::deque<Result> due;
     due.swap(s.results);
     for (auto& r : due) {
