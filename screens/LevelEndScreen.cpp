@@ -42,14 +42,9 @@ void SetScale(const Ref<Transform>& t, float s) {
     if (t) t->localScale = Vector3(s);
 }
 
-// Places a tween in the sequence when its target is there.
-void Place(Sequence& seq, float at, bool present, const std::function<Tween()>& make) {
-    if (present) seq.Insert(at, make());
-}
-
 // Pops an element in: its scale from 0 to 1 over 0.35 s with the default ease.
 void PopIn(Sequence& seq, float at, const Ref<Transform>& t) {
-    Place(seq, at, bool(t), [&] { return Tweens::Scale(t, 1, 0.35f); });
+    if (t) seq.Insert(at, Tweens::Scale(t, 1, 0.35f));
 }
 
 void StampIn(Sequence& seq, float at, const Ref<UI::CanvasGroup>& stamp) {
@@ -165,7 +160,7 @@ void LevelEndScreen::ShowMissionComplete(int reward) {
     SetShown(MissionCompleteRoot, true);
 
     Sequence seq = Sequence::Create();
-    Place(seq, 0, bool(BlackBackground), [&] { return Tweens::Alpha(BlackBackground, 0.9f, 0.35f); });
+    if (BlackBackground) seq.Insert(0, Tweens::Alpha(BlackBackground, 0.9f, 0.35f));
     StampIn(seq, 0.42f, CompletedStamp);
     PopIn(seq, 0.97f, RewardLabel);
     PopIn(seq, 1.17f, RewardHolder);
@@ -186,7 +181,7 @@ void LevelEndScreen::ShowMissionFailed() {
     if (BlackBackground) BlackBackground->gameObject()->SetActive(true);
 
     Sequence seq = Sequence::Create();
-    Place(seq, 0, bool(BlackBackground), [&] { return Tweens::Alpha(BlackBackground, 0.9f, 0.35f); });
+    if (BlackBackground) seq.Insert(0, Tweens::Alpha(BlackBackground, 0.9f, 0.35f));
     StampIn(seq, 0.07f, FailedStamp);
     PopIn(seq, 0.62f, ResetBttnHolder);
     PopIn(seq, 0.82f, ExtraBulletHolder);
@@ -199,9 +194,8 @@ void LevelEndScreen::ShowContinuePopup() {
     if (BlackBackground) BlackBackground->gameObject()->SetActive(true);
     if (ContinueRoot) ContinueRoot->gameObject()->SetActive(true);
     Sequence seq = Sequence::Create();
-    Place(seq, 0, bool(BlackBackground), [&] { return Tweens::Alpha(BlackBackground, 0.9f, 0.35f); });
-    Place(seq, 0.4f, bool(ContinueRoot),
-          [&] { return Tweens::Scale(ContinueRoot, 1, 0.35f).SetEase(PopInCurve); });
+    if (BlackBackground) seq.Insert(0, Tweens::Alpha(BlackBackground, 0.9f, 0.35f));
+    if (ContinueRoot) seq.Insert(0.4f, Tweens::Scale(ContinueRoot, 1, 0.35f).SetEase(PopInCurve));
     Ref<LevelEndScreen> self(this);
     seq.OnComplete([self] {
         if (LevelEndScreen* s = self.Get()) s->StartCoroutine(s->RewardedCountDown(), "RewardedCountDown");
@@ -219,10 +213,8 @@ Routine LevelEndScreen::RewardedCountDown() {
 
 void LevelEndScreen::HideContinuePopup(bool fadeBackOut, Callback onComplete) {
     Sequence seq = Sequence::Create();
-    Place(seq, 0, bool(ContinueRoot),
-          [&] { return Tweens::Scale(ContinueRoot, 0, 0.25f).SetEase(PopOutCurve); });
-    if (fadeBackOut)
-        Place(seq, 0.15f, bool(BlackBackground), [&] { return Tweens::Alpha(BlackBackground, 0, 0.2f); });
+    if (ContinueRoot) seq.Insert(0, Tweens::Scale(ContinueRoot, 0, 0.25f).SetEase(PopOutCurve));
+    if (fadeBackOut && BlackBackground) seq.Insert(0.15f, Tweens::Alpha(BlackBackground, 0, 0.2f));
     Ref<LevelEndScreen> self(this);
     seq.OnComplete([self, fadeBackOut, onComplete] {
         LevelEndScreen* s = self.Get();
