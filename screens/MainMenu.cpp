@@ -13,6 +13,7 @@
 #include "screens/NotifyUI.h"
 #include "screens/ScreenButtons.h"
 #include "screens/StoreUI.h"
+#include "ui/UITweens.h"
 
 using namespace Engine;
 using Kelvo::BackManager;
@@ -64,14 +65,8 @@ void MainMenu::MoveCamera(Transform* target) {
     Ref<Transform> camera = MainCamera;
     if (!camera || !target) return;
     TweenManager::Kill(camera.Get());
-    Tween::To([camera] { return camera->position(); }, [camera](Vector3 p) { camera->SetPosition(p); },
-              target->position(), CameraDuration)
-        .SetTarget(camera.Get())
-        .SetAliveCheck([camera] { return bool(camera); });
-    Tween::To([camera] { return camera->rotation(); }, [camera](Quaternion q) { camera->SetRotation(q); },
-              target->rotation(), CameraDuration)
-        .SetTarget(camera.Get())
-        .SetAliveCheck([camera] { return bool(camera); });
+    Kelvo::UI::Tweens::Position(camera, target->position(), CameraDuration);
+    Kelvo::UI::Tweens::Rotation(camera, target->rotation(), CameraDuration);
 }
 
 void MainMenu::OnCharacters() {

@@ -23,6 +23,18 @@ Tween Scale(Ref<Transform> t, Vector3 end, float duration) {
     return Guard(tween, t);
 }
 
+Tween Position(Ref<Transform> t, Vector3 end, float duration) {
+    Tween tween = Tween::To([t] { return t->position(); }, [t](Vector3 p) { t->SetPosition(p); },
+                            end, duration);
+    return Guard(tween, t);
+}
+
+Tween Rotation(Ref<Transform> t, Quaternion end, float duration) {
+    Tween tween = Tween::To([t] { return t->rotation(); }, [t](Quaternion q) { t->SetRotation(q); },
+                            end, duration);
+    return Guard(tween, t);
+}
+
 Tween Alpha(Ref<Engine::UI::Graphic> g, float end, float duration) {
     Tween tween =
         Tween::ToAlpha([g] { return g->color; }, [g](Color c) { g->color = c; }, end, duration);

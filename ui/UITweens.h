@@ -1,6 +1,6 @@
 #pragma once
-// Tweens of UI properties that stop by themselves once their target is destroyed, grouped by
-// target for TweenManager::Kill.
+// Tweens of UI and transform properties that stop by themselves once their target is destroyed,
+// grouped by target for TweenManager::Kill.
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/tween/Tween.h"
@@ -20,6 +20,10 @@ Engine::Tween Scale(Engine::Ref<Engine::Transform> target, Engine::Vector3 end, 
 inline Engine::Tween Scale(Engine::Ref<Engine::Transform> target, float end, float duration) {
     return Scale(std::move(target), Engine::Vector3(end), duration);
 }
+// The world position and rotation.
+Engine::Tween Position(Engine::Ref<Engine::Transform> target, Engine::Vector3 end, float duration);
+Engine::Tween Rotation(Engine::Ref<Engine::Transform> target, Engine::Quaternion end,
+                       float duration);
 // The colour's alpha only.
 Engine::Tween Alpha(Engine::Ref<Engine::UI::Graphic> target, float end, float duration);
 Engine::Tween Alpha(Engine::Ref<Engine::UI::CanvasGroup> target, float end, float duration);
