@@ -6,7 +6,6 @@
 
 #include "ads/AdsHelper.h"
 #include "ads/AppOpenAdManager.h"
-#include "localisation/Translation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/gui/Selectable.h"
 #include "platform/gui/Text.h"
@@ -14,7 +13,6 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "progress/CharacterSelector.h"
 #include "progress/PlayerDataManager.h"
-#include "screens/NotifyUI.h"
 #include "screens/ScreenButtons.h"
 #include "screens/StoreUI.h"
 
@@ -188,7 +186,7 @@ void CharactersScreen::BuyWithAds() {
         if (CharactersScreen* s = self.Get()) s->videoOpen_ = false;
     };
     videoOpen_ = Kelvo::Ads::AdsHelper::ShowRewardedByOrder("buy_skin", onEarned, onClosed);
-    if (!videoOpen_) NotifyUI::Show(Kelvo::Translation::GetFixed("no-ads-available"));
+    if (!videoOpen_) Screens::NoAdsToast();
 }
 
 // A purchase completes once, but the store reports owned products again at every start.

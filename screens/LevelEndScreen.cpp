@@ -17,7 +17,6 @@
 #include "platform/tween/TweenFields.h"
 #include "progress/PlayerDataManager.h"
 #include "screens/BlackFade.h"
-#include "screens/NotifyUI.h"
 #include "screens/RewardPopup.h"
 #include "screens/ScreenButtons.h"
 #include "screens/SplashScreen.h"
@@ -29,14 +28,11 @@ using Kelvo::Ads::AdsHelper;
 using Kelvo::Common::BlackFade;
 using Kelvo::Common::StringExtension;
 using Screens::LogClick;
+using Screens::NoAdsToast;
 using Screens::SetShown;
 namespace Tweens = Kelvo::UI::Tweens;
 
 namespace {
-
-void NoAdsToast() {
-    NotifyUI::Show(Translation::GetFixed("no-ads-available"));
-}
 
 void SetScale(const Ref<Transform>& t, float s) {
     if (t) t->localScale = Vector3(s);

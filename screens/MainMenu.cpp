@@ -1,7 +1,6 @@
 #include "screens/MainMenu.h"
 
 #include "ads/AdsHelper.h"
-#include "localisation/Translation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
@@ -10,7 +9,6 @@
 #include "screens/BackManager.h"
 #include "screens/BlackFade.h"
 #include "screens/LoadingScreen.h"
-#include "screens/NotifyUI.h"
 #include "screens/ScreenButtons.h"
 #include "screens/StoreUI.h"
 #include "ui/UITweens.h"
@@ -153,7 +151,7 @@ void MainMenu::OnPlay() {
 }
 
 void MainMenu::OnFreeCash() {
-    if (!StoreUI::ShowFreeCashVideo()) NotifyUI::Show(Kelvo::Translation::GetFixed("no-ads-available"));
+    if (!StoreUI::ShowFreeCashVideo()) Screens::NoAdsToast();
     LogClick("main_free_cash");
 }
 

@@ -1,6 +1,8 @@
 #include "screens/ScreenButtons.h"
 
+#include "localisation/Translation.h"
 #include "platform/engine/GameObject.h"
+#include "screens/NotifyUI.h"
 #include "services/AnalyticsMan.h"
 
 namespace Screens {
@@ -11,6 +13,10 @@ void LogClick(std::string_view value) {
 
 void SetShown(const Engine::Ref<Engine::GameObject>& part, bool shown) {
     if (part) part->SetActive(shown);
+}
+
+void NoAdsToast() {
+    NotifyUI::Show(Kelvo::Translation::GetFixed("no-ads-available"));
 }
 
 }  // namespace Screens

@@ -1,7 +1,7 @@
 #pragma once
 // What the screens do with their buttons alike: a click runs a method of the screen while the
-// screen lives, each click is reported to analytics under its value, and parts of a screen are
-// shown and hidden when they are there.
+// screen lives, each click is reported to analytics under its value, parts of a screen are shown
+// and hidden when they are there, and a tap that asks for a video when none is ready gets one toast.
 #include <string_view>
 
 #include "platform/engine/Ref.h"
@@ -26,5 +26,8 @@ void OnClick(const Engine::Ref<Engine::UI::Button>& button, T* owner, void (T::*
 void LogClick(std::string_view value);
 
 void SetShown(const Engine::Ref<Engine::GameObject>& part, bool shown);
+
+// The toast "no-ads-available".
+void NoAdsToast();
 
 }  // namespace Screens

@@ -128,6 +128,6 @@ void StoreUI::Open(bool showNotEnoughLabel) {
 }
 
 void StoreUI::OnFreeCash() {
-    if (!ShowFreeCashVideo()) NotifyUI::Show(Kelvo::Translation::GetFixed("no-ads-available"));
+    if (!ShowFreeCashVideo()) Screens::NoAdsToast();
     Screens::LogClick("free_cash_store");
 }
