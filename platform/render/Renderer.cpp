@@ -166,6 +166,7 @@ struct GpuMesh {
     float radius = 0;
     uint64_t serial = 0;  // creation order: a stable drawing order
     uint64_t lastUsed = 0;
+    float nearest = 0;  // while culling: the nearest solid instance of this shape in view
     bool valid = false;
 };
 
@@ -178,7 +179,7 @@ struct GpuTexture {
 };
 
 struct DrawItem {
-    const GpuMesh* mesh;
+    GpuMesh* mesh;
     bool mirrored;
     uint32_t index;  // into the frame's instance data
     float depth;     // squared distance from the camera (see-through meshes draw far to near)
@@ -233,7 +234,6 @@ struct Renderer::Impl {
     std::unordered_map<const Texture*, GpuTexture> textures;
     uint64_t frame = 0, meshSerial = 0;
     std::vector<DrawItem> items, seeThrough;
-    std::vector<float> groupNear;  // by mesh serial: the nearest drawn instance of that shape
     std::vector<Instance> instances, sorted;
     GLuint instanceVbo = 0;
     size_t instanceVboBytes = 0;
@@ -406,7 +406,7 @@ struct Renderer::Impl {
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
-    const GpuMesh& MeshFor(const MeshRenderer& r) {
+    GpuMesh& MeshFor(const MeshRenderer& r) {
         MeshShape shape = r.Shape();
         auto [it, inserted] = meshes.try_emplace(KeyOf(shape));
         GpuMesh& m = it->second;
@@ -562,7 +562,7 @@ struct Renderer::Impl {
             for (auto& c : o->Components()) {
                 auto* r = dynamic_cast<MeshRenderer*>(c.get());
                 if (!r || !r->Enabled() || !(r->color.a > 0)) continue;
-                const GpuMesh& mesh = MeshFor(*r);
+                GpuMesh& mesh = MeshFor(*r);
                 if (!mesh.valid) {
                     ++stats.meshesInvalid;
                     continue;
@@ -598,11 +598,12 @@ struct Renderer::Impl {
         // Grouped by shape (and mirroring), each group one instanced draw; the groups with
         // something near go first and each group runs near to far, so hidden pixels fail the
         // depth test before they are shaded.
-        groupNear.assign(meshSerial, std::numeric_limits<float>::max());
         for (const DrawItem& item : items)
-            groupNear[item.mesh->serial] = std::min(groupNear[item.mesh->serial], item.depth);
-        std::sort(items.begin(), items.end(), [this](const DrawItem& a, const DrawItem& b) {
-            const float na = groupNear[a.mesh->serial], nb = groupNear[b.mesh->serial];
+            item.mesh->nearest = std::numeric_limits<float>::max();
+        for (const DrawItem& item : items)
+            item.mesh->nearest = std::min(item.mesh->nearest, item.depth);
+        std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+            const float na = a.mesh->nearest, nb = b.mesh->nearest;
             if (na != nb) return na < nb;
             if (a.mesh->serial != b.mesh->serial) return a.mesh->serial < b.mesh->serial;
             if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
