@@ -106,6 +106,7 @@ struct Movie::State {
     Stream video;
     Packet packet{av_packet_alloc()};
     Frame next{av_frame_alloc()};  // decoded, not yet due
+    Frame due{av_frame_alloc()};   // the latest picture due, while one is being shown
     bool hasNext = false;
     bool flushed = false;
     bool ended = false;
@@ -133,7 +134,7 @@ Result<std::unique_ptr<Movie>> Movie::Open(const std::filesystem::path& file) {
         return Failure{"'" + file.string() + "' has a picture size we do not show"};
     state->scaler.reset(sws_getContext(c.width, c.height, c.pix_fmt, c.width, c.height,
                                        AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!state->scaler || !state->packet || !state->next)
+    if (!state->scaler || !state->packet || !state->next || !state->due)
         return Failure{"cannot convert the pictures of '" + file.string() + "'"};
     return std::unique_ptr<Movie>(new Movie(std::move(state)));
 }
@@ -159,7 +160,7 @@ bool Movie::Ended() const {
 bool Movie::ShowFrameAt(double seconds, Texture& target) {
     State& s = *state_;
     if (target.width() != width() || target.height() != height()) return false;
-    Frame due;
+    bool anyDue = false;
     while (!s.ended) {
         if (!s.hasNext) {
             s.hasNext = DecodeNext(s.video, s.packet.get(), s.next.get(), s.flushed);
@@ -170,17 +171,18 @@ bool Movie::ShowFrameAt(double seconds, Texture& target) {
         }
         if (s.Seconds(*s.next) > seconds) break;
         // Behind the clock: keep only the latest picture that is due.
-        if (!due) due.reset(av_frame_alloc());
-        av_frame_unref(due.get());
-        av_frame_move_ref(due.get(), s.next.get());
+        av_frame_unref(s.due.get());
+        av_frame_move_ref(s.due.get(), s.next.get());
         s.hasNext = false;
+        anyDue = true;
     }
-    if (!due) return false;
+    if (!anyDue) return false;
     // Texture rows run bottom first: write from the last row upward.
     uint8_t* last = target.Pixels().data() + size_t(height() - 1) * width() * 4;
     uint8_t* planes[4] = {last, nullptr, nullptr, nullptr};
     int strides[4] = {-width() * 4, 0, 0, 0};
-    sws_scale(s.scaler.get(), due->data, due->linesize, 0, height(), planes, strides);
+    sws_scale(s.scaler.get(), s.due->data, s.due->linesize, 0, height(), planes, strides);
+    av_frame_unref(s.due.get());  // the decoder may reuse its buffers
     target.Apply();
     return true;
 }
