@@ -311,9 +311,8 @@ void Window::OnWindowEvent(const SDL_WindowEvent& e, Runtime& rt, bool& keepRunn
     }
 }
 
-// The left button is the finger; a touch that SDL also reports as a mouse is taken once, as a
-// touch.
 // The mouse is the finger: left, middle or right, the first one down touches until it is let go.
+// A touch that SDL also reports as a mouse is taken once, as a touch.
 void Window::OnMouseButton(const SDL_MouseButtonEvent& e, InputSource& in) {
     if (e.button > SDL_BUTTON_RIGHT) return;
     if (e.type == SDL_MOUSEBUTTONDOWN) {
