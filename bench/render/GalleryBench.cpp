@@ -26,11 +26,7 @@ void BM_GalleryFrame(benchmark::State& state) {
 
     std::vector<double> frames, draws;
     for (auto _ : state) {
-        auto t = Clock::now();
-        scene.window().PumpEvents(rt);
-        rt.Step(1.f / 60);
-        scene.window().SwapBuffers();
-        frames.push_back(Ms(t));
+        frames.push_back(scene.TimedFrame(rt));
         draws.push_back(scene.LastDrawMs());
     }
     if (scene.ui.quads.empty()) return state.SkipWithError("the gallery drew nothing");

@@ -46,7 +46,14 @@ class SceneFrames {
     }
 
     const std::string& Error() const { return error_; }
-    Engine::Window& window() { return *window_; }
+    // One frame as the window build runs it (events, step, swap); answers its milliseconds.
+    double TimedFrame(Engine::Runtime& rt) {
+        auto t = Clock::now();
+        window_->PumpEvents(rt);
+        rt.Step(1.f / 60);
+        window_->SwapBuffers();
+        return Ms(t);
+    }
     double LastDrawMs() const { return drawing_->lastMs; }
 
     Engine::DrawList ui;

@@ -57,13 +57,8 @@ void BM_MainMenuFrame(benchmark::State& state) {
         rt.Step(1.f / 60);  // the fade clears, glyphs and meshes are uploaded
 
     std::vector<double> frames;
-    for (auto _ : state) {
-        auto t = Clock::now();
-        scene.window().PumpEvents(rt);
-        rt.Step(1.f / 60);
-        scene.window().SwapBuffers();
-        frames.push_back(Ms(t));
-    }
+    for (auto _ : state)
+        frames.push_back(scene.TimedFrame(rt));
     if (scene.ui.quads.empty()) return state.SkipWithError("the menu drew nothing");
     ReportFrames(state, frames);
     state.counters["draw_ms"] = scene.LastDrawMs();
