@@ -2,48 +2,31 @@
 // 540 x 960 through SDL's offscreen driver (Mesa's software renderer here), and a whole campaign
 // of every level played headless from the splash.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <filesystem>
 
 #include "app/GameTypes.h"
+#include "bench/ScratchData.h"
 #include "bench/render/SceneFrames.h"
 #include "bot/Campaign.h"
 #include "bot/LevelRun.h"
 #include "gameplay/GameManager.h"
-#include "platform/engine/Paths.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "progress/PlayerDataManager.h"
 
-namespace fs = std::filesystem;
 using namespace Engine;
 using namespace BenchFrames;
 
 namespace {
 
-// A store of its own in a fresh folder, for as long as it lives.
+// A store of its own in a fresh folder, with no player record left over from another run.
 class ScratchPrefs {
   public:
-    ScratchPrefs() {
-        std::string pattern = (fs::temp_directory_path() / "tarnfell-bench-screens-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
-        Paths::SetDataDir(dir_);
-        ok_ = !dir_.empty() && PlayerPrefs::Open(dir_ / "prefs.sqlite").Ok();
-        PlayerDataManager::Forget();
-    }
-    ~ScratchPrefs() {
-        PlayerDataManager::Forget();
-        PlayerPrefs::Close();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    bool Ok() const { return ok_; }
+    ScratchPrefs() { PlayerDataManager::Forget(); }
+    ~ScratchPrefs() { PlayerDataManager::Forget(); }
+    bool Ok() const { return data_.Ok(); }
 
   private:
-    fs::path dir_;
-    bool ok_ = false;
+    BenchScratch::ScratchData data_;
 };
 
 void BM_MainMenuFrame(benchmark::State& state) {

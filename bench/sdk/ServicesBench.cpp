@@ -3,19 +3,16 @@
 // ad services with every unit loaded), against the same runtime without them, in one run; and
 // how many frames pass from an advertisement's show request to its first drawn frame.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include "ads/AdsHelper.h"
 #include "ads/AdsSettings.h"
 #include "ads/AdsTypes.h"
+#include "bench/ScratchData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Paths.h"
 #include "platform/gui/Gui.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/MobileAnalytics.h"
 #include "platform/sdk/Presenter.h"
 #include "platform/sdk/PurchaseComponents.h"
@@ -25,31 +22,10 @@
 #include "services/FacebookAppInit.h"
 #include "services/FirebaseManager.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// A data folder of its own for the run (the services write their state there).
-class Scratch {
-  public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "tarnfell-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
-        Engine::Paths::SetDataDir(dir_);
-        (void)Engine::PlayerPrefs::Open(dir_ / "prefs.sqlite");
-    }
-    ~Scratch() {
-        Engine::PlayerPrefs::Close();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-  private:
-    fs::path dir_;
-};
-
 void BM_FrameWithoutServices(benchmark::State& state) {
-    Scratch scratch;
+    BenchScratch::ScratchData scratch;
     Engine::Runtime rt;
     rt.StepFrames(2);
     for (auto _ : state)
@@ -58,7 +34,7 @@ void BM_FrameWithoutServices(benchmark::State& state) {
 BENCHMARK(BM_FrameWithoutServices);
 
 void BM_FrameWithServicesIdle(benchmark::State& state) {
-    Scratch scratch;
+    BenchScratch::ScratchData scratch;
     Engine::Runtime rt;
     Sdk::MobileAnalytics::SetDependencyCheck(Sdk::DependencyStatus::Available, 0);
     Sdk::PushNotifications::SetSubscriptionDelay(0);
@@ -104,7 +80,7 @@ int StartAdServices(Engine::Runtime& rt) {
 }
 
 void BM_FrameWithAdServicesIdle(benchmark::State& state) {
-    Scratch scratch;
+    BenchScratch::ScratchData scratch;
     Engine::Runtime rt;
     const int loaded = StartAdServices(rt);
     if (loaded == 0) {
@@ -120,7 +96,7 @@ BENCHMARK(BM_FrameWithAdServicesIdle);
 // Frames from a show request to the first frame the advertisement is drawn in; the time is
 // the request and those frames.
 void BM_AdShowRequestToOverlayFrame(benchmark::State& state) {
-    Scratch scratch;
+    BenchScratch::ScratchData scratch;
     Engine::Runtime rt;
     if (StartAdServices(rt) == 0) {
         state.SkipWithError("no ad unit loaded (Ads-Settings not found?)");
