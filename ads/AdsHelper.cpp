@@ -1,5 +1,8 @@
 #include "ads/AdsHelper.h"
 
+#include <memory>
+#include <utility>
+
 #include "ads/AdsManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Debug.h"
@@ -11,7 +14,8 @@ namespace {
 
 // What a rewarded show hangs on the unit before it asks it to show, for both rewarded formats:
 // unmute and the caller's close at close, unmute at a failed show, and one reward handler in
-// place of any earlier ones that unmutes, runs the caller's reward and logs `earnedEvent`.
+// place of any earlier ones that unmutes, runs the caller's reward and logs `earnedEvent`. The
+// caller's reward runs once a show, however often the service reports it.
 template <class Unit>
 void WireRewardedShow(Unit& unit, const char* earnedEvent, const std::string& adPlacement,
                       AdsHelper::Callback onEarnedReward, AdsHelper::Callback onAdClosed) {
@@ -23,9 +27,10 @@ void WireRewardedShow(Unit& unit, const char* earnedEvent, const std::string& ad
     unit.OnAdFailedToShow += [] { AdsHelper::UnMuteGameSound(); };
     unit.OnUserEarnedReward.Clear();
     unit.OnUserEarnedReward += [onEarnedReward = std::move(onEarnedReward), earnedEvent,
-                                adPlacement](const std::string&, double) {
+                                adPlacement, paid = std::make_shared<bool>(false)](
+                                   const std::string&, double) {
         AdsHelper::UnMuteGameSound();
-        if (onEarnedReward) onEarnedReward();
+        if (onEarnedReward && !std::exchange(*paid, true)) onEarnedReward();
         AnalyticsMan::LogEvent(earnedEvent, "placement", adPlacement);
     };
 }

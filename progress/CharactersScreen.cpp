@@ -1,8 +1,6 @@
 #include "progress/CharactersScreen.h"
 
 #include <algorithm>
-#include <memory>
-#include <utility>
 
 #include "ads/AdsHelper.h"
 #include "ads/AppOpenAdManager.h"
@@ -169,13 +167,12 @@ void CharactersScreen::BuyWithCash() {
 
 void CharactersScreen::BuyWithAds() {
     if (videoOpen_) return;
-    // The video counts for the character on show when it was asked for, once.
+    // The video counts for the character on show when it was asked for.
     const int character = currentDisplayed;
-    auto credited = std::make_shared<bool>(false);
     Ref<CharactersScreen> self(this);
-    auto onEarned = [self, character, credited] {
+    auto onEarned = [self, character] {
         CharactersScreen* s = self.Get();
-        if (!s || std::exchange(*credited, true)) return;
+        if (!s) return;
         const std::string key = WatchedAdsKey(character);
         const int watched = PlayerPrefs::GetInt(key, 0) + 1;
         PlayerPrefs::SetInt(key, watched);

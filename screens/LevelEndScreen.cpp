@@ -253,13 +253,12 @@ void LevelEndScreen::OnNoThanks() {
 }
 
 void LevelEndScreen::OnDoubleReward() {
-    // One video at a time; its reward counts once, however often the service reports it.
+    // One video at a time (the facade pays its reward once).
     if (!videoOpen_ && !leaving_) {
-        auto credited = std::make_shared<bool>(false);
         Ref<LevelEndScreen> self(this);
-        auto onEarned = [self, credited] {
+        auto onEarned = [self] {
             LevelEndScreen* s = self.Get();
-            if (!s || std::exchange(*credited, true)) return;
+            if (!s) return;
             PlayerDataManager::Data().Cash += s->rewardAmount;
             PlayerDataManager::SaveData();
             RewardPopup::Show(2 * s->rewardAmount, [self] {
@@ -274,10 +273,7 @@ void LevelEndScreen::OnDoubleReward() {
 
 void LevelEndScreen::OnExtraBullet() {
     if (!videoOpen_ && !leaving_) {
-        auto credited = std::make_shared<bool>(false);
-        auto onEarned = [credited] {
-            if (!std::exchange(*credited, true)) GameManager::ExtraBullets += 1;
-        };
+        auto onEarned = [] { GameManager::ExtraBullets += 1; };
         videoOpen_ = AdsHelper::ShowRewardedByOrder("extra_bullet", onEarned, VideoClosed());
         if (!videoOpen_) NoAdsToast();
     }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
-#include <utility>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -36,9 +34,7 @@ bool StoreUI::ShowFreeCashVideo() {
     FreeCashVideo& video = Runtime::Current().Facility<FreeCashVideo>();
     // A second tap while the video shows asks for nothing more.
     if (video.open) return true;
-    auto credited = std::make_shared<bool>(false);
-    auto onEarned = [credited] {
-        if (std::exchange(*credited, true)) return;
+    auto onEarned = [] {
         PlayerDataManager::Data().Cash += kFreeCashAmount;
         PlayerDataManager::SaveData();
         RewardPopup::Show(kFreeCashAmount);

@@ -164,6 +164,25 @@ TEST_F(Facade, OnlyAShowWatchedToTheEndEarnsItsReward) {
     }
 }
 
+// A service may report one show's reward more than once: the caller is paid once a show.
+TEST_F(Facade, AShowsRewardIsPaidOnceHoweverOftenItIsReported) {
+    Start({{}, {"a"}, {}});
+    ASSERT_TRUE(FramesUntil([&] { return settings->RewardedAds[0].IsLoaded(); }));
+    int earned = 0;
+    ASSERT_TRUE(AdsHelper::ShowRewardedByOrder("buy_skin", [&] { ++earned; }, {}));
+    settings->RewardedAds[0].OnUserEarnedReward.Invoke("coins", 1);
+    settings->RewardedAds[0].OnUserEarnedReward.Invoke("coins", 1);
+    EXPECT_EQ(earned, 1);
+    Seconds(2);
+    EXPECT_EQ(earned, 1);
+
+    // The next show pays again.
+    ASSERT_TRUE(FramesUntil([&] { return settings->RewardedAds[0].IsLoaded(); }));
+    ASSERT_TRUE(AdsHelper::ShowRewardedByOrder("buy_skin", [&] { ++earned; }, {}));
+    settings->RewardedAds[0].OnUserEarnedReward.Invoke("coins", 1);
+    EXPECT_EQ(earned, 2);
+}
+
 TEST_F(Facade, RemoveAdsTurnsOffWhatThePlayerDidNotAskFor) {
     Start({{"a"}, {"a"}, {"default"}});
     AdsManager::RemoveAds = true;
