@@ -127,7 +127,12 @@ Engine::Routine SplashVideoPlayer::PlaySplashVideo() {
                 FittedSize(FullScreenScalingMode, film,
                            {float(Engine::Screen::width()), float(Engine::Screen::height())});
             movie->ShowFrameAt(elapsed, *texture);
-            if (movie->Ended()) break;
+            if (movie->Ended()) {
+                if (!movie->Error().empty())
+                    Engine::Debug::LogError(
+                        "[SplashVideoPlayer]: " + movie->Error() + "; the film is skipped.", this);
+                break;
+            }
             if (canBeSkipped && Engine::Input::GetMouseButtonDown(0)) break;
             co_await Engine::NextFrame{};
             elapsed += Engine::Time::unscaledDeltaTime();

@@ -20,6 +20,7 @@ namespace Engine {
 namespace {
 
 constexpr int kSoundRate = 48000;
+constexpr int kLargestSide = 8192;
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -110,8 +111,30 @@ struct Movie::State {
     bool hasNext = false;
     bool flushed = false;
     bool ended = false;
+    std::string error;  // why the film stopped before its end
     std::unique_ptr<SwsContext, SwsFreer> scaler;
     std::filesystem::path file;
+    int width = 0, height = 0;  // the film's, as the first picture was; every picture fits it
+
+    // Makes the converter for a picture of this size and pixel format into the film's size. A
+    // stream may change both at any picture, so each one is checked as the first was; false,
+    // with the reason kept, for a picture we cannot show.
+    bool FitConverter(int w, int h, int format) {
+        if (w <= 0 || h <= 0 || w > kLargestSide || h > kLargestSide) {
+            error = "'" + file.string() + "' has a picture size we do not show";
+            return false;
+        }
+        // The converter aborts on a format it does not know rather than failing.
+        if (sws_isSupportedInput(AVPixelFormat(format)) <= 0) {
+            error = "'" + file.string() + "' has pictures in a format we cannot convert";
+            return false;
+        }
+        scaler.reset(sws_getCachedContext(scaler.release(), w, h, AVPixelFormat(format), width,
+                                          height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
+                                          nullptr));
+        if (!scaler) error = "cannot convert the pictures of '" + file.string() + "'";
+        return bool(scaler);
+    }
 
     double Seconds(const AVFrame& f) const {
         const int64_t pts =
@@ -130,20 +153,19 @@ Result<std::unique_ptr<Movie>> Movie::Open(const std::filesystem::path& file) {
     state->video = std::move(video).Value();
     state->file = file;
     const AVCodecContext& c = *state->video.codec;
-    if (c.width <= 0 || c.height <= 0 || c.width > 8192 || c.height > 8192)
-        return Failure{"'" + file.string() + "' has a picture size we do not show"};
-    state->scaler.reset(sws_getContext(c.width, c.height, c.pix_fmt, c.width, c.height,
-                                       AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!state->scaler || !state->packet || !state->next || !state->due)
+    state->width = c.width;
+    state->height = c.height;
+    if (!state->FitConverter(c.width, c.height, c.pix_fmt)) return Failure{state->error};
+    if (!state->packet || !state->next || !state->due)
         return Failure{"cannot convert the pictures of '" + file.string() + "'"};
     return std::unique_ptr<Movie>(new Movie(std::move(state)));
 }
 
 int Movie::width() const {
-    return state_->video.codec->width;
+    return state_->width;
 }
 int Movie::height() const {
-    return state_->video.codec->height;
+    return state_->height;
 }
 
 double Movie::Duration() const {
@@ -157,9 +179,13 @@ bool Movie::Ended() const {
     return state_->ended;
 }
 
+const std::string& Movie::Error() const {
+    return state_->error;
+}
+
 bool Movie::ShowFrameAt(double seconds, Texture& target) {
     State& s = *state_;
-    if (target.width() != width() || target.height() != height()) return false;
+    if (target.width() != s.width || target.height() != s.height) return false;
     bool anyDue = false;
     while (!s.ended) {
         if (!s.hasNext) {
@@ -177,14 +203,21 @@ bool Movie::ShowFrameAt(double seconds, Texture& target) {
         anyDue = true;
     }
     if (!anyDue) return false;
-    // Texture rows run bottom first: write from the last row upward.
-    uint8_t* last = target.Pixels().data() + size_t(height() - 1) * width() * 4;
-    uint8_t* planes[4] = {last, nullptr, nullptr, nullptr};
-    int strides[4] = {-width() * 4, 0, 0, 0};
-    sws_scale(s.scaler.get(), s.due->data, s.due->linesize, 0, height(), planes, strides);
+    const AVFrame& picture = *s.due;
+    const bool fits = s.FitConverter(picture.width, picture.height, picture.format);
+    if (fits) {
+        // Texture rows run bottom first: write from the last row upward.
+        uint8_t* last = target.Pixels().data() + size_t(s.height - 1) * s.width * 4;
+        uint8_t* planes[4] = {last, nullptr, nullptr, nullptr};
+        int strides[4] = {-s.width * 4, 0, 0, 0};
+        sws_scale(s.scaler.get(), picture.data, picture.linesize, 0, picture.height, planes,
+                  strides);
+        target.Apply();
+    } else {
+        s.ended = true;
+    }
     av_frame_unref(s.due.get());  // the decoder may reuse its buffers
-    target.Apply();
-    return true;
+    return fits;
 }
 
 std::shared_ptr<AudioClip> Movie::DecodeSound(const std::string& clipName) const {

@@ -14,7 +14,8 @@ namespace Engine {
 
 class Movie {
   public:
-    // Fails with a reason for a file that is missing or holds no decodable video stream.
+    // Fails with a reason for a file that is missing or holds no video stream we can decode and
+    // convert.
     static Result<std::unique_ptr<Movie>> Open(const std::filesystem::path& file);
     ~Movie();
     Movie(const Movie&) = delete;
@@ -26,10 +27,12 @@ class Movie {
     double Duration() const;
 
     // Decodes up to the picture shown at `seconds` from the start and writes it into `target`
-    // (which must be width × height). False when no newer picture was due; Ended() tells when
-    // the last one has been passed.
+    // (which must be width × height; a picture of another size is fitted to it). False when no
+    // newer picture was due; Ended() tells when the last one has been passed, or when a picture
+    // could not be shown, which stops the film and gives Error() its reason.
     bool ShowFrameAt(double seconds, Texture& target);
     bool Ended() const;
+    const std::string& Error() const;
 
     // The whole sound track, resampled to 48 kHz stereo; none when the file has no sound (or it
     // cannot be decoded, which is logged).

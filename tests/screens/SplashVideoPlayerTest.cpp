@@ -135,6 +135,21 @@ TEST_F(SplashVideo, AFilmThatCannotBePlayedIsReportedAndTheGameGoesOn) {
     }
 }
 
+TEST_F(SplashVideo, AFilmThatCannotGoOnIsReportedOnceAndFinishes) {
+    // Its pictures turn 9000 wide after half a second.
+    Engine::Paths::SetAssets(fs::path(TARNFELL_SOURCE_DIR) / "tests/platform/video/fixtures");
+    LogCapture cap;
+    Player("Oversized.mkv");
+    rt.StepFrames(5, 1.f / 30.f);
+    EXPECT_NE(Engine::GameObject::Find("Picture"), nullptr) << "the first pictures are shown";
+    EXPECT_EQ(finishes, 0);
+    EXPECT_LE(RunUntilFinished(60), 15);
+    EXPECT_EQ(finishes, 1);
+    ASSERT_EQ(cap.Messages(Engine::LogType::Error).size(), 1u);
+    EXPECT_TRUE(cap.Contains("[SplashVideoPlayer]: '")) << "the film is named";
+    EXPECT_TRUE(cap.Contains("picture size we do not show"));
+}
+
 TEST_F(SplashVideo, WithBothRulesSetOnlyTheNextSceneInBuildOrderLoads) {
     Engine::GameObject* go = Engine::GameObject::Create("Splash");
     go->SetActive(false);
