@@ -12,25 +12,38 @@ namespace Kelvo::Ads {
 
 namespace {
 
-// What a rewarded show hangs on the unit before it asks it to show, for both rewarded formats:
-// unmute and the caller's close at close, unmute at a failed show, and one reward handler in
-// place of any earlier ones that unmutes, runs the caller's reward and logs `earnedEvent`. The
-// caller's reward runs once a show, however often the service reports it.
-template <class Unit>
-void WireRewardedShow(Unit& unit, const char* earnedEvent, const std::string& adPlacement,
-                      AdsHelper::Callback onEarnedReward, AdsHelper::Callback onAdClosed) {
-    AdsHelper::MuteGameSound();
-    unit.OnAdClosed += [] { AdsHelper::UnMuteGameSound(); };
-    unit.OnAdClosed += [onAdClosed = std::move(onAdClosed)] {
-        if (onAdClosed) onAdClosed();
-    };
-    unit.OnAdFailedToShow += [] { AdsHelper::UnMuteGameSound(); };
-    unit.OnUserEarnedReward.Clear();
-    unit.OnUserEarnedReward += [onEarnedReward = std::move(onEarnedReward), earnedEvent,
-                                adPlacement, paid = std::make_shared<bool>(false)](
-                                   const std::string&, double) {
+// One rewarded request from its show to its end. It ends once: at the close of the show, with
+// or without the reward, or at a failed show, which ends it as a close without the reward does
+// (unless the caller asked to hear of failures apart) so that the caller is never left waiting.
+// The reward is paid once however often the service reports it.
+struct RewardedRequest {
+    AdsHelper::Callback onEarnedReward, onAdClosed, onAdFailedToShow;
+    bool paid = false, ended = false;
+
+    void End(bool failed) {
         AdsHelper::UnMuteGameSound();
-        if (onEarnedReward && !std::exchange(*paid, true)) onEarnedReward();
+        if (std::exchange(ended, true)) return;
+        const AdsHelper::Callback& end = failed && onAdFailedToShow ? onAdFailedToShow : onAdClosed;
+        if (end) end();
+    }
+};
+
+// What a rewarded show hangs on the unit before it asks it to show, for both rewarded formats:
+// the request's end at `closed` (the event that tells the show has gone) and at a failed show,
+// and one reward handler in place of any earlier ones that unmutes, pays the request and logs
+// `earnedEvent`.
+template <class Unit>
+void WireRewardedShow(Unit& unit, VoidCallback& closed, const char* earnedEvent,
+                      const std::string& adPlacement, RewardedRequest callbacks) {
+    AdsHelper::MuteGameSound();
+    auto request = std::make_shared<RewardedRequest>(std::move(callbacks));
+    closed += [request] { request->End(false); };
+    unit.OnAdFailedToShow += [request] { request->End(true); };
+    unit.OnUserEarnedReward.Clear();
+    unit.OnUserEarnedReward += [request, earnedEvent, adPlacement](const std::string&, double) {
+        AdsHelper::UnMuteGameSound();
+        if (request->onEarnedReward && !std::exchange(request->paid, true))
+            request->onEarnedReward();
         AnalyticsMan::LogEvent(earnedEvent, "placement", adPlacement);
     };
 }
@@ -88,55 +101,65 @@ bool AdsHelper::ShowInterstitial(const std::string& id, bool, const std::string&
 }
 
 bool AdsHelper::ShowRewardedUpTo(size_t count, const std::string& adPlacement,
-                                 Callback onEarnedReward, Callback onAdClosed) {
+                                 Callback onEarnedReward, Callback onAdClosed,
+                                 Callback onAdFailedToShow) {
     if (auto settings = AdsManager::Settings())
         for (size_t i = 0; i < count && i < settings->RewardedAds.size(); ++i) {
             RewardedAdUnit& unit = settings->RewardedAds[i];
             if (unit.IsLoaded())
                 return ShowRewarded(&unit, adPlacement, std::move(onEarnedReward),
-                                    std::move(onAdClosed));
+                                    std::move(onAdClosed), std::move(onAdFailedToShow));
         }
     return ShowInterstitialRewarded("default", adPlacement, std::move(onEarnedReward),
-                                    std::move(onAdClosed));
+                                    std::move(onAdClosed), std::move(onAdFailedToShow));
 }
 
 bool AdsHelper::ShowRewardedByOrder(const std::string& adPlacement, Callback onEarnedReward,
-                                    Callback onAdClosed) {
+                                    Callback onAdClosed, Callback onAdFailedToShow) {
     auto settings = AdsManager::Settings();
     const size_t all = settings ? settings->RewardedAds.size() : 0;
-    return ShowRewardedUpTo(all, adPlacement, std::move(onEarnedReward), std::move(onAdClosed));
+    return ShowRewardedUpTo(all, adPlacement, std::move(onEarnedReward), std::move(onAdClosed),
+                            std::move(onAdFailedToShow));
 }
 
 bool AdsHelper::ShowInterstitialRewardedByOrder(const std::string& adPlacement,
-                                                Callback onEarnedReward, Callback onAdClosed) {
+                                                Callback onEarnedReward, Callback onAdClosed,
+                                                Callback onAdFailedToShow) {
     auto settings = AdsManager::Settings();
     const size_t all = settings ? settings->RewardedAds.size() : 0;
     return ShowRewardedUpTo(all > 0 ? all - 1 : 0, adPlacement, std::move(onEarnedReward),
-                            std::move(onAdClosed));
+                            std::move(onAdClosed), std::move(onAdFailedToShow));
 }
 
 bool AdsHelper::ShowRewarded(RewardedAdUnit* adUnit, const std::string& adPlacement,
-                             Callback onEarnedReward, Callback onAdClosed) {
+                             Callback onEarnedReward, Callback onAdClosed,
+                             Callback onAdFailedToShow) {
     if (!adUnit) return false;
-    WireRewardedShow(*adUnit, "rewarded_ad_earned", adPlacement, std::move(onEarnedReward),
-                     std::move(onAdClosed));
+    WireRewardedShow(*adUnit, adUnit->OnAdClosed, "rewarded_ad_earned", adPlacement,
+                     {std::move(onEarnedReward), std::move(onAdClosed),
+                      std::move(onAdFailedToShow)});
     AnalyticsMan::LogEvent("rewarded_ad_show", "placement", adPlacement);
     return adUnit->ShowAd();
 }
 
 bool AdsHelper::ShowRewarded(const std::string& id, const std::string& adPlacement,
-                             Callback onEarnedReward, Callback onAdClosed) {
+                             Callback onEarnedReward, Callback onAdClosed,
+                             Callback onAdFailedToShow) {
     RewardedAdUnit* unit = AdsManager::GetRewarded(id);
     if (!unit || !unit->IsLoaded()) return false;
-    return ShowRewarded(unit, adPlacement, std::move(onEarnedReward), std::move(onAdClosed));
+    return ShowRewarded(unit, adPlacement, std::move(onEarnedReward), std::move(onAdClosed),
+                        std::move(onAdFailedToShow));
 }
 
 bool AdsHelper::ShowInterstitialRewarded(const std::string& id, const std::string& adPlacement,
-                                         Callback onEarnedReward, Callback onAdClosed) {
+                                         Callback onEarnedReward, Callback onAdClosed,
+                                         Callback onAdFailedToShow) {
     RewardedInterstitialAdUnit* unit = AdsManager::GetRewardedInterstitial(id);
     if (!unit || !unit->IsLoaded()) return false;
-    WireRewardedShow(*unit, "rewarded_interstitial_ad_earned", adPlacement,
-                     std::move(onEarnedReward), std::move(onAdClosed));
+    // Its own close event skips a rewarded show; the caller hears the end of every show.
+    WireRewardedShow(*unit, unit->OnAdDismissed, "rewarded_interstitial_ad_earned", adPlacement,
+                     {std::move(onEarnedReward), std::move(onAdClosed),
+                      std::move(onAdFailedToShow)});
     AnalyticsMan::LogEvent("rewarded_interstitial_ad_earned", "placement", adPlacement);
     return unit->ShowAd();
 }

@@ -6,6 +6,11 @@
 // each request to analytics and answers at once whether an advertisement is being shown. It
 // never waits and never tells the player anything itself. Main thread only.
 //
+// After a true answer for a rewarded format, the reward callback runs at most once, when the
+// reward is earned, and the request ends exactly once, on the main thread: the close callback
+// runs when the show has closed (after the reward, if any), and also when it failed to display
+// unless the caller gave a failure callback, which then runs in its place.
+//
 // Interstitials the screens ask for by order are not shown once the player owns remove-ads;
 // the rewarded formats, which the player asks for, still are.
 #include <functional>
@@ -34,23 +39,28 @@ class AdsHelper {
                                  const std::string& adPlacement);
 
     static bool ShowRewardedByOrder(const std::string& adPlacement, Callback onEarnedReward,
-                                    Callback onAdClosed);
+                                    Callback onAdClosed, Callback onAdFailedToShow = {});
     // As ShowRewardedByOrder, but never tries the last rewarded unit of the list.
     static bool ShowInterstitialRewardedByOrder(const std::string& adPlacement,
-                                                Callback onEarnedReward, Callback onAdClosed);
+                                                Callback onEarnedReward, Callback onAdClosed,
+                                                Callback onAdFailedToShow = {});
     static bool ShowRewarded(RewardedAdUnit* adUnit, const std::string& adPlacement,
-                             Callback onEarnedReward, Callback onAdClosed);
+                             Callback onEarnedReward, Callback onAdClosed,
+                             Callback onAdFailedToShow = {});
     static bool ShowRewarded(const std::string& id, const std::string& adPlacement,
-                             Callback onEarnedReward, Callback onAdClosed);
+                             Callback onEarnedReward, Callback onAdClosed,
+                             Callback onAdFailedToShow = {});
     static bool ShowInterstitialRewarded(const std::string& id, const std::string& adPlacement,
-                                         Callback onEarnedReward, Callback onAdClosed);
+                                         Callback onEarnedReward, Callback onAdClosed,
+                                         Callback onAdFailedToShow = {});
 
     static void MuteGameSound();
     static void UnMuteGameSound();
 
   private:
     static bool ShowRewardedUpTo(size_t count, const std::string& adPlacement,
-                                 Callback onEarnedReward, Callback onAdClosed);
+                                 Callback onEarnedReward, Callback onAdClosed,
+                                 Callback onAdFailedToShow);
 };
 
 }  // namespace Kelvo::Ads

@@ -29,8 +29,12 @@ void RewardedAdUnit::LoadAd() {
 bool RewardedAdUnit::ShowAd() {
     if (!IsLoaded()) return false;
     if (EnforceCapping && adsDisplayed >= MaxAdsPerSession) return false;
-    // Added after the caller's handlers, so the reload comes last at close.
-    if (AutoReload) OnAdClosed += [this] { StartRoutine(ReLoadAd(0.5f)); };
+    // Added after the caller's handlers, so the reload comes last. A failed show has used the ad
+    // up as a close does: without a reload the unit would stay unavailable for the whole run.
+    if (AutoReload) {
+        OnAdClosed += [this] { StartRoutine(ReLoadAd(0.5f)); };
+        OnAdFailedToShow += [this] { StartRoutine(ReLoadAd(0.5f)); };
+    }
     AppOpenAdManager::CanShowAds = false;
     ++adsDisplayed;
     rewardedAd->Show();

@@ -1,7 +1,8 @@
 #pragma once
 // One configured rewarded advertisement of the ad-mediation service (an entry of the settings'
 // RewardedAds). It owns the mediation ad object, raises its own events on the main thread,
-// reloads 0.5 s after each close and retries failed loads after 2, 4, 8, 16, then 32 s.
+// reloads 0.5 s after each close or failed show and retries failed loads after 2, 4, 8, 16,
+// then 32 s.
 #include <memory>
 #include <string>
 

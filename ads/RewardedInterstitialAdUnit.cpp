@@ -41,12 +41,16 @@ void RewardedInterstitialAdUnit::LoadAd() {
 bool RewardedInterstitialAdUnit::ShowAd() {
     if (!IsLoaded()) return false;
     if (EnforceCapping && adsDisplayed >= MaxAdsPerSession) return false;
+    // One reload a show, once it has gone: a reload at the reward would make the unit ready, and
+    // be asked to show, while a viewer still looks at this show.
     if (AutoReload) {
-        OnAdClosed += [this] { StartRoutine(ReLoadAd()); };
-        OnUserEarnedReward += [this](const std::string&, double) { StartRoutine(ReLoadAd()); };
+        OnAdDismissed += [this] { StartRoutine(ReLoadAd()); };
+        OnAdFailedToShow += [this] { StartRoutine(ReLoadAd()); };
     }
     AppOpenAdManager::CanShowAds = false;
     ++adsDisplayed;
+    // An ad shows once: the unit is not ready again before the reload brings a new one.
+    adLoaded = false;
     rewardedInterstitialAd->Show([this](const Sdk::GrantedReward& reward) {
         earned = true;
         PostToMainThread([this, reward] { OnUserEarnedReward.Invoke(reward.Type, reward.Amount); });
@@ -64,6 +68,7 @@ Engine::Routine RewardedInterstitialAdUnit::ReLoadAd() {
     OnAdFailedToShow.Clear();
     OnAdOpened.Clear();
     OnAdClosed.Clear();
+    OnAdDismissed.Clear();
     OnUserEarnedReward.Clear();
     if (rewardedInterstitialAd) rewardedInterstitialAd->Destroy();
     rewardedInterstitialAd.reset();
@@ -74,7 +79,8 @@ void RewardedInterstitialAdUnit::HandleAdFailedToPresent(const void*,
                                                          const Sdk::AdErrorEventArgs& args) {
     Debug::LogError("[RewardedInterstitialAdUnit]: HandleAdFailedToPresent, error: " +
                     args.Error.GetMessage() + ", " + args.Error.ToString());
-    OnAdFailedToShow.Invoke();
+    // A failed show ends the caller's request, whose handlers are game code.
+    PostToMainThread([this] { OnAdFailedToShow.Invoke(); });
 }
 
 void RewardedInterstitialAdUnit::HandleAdDidPresent(const void*, const Sdk::EventArgs&) {
@@ -88,6 +94,7 @@ Engine::Routine RewardedInterstitialAdUnit::HandleAdDidDismiss(const void*, Sdk:
     co_await Engine::WaitForSeconds(0.1f);
     if (!earned) OnAdClosed.Invoke();
     earned = false;
+    OnAdDismissed.Invoke();
 }
 
 void RewardedInterstitialAdUnit::Reflect(Engine::TypeBuilder& t) {

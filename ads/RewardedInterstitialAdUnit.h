@@ -2,8 +2,10 @@
 // One rewarded-interstitial advertisement of the mobile ads service (an entry of the settings'
 // RewardedInterstitialAds; the facade falls back to the one with Id "default"). Its close
 // event means "dismissed without the reward": it is raised 0.1 s after a dismissal that no
-// reward preceded. Only the reward is handed to the main thread; the other events are raised
-// where the service reports them.
+// reward preceded; the dismissed event follows it at every dismissal, rewarded or not. The
+// reward, the dismissal and a failed show reach the main thread; the load and presented events
+// are raised where the service reports them. It reloads 1 s after each show has gone (dismissed
+// or failed), never while its show is still up.
 #include <memory>
 #include <string>
 
@@ -25,12 +27,14 @@ class RewardedInterstitialAdUnit : public AdUnitBase {
     int MaxAdsPerSession = 3;
 
     VoidCallback OnAdLoaded, OnAdFailedToLoad, OnAdFailedToShow, OnAdOpened, OnAdClosed;
+    // The show has gone, with or without its reward (after OnAdClosed when that is raised).
+    VoidCallback OnAdDismissed;
     UserEarnedReward OnUserEarnedReward;
 
     std::shared_ptr<Sdk::RewardedInterstitialAd> rewardedInterstitialAd;
     // Shows started in this process, counted when each starts.
     int adsDisplayed = 0;
-    bool adLoaded = false;
+    bool adLoaded = false;  // loaded and not yet shown
     bool earned = false;
 
     bool IsLoaded() const { return rewardedInterstitialAd && adLoaded; }

@@ -26,7 +26,7 @@ UI::Selectable* ShownButton(std::string_view name) {
 
 }  // namespace
 
-std::optional<Vector2> Centre(std::string_view name) {
+std::optional<Vector2> Centre(std::string_view name, float minScale) {
     UI::Selectable* button = ShownButton(name);
     if (!button) return std::nullopt;
     auto* rt = dynamic_cast<RectTransform*>(button->transform());
@@ -35,7 +35,7 @@ std::optional<Vector2> Centre(std::string_view name) {
     UI::Canvas::ForceUpdateCanvases();
     // A button still popping in from nothing is not there to be touched yet.
     const Vector3 scale = rt->lossyScale();
-    if (std::abs(scale.x) < 0.5f || std::abs(scale.y) < 0.5f) return std::nullopt;
+    if (std::abs(scale.x) < minScale || std::abs(scale.y) < minScale) return std::nullopt;
     // The transform sits at the pivot in screen pixels; the middle is offset from it by the
     // rectangle's centre in reference units, scaled.
     const Vector3 pivot = rt->position();

@@ -13,8 +13,9 @@
 namespace ButtonTaps {
 
 // The screen point (pixels, origin bottom-left) at the middle of the shown, interactable button
-// named `name`; none when no such button is on show.
-std::optional<Engine::Vector2> Centre(std::string_view name);
+// named `name`; none when no such button is on show. A button still popping in counts as shown
+// once it has grown to `minScale` of its size.
+std::optional<Engine::Vector2> Centre(std::string_view name, float minScale = 0.5f);
 
 // Why `name` cannot be tapped now: no object has that name, it is hidden, or it is no button.
 std::string WhyNot(std::string_view name);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ads/AdsHelper.h"
 #include "ads/AppOpenAdManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/gui/Selectable.h"
@@ -179,11 +178,10 @@ void CharactersScreen::BuyWithAds() {
         if (watched >= s->PriceOf(character).AdsPrice) s->Grant(character);
         s->UpdateBuyBttn();
     };
-    auto onClosed = [self] {
+    auto onEnded = [self] {
         if (CharactersScreen* s = self.Get()) s->videoOpen_ = false;
     };
-    videoOpen_ = Kelvo::Ads::AdsHelper::ShowRewardedByOrder("buy_skin", onEarned, onClosed);
-    if (!videoOpen_) Screens::NoAdsToast();
+    videoOpen_ = Screens::AskForVideo("buy_skin", onEarned, onEnded);
 }
 
 // A purchase completes once, but the store reports owned products again at every start.

@@ -28,7 +28,6 @@ using Kelvo::Ads::AdsHelper;
 using Kelvo::Common::BlackFade;
 using Kelvo::Common::StringExtension;
 using Screens::LogClick;
-using Screens::NoAdsToast;
 using Screens::SetShown;
 namespace Tweens = Kelvo::UI::Tweens;
 
@@ -187,6 +186,8 @@ void LevelEndScreen::ShowMissionFailed() {
 }
 
 void LevelEndScreen::ShowContinuePopup() {
+    continueChosen_ = false;
+    SetCountdown(5);
     if (BlackBackground) BlackBackground->gameObject()->SetActive(true);
     if (ContinueRoot) ContinueRoot->gameObject()->SetActive(true);
     Sequence seq = Sequence::Create();
@@ -194,7 +195,9 @@ void LevelEndScreen::ShowContinuePopup() {
     if (ContinueRoot) seq.Insert(0.4f, Tweens::Scale(ContinueRoot, 1, 0.35f).SetEase(PopInCurve));
     Ref<LevelEndScreen> self(this);
     seq.OnComplete([self] {
-        if (LevelEndScreen* s = self.Get()) s->StartCoroutine(s->RewardedCountDown(), "RewardedCountDown");
+        // A player who chose while the popup popped in has ended the countdown before it began.
+        if (LevelEndScreen* s = self.Get(); s && !s->continueChosen_)
+            s->StartCoroutine(s->RewardedCountDown(), "RewardedCountDown");
     });
     seq.SetTarget(this);
 }
@@ -204,6 +207,8 @@ Routine LevelEndScreen::RewardedCountDown() {
         SetCountdown(n);
         co_await WaitForSeconds(0.75f);
     }
+    // Run out: the video is chosen for the player.
+    continueChosen_ = true;
     ShowRewardedAndContinue();
 }
 
@@ -247,76 +252,81 @@ void LevelEndScreen::Advance() {
 }
 
 void LevelEndScreen::OnNoThanks() {
+    // Nothing to take while the doubled reward is on its way or the screen is leaving.
+    if (leaving_ || videoOpen_ || doubleEarned_) return;
     Debug::Log("NoThanksBttn.onClick");
     GoNext(true);
     LogClick("mission_complete_no_thanks");
 }
 
 void LevelEndScreen::OnDoubleReward() {
-    // One video at a time (the facade pays its reward once).
-    if (!videoOpen_ && !leaving_) {
-        Ref<LevelEndScreen> self(this);
-        auto onEarned = [self] {
-            LevelEndScreen* s = self.Get();
-            if (!s) return;
-            PlayerDataManager::Data().Cash += s->rewardAmount;
-            PlayerDataManager::SaveData();
-            RewardPopup::Show(2 * s->rewardAmount, [self] {
-                if (LevelEndScreen* done = self.Get()) done->GoNext(false);
-            });
-        };
-        videoOpen_ = AdsHelper::ShowRewardedByOrder("double_reward", onEarned, VideoClosed());
-        if (!videoOpen_) NoAdsToast();
-    }
+    // One video at a time, and none once the reward is doubled.
+    if (videoOpen_ || leaving_ || doubleEarned_) return;
+    Ref<LevelEndScreen> self(this);
+    auto onEarned = [self] {
+        LevelEndScreen* s = self.Get();
+        if (!s) return;
+        s->doubleEarned_ = true;
+        PlayerDataManager::Data().Cash += s->rewardAmount;
+        PlayerDataManager::SaveData();
+        RewardPopup::Show(2 * s->rewardAmount, [self] {
+            if (LevelEndScreen* done = self.Get()) done->GoNext(false);
+        });
+    };
+    AskForVideo("double_reward", onEarned);
     LogClick("mission_complete_double_reward");
 }
 
 void LevelEndScreen::OnExtraBullet() {
-    if (!videoOpen_ && !leaving_) {
-        auto onEarned = [] { GameManager::ExtraBullets += 1; };
-        videoOpen_ = AdsHelper::ShowRewardedByOrder("extra_bullet", onEarned, VideoClosed());
-        if (!videoOpen_) NoAdsToast();
-    }
+    if (videoOpen_ || leaving_) return;
+    auto onEarned = [] { GameManager::ExtraBullets += 1; };
+    AskForVideo("extra_bullet", onEarned);
     LogClick("mission_failed_extra_bullet");
 }
 
-LevelEndScreen::Callback LevelEndScreen::VideoClosed() {
+void LevelEndScreen::AskForVideo(const std::string& placement, Callback onEarned) {
     Ref<LevelEndScreen> self(this);
-    return [self] {
+    videoOpen_ = Screens::AskForVideo(placement, std::move(onEarned), [self] {
         if (LevelEndScreen* s = self.Get()) s->videoOpen_ = false;
-    };
+    });
 }
 
 void LevelEndScreen::OnReset() {
-    if (!leaving_) {
-        leaving_ = true;
-        AdsHelper::ShowInterstitialByOrder(true, "reset_level_bttn");
-        SceneManager::LoadScene(SceneManager::GetActiveScene()->buildIndex());
-    }
+    if (leaving_ || videoOpen_) return;
+    leaving_ = true;
+    AdsHelper::ShowInterstitialByOrder(true, "reset_level_bttn");
+    SceneManager::LoadScene(SceneManager::GetActiveScene()->buildIndex());
     LogClick("mission_failed_reset_bttn");
 }
 
 void LevelEndScreen::OnExit() {
-    if (!leaving_) {
-        leaving_ = true;
-        BlackFade::FadeIn(
-            [] {
-                AdsHelper::ShowInterstitialByOrder(false, "exit_bttn");
-                SceneManager::LoadScene("MainMenu");
-            },
-            0.5f, Ease::InOutSine);
-    }
+    if (leaving_ || videoOpen_) return;
+    leaving_ = true;
+    BlackFade::FadeIn(
+        [] {
+            AdsHelper::ShowInterstitialByOrder(false, "exit_bttn");
+            SceneManager::LoadScene("MainMenu");
+        },
+        0.5f, Ease::InOutSine);
     LogClick("mission_failed_exit");
 }
 
-void LevelEndScreen::OnContinue() {
+// The player's one choice on the popup: from here the countdown is over, whatever its phase,
+// and both buttons are dead until the popup shows again.
+bool LevelEndScreen::Choose() {
+    if (std::exchange(continueChosen_, true)) return false;
     StopCoroutine("RewardedCountDown");
+    return true;
+}
+
+void LevelEndScreen::OnContinue() {
+    if (!Choose()) return;
     ShowRewardedAndContinue();
     LogClick("continue_continue");
 }
 
 void LevelEndScreen::OnContinueNoThanks() {
-    StopCoroutine("RewardedCountDown");
+    if (!Choose()) return;
     Ref<LevelEndScreen> self(this);
     HideContinuePopup(false, [self] {
         if (LevelEndScreen* s = self.Get()) s->ShowMissionFailed();
@@ -330,39 +340,33 @@ void LevelEndScreen::OnContinueNoThanks() {
 }
 
 void LevelEndScreen::ShowRewardedAndContinue() {
-    // One request at a time: the countdown's end and a tap on continue start one video.
-    if (videoOpen_) return;
-    // The first of the reward and the close decides; a close may come before the reward, so it
-    // waits a moment for one before giving the continue up.
-    auto outcome = std::make_shared<int>(0);  // 0 open, 1 earned, 2 given up
+    // The continue is decided when the show has gone: a respawn under the video would start the
+    // runner the player cannot see, and only one respawn is made for one continue.
+    auto earned = std::make_shared<bool>(false);
     Ref<LevelEndScreen> self(this);
-    auto onEarned = [self, outcome] {
-        LevelEndScreen* s = self.Get();
-        if (!s || *outcome != 0) return;
-        *outcome = 1;
-        s->videoOpen_ = false;
-        s->HideContinuePopup(true, [self] {
-            if (LevelEndScreen* done = self.Get(); done && GameManager::Instance())
-                GameManager::Instance()->Continue();
+    auto onEarned = [earned] { *earned = true; };
+    auto onClosed = [self, earned] {
+        if (LevelEndScreen* s = self.Get())
+            s->StartCoroutine(s->EndContinueCo(earned), "EndContinueCo");
+    };
+    if (!AdsHelper::ShowInterstitialRewardedByOrder("continue", onEarned, onClosed)) {
+        HideContinuePopup(true, [self] {
+            if (LevelEndScreen* s = self.Get()) s->ShowMissionFailed();
         });
-        if (GameManager* game = GameManager::Instance()) game->Continue();
-    };
-    auto onClosed = [self, outcome] {
-        LevelEndScreen* s = self.Get();
-        if (!s || *outcome != 0) return;
-        s->StartCoroutine(s->GiveUpContinueCo(outcome), "GiveUpContinueCo");
-    };
-    videoOpen_ = AdsHelper::ShowInterstitialRewardedByOrder("continue", onEarned, onClosed);
-    if (!videoOpen_) onClosed();
+    }
 }
 
-Routine LevelEndScreen::GiveUpContinueCo(std::shared_ptr<int> outcome) {
-    co_await WaitForSecondsRealtime(kLateRewardGrace);
-    if (*outcome != 0) co_return;
-    *outcome = 2;
-    videoOpen_ = false;
+Routine LevelEndScreen::EndContinueCo(std::shared_ptr<bool> earned) {
+    // A reward may be reported just after the close.
+    if (!*earned) co_await WaitForSecondsRealtime(kLateRewardGrace);
     Ref<LevelEndScreen> self(this);
-    HideContinuePopup(true, [self] {
-        if (LevelEndScreen* s = self.Get()) s->ShowMissionFailed();
-    });
+    if (*earned) {
+        HideContinuePopup(true, [] {
+            if (GameManager* game = GameManager::Instance()) game->Continue();
+        });
+    } else {
+        HideContinuePopup(true, [self] {
+            if (LevelEndScreen* s = self.Get()) s->ShowMissionFailed();
+        });
+    }
 }

@@ -6,6 +6,7 @@
 // and loads the next scene.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/Singleton.h"
 #include "platform/engine/Ref.h"
@@ -77,9 +78,11 @@ class LevelEndScreen : public Kelvo::Generics::Instancer<LevelEndScreen> {
     void Init();
     void InitContinuePopup();
     Engine::Routine RewardedCountDown();
+    bool Choose();
     void ShowRewardedAndContinue();
-    Engine::Routine GiveUpContinueCo(std::shared_ptr<int> outcome);
-    Callback VideoClosed();
+    Engine::Routine EndContinueCo(std::shared_ptr<bool> earned);
+    // Asks for the video of a button of the panels (toast when there is none to show).
+    void AskForVideo(const std::string& placement, Callback onEarned);
     void SetCountdown(int seconds);
     void Advance();
 
@@ -93,8 +96,12 @@ class LevelEndScreen : public Kelvo::Generics::Instancer<LevelEndScreen> {
 
     // A scene is on its way: the buttons that lead out of this scene act once.
     bool leaving_ = false;
-    // A video asked for is showing; its buttons wait for it to close.
+    // A video asked for by a panel's button is showing; the panel's buttons wait for it to close.
     bool videoOpen_ = false;
+    // The doubled reward is paid; the screen goes on by itself.
+    bool doubleEarned_ = false;
+    // The continue popup on show has had its one choice (a button, or the countdown's end).
+    bool continueChosen_ = false;
     // How long a close without a reward waits for a reward reported after it (real time).
     static constexpr float kLateRewardGrace = 0.25f;
 };

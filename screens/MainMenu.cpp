@@ -151,7 +151,7 @@ void MainMenu::OnPlay() {
 }
 
 void MainMenu::OnFreeCash() {
-    if (!StoreUI::ShowFreeCashVideo()) Screens::NoAdsToast();
+    StoreUI::ShowFreeCashVideo();
     LogClick("main_free_cash");
 }
 

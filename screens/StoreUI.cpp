@@ -30,18 +30,17 @@ struct FreeCashVideo {
 
 }  // namespace
 
-bool StoreUI::ShowFreeCashVideo() {
+void StoreUI::ShowFreeCashVideo() {
     FreeCashVideo& video = Runtime::Current().Facility<FreeCashVideo>();
     // A second tap while the video shows asks for nothing more.
-    if (video.open) return true;
+    if (video.open) return;
     auto onEarned = [] {
         PlayerDataManager::Data().Cash += kFreeCashAmount;
         PlayerDataManager::SaveData();
         RewardPopup::Show(kFreeCashAmount);
     };
-    auto onClosed = [] { Runtime::Current().Facility<FreeCashVideo>().open = false; };
-    video.open = Kelvo::Ads::AdsHelper::ShowRewardedByOrder("main_menu_gift", onEarned, onClosed);
-    return video.open;
+    auto onEnded = [] { Runtime::Current().Facility<FreeCashVideo>().open = false; };
+    video.open = Screens::AskForVideo("main_menu_gift", onEarned, onEnded);
 }
 
 void PurchaseFailedToast(const Sdk::Product&, Sdk::PurchaseFailureReason reason) {
@@ -124,6 +123,6 @@ void StoreUI::Open(bool showNotEnoughLabel) {
 }
 
 void StoreUI::OnFreeCash() {
-    if (!ShowFreeCashVideo()) Screens::NoAdsToast();
+    ShowFreeCashVideo();
     Screens::LogClick("free_cash_store");
 }

@@ -35,9 +35,9 @@ class StoreUI : public Kelvo::Generics::Instancer<StoreUI> {
 
     static constexpr int kFreeCashAmount = 500;
     // Plays a video for 500 cash (the menu's gift and the store's free cash); the cash is added,
-    // saved and announced once when it is earned. False, with nothing shown, when no video is
-    // ready; true also while one asked for before is still showing.
-    static bool ShowFreeCashVideo();
+    // saved and announced once when it is earned. The no-ads toast when there is no video to
+    // show; nothing more while one asked for before is still showing.
+    static void ShowFreeCashVideo();
 
     // The store of the scene, with the not-enough-cash label or without it.
     static void Show(bool showNotEnoughLabel = false);

@@ -108,19 +108,16 @@ TEST_F(Facade, TheGameIsMutedWhileAnAdvertisementPlays) {
     Seconds(2);
     EXPECT_FLOAT_EQ(Volume(), 1);
 
-    // A display that fails inside the service unmutes too; the caller hears nothing.
+    // A display that fails inside the service unmutes too.
     Sdk::UnitBehaviour failing;
     failing.latency = 0;
     failing.displayFailure = "Ad expired";
     sandbox().Ads().Set("rw-a", failing);
     ASSERT_TRUE(FramesUntil([&] { return settings->RewardedAds[0].IsLoaded(); }));
-    bool called = false;
-    ASSERT_TRUE(AdsHelper::ShowRewardedByOrder("buy_skin", [&] { called = true; },
-                                               [&] { called = true; }));
+    ASSERT_TRUE(AdsHelper::ShowRewardedByOrder("buy_skin", {}, {}));
     EXPECT_FLOAT_EQ(Volume(), 0);
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(Volume(), 1);
-    EXPECT_FALSE(called);
 
     // Muting off: the facade leaves the volume alone.
     AdsHelper::MuteWhenAdsLoaded = false;
@@ -162,6 +159,81 @@ TEST_F(Facade, OnlyAShowWatchedToTheEndEarnsItsReward) {
         EXPECT_EQ(closed, 1);
         EXPECT_FLOAT_EQ(Volume(), 1);
     }
+}
+
+// However a rewarded show ends (watched, closed early, or failing to display), its request ends
+// once: the caller's close runs once on the main thread, after the reward when there was one; the
+// sound comes back; and the unit is ready to be asked again.
+TEST_F(Facade, EveryRewardedShowEndsItsRequestOnceAndTheUnitCanBeAskedAgain) {
+    Start({{}, {"a"}, {"default"}});
+    struct Kind {
+        const char* name;
+        std::function<bool()> loaded;
+        std::function<bool(AdsHelper::Callback, AdsHelper::Callback)> show;
+    };
+    const Kind kinds[] = {
+        {"rewarded", [&] { return settings->RewardedAds[0].IsLoaded(); },
+         [](auto e, auto c) { return AdsHelper::ShowRewarded("a", "buy_skin", e, c); }},
+        {"rewarded interstitial", [&] { return settings->RewardedInterstitialAds[0].IsLoaded(); },
+         [](auto e, auto c) {
+             return AdsHelper::ShowInterstitialRewarded("default", "continue", e, c);
+         }},
+    };
+    Sdk::UnitBehaviour watched;
+    watched.latency = 0;
+    watched.duration = 1;
+    Sdk::UnitBehaviour early = watched;
+    early.closesEarly = true;
+    Sdk::UnitBehaviour failing = watched;
+    failing.displayFailure = "Ad expired";
+    struct Outcome {
+        const char* name;
+        Sdk::UnitBehaviour behaviour;
+        std::vector<std::string> heard;
+    };
+    // A failed display first: every later case needs the unit loaded again after it.
+    const Outcome outcomes[] = {
+        {"failed display", failing, {"closed"}},
+        {"watched", watched, {"earned", "closed"}},
+        {"closed early", early, {"closed"}},
+        {"failed display again", failing, {"closed"}},
+        {"watched after a failure", watched, {"earned", "closed"}},
+    };
+    for (const Kind& kind : kinds)
+        for (const Outcome& o : outcomes) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + o.name);
+            for (const char* id : {"rw-a", "ri-default"}) sandbox().Ads().Set(id, o.behaviour);
+            ASSERT_TRUE(FramesUntil(kind.loaded, 60 * 5));
+            SdkTest::Journal heard;
+            ASSERT_TRUE(kind.show([&] { heard.Note("earned"); }, [&] { heard.Note("closed"); }));
+            Seconds(3);
+            EXPECT_EQ(heard.Whats(), o.heard);
+            for (const auto& e : heard.Entries()) EXPECT_TRUE(e.onMain) << e.what;
+            EXPECT_FLOAT_EQ(Volume(), 1);
+            EXPECT_FALSE(sandbox().FullScreen().Busy());
+        }
+}
+
+// A viewer who stays on a rewarded show after its reward: the show is not asked for again while
+// it is up, and its request ends when it closes.
+TEST_F(Facade, ARewardedShowLeftOpenAfterItsRewardIsNotAskedForAgainUntilItCloses) {
+    Start({{}, {}, {"default"}});
+    sandbox().SetViewer(Sdk::Viewer::Player);
+    RewardedInterstitialAdUnit& unit = settings->RewardedInterstitialAds[0];
+    ASSERT_TRUE(FramesUntil([&] { return unit.IsLoaded(); }));
+    std::vector<std::string> heard;
+    ASSERT_TRUE(AdsHelper::ShowInterstitialRewarded(
+        "default", "continue", [&] { heard.push_back("earned"); },
+        [&] { heard.push_back("closed"); }));
+    Seconds(4);  // earned after 1 s, and still up
+    EXPECT_EQ(heard, std::vector<std::string>{"earned"});
+    EXPECT_FALSE(unit.IsLoaded());
+    EXPECT_FALSE(AdsHelper::ShowInterstitialRewardedByOrder("continue", {}, {}));
+    sandbox().FullScreen().Close();
+    Seconds(0.5f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"earned", "closed"}));
+    EXPECT_TRUE(FramesUntil([&] { return unit.IsLoaded(); }, 60 * 3));
+    EXPECT_FALSE(log.Contains("Another full-screen ad is showing"));
 }
 
 // A service may report one show's reward more than once: the caller is paid once a show.
