@@ -1,6 +1,7 @@
 #include "platform/engine/Routine.h"
 
 #include <exception>
+#include <type_traits>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Runtime.h"
@@ -8,8 +9,28 @@
 namespace Engine {
 
 namespace {
-Routine::Handle AsRoutine(std::coroutine_handle<> h) {
+Routine::Handle AsRoutine(coro::coroutine_handle<> h) {
     return Routine::Handle::from_address(h.address());
+}
+
+// Runs `next` now: as the answer of await_suspend, or left to RoutineTask::Resume.
+template <class H = HandOver>
+H PassTo(RoutineTask* task, coro::coroutine_handle<> next) {
+    if constexpr (std::is_void_v<H>) {
+        if (task)
+            task->handedOver = true;
+        else
+            next.resume();
+    } else {
+        (void)task;
+        return next;
+    }
+}
+
+// Goes back to whoever resumed the routine.
+template <class H = HandOver>
+H PassBack() {
+    if constexpr (!std::is_void_v<H>) return coro::noop_coroutine();
 }
 }  // namespace
 
@@ -25,24 +46,24 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> awaiting) {
+HandOver Routine::await_suspend(coro::coroutine_handle<> awaiting) {
     RoutineTask* task = AsRoutine(awaiting).promise().task;
     handle_.promise().task = task;
     handle_.promise().parent = awaiting;
     if (task) task->leaf = handle_;
-    return handle_;
+    return PassTo(task, handle_);
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+HandOver Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     RoutineTask* task = p.task;
     if (p.parent && task && !task->failed) {
         task->leaf = p.parent;
         task->wait = {};
-        return p.parent;
+        return PassTo(task, p.parent);
     }
     if (task) task->finished = true;
-    return std::noop_coroutine();
+    return PassBack();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -60,7 +81,10 @@ void Routine::promise_type::unhandled_exception() {
 void RoutineTask::Resume() {
     running = true;
     wait = {};
-    leaf.resume();
+    do {
+        handedOver = false;
+        leaf.resume();
+    } while (handedOver);
     running = false;
 }
 
@@ -86,11 +110,11 @@ WaitState MakeWait(WaitKind kind, double until = 0, std::function<bool()> predic
 
 namespace detail {
 
-RoutineTask* CurrentTask(std::coroutine_handle<> h) {
+RoutineTask* CurrentTask(coro::coroutine_handle<> h) {
     return AsRoutine(h).promise().task;
 }
 
-void BeginWait(std::coroutine_handle<> h, WaitState wait) {
+void BeginWait(coro::coroutine_handle<> h, WaitState wait) {
     RoutineTask* task = CurrentTask(h);
     if (!task) return;
     wait.frame = Runtime::Current().time.frameCount;
@@ -100,28 +124,28 @@ void BeginWait(std::coroutine_handle<> h, WaitState wait) {
 
 }  // namespace detail
 
-void NextFrame::await_suspend(std::coroutine_handle<> h) const {
+void NextFrame::await_suspend(coro::coroutine_handle<> h) const {
     detail::BeginWait(h, MakeWait(WaitKind::NextFrame));
 }
 
-void EndOfFrame::await_suspend(std::coroutine_handle<> h) const {
+void EndOfFrame::await_suspend(coro::coroutine_handle<> h) const {
     detail::BeginWait(h, MakeWait(WaitKind::EndOfFrame));
 }
 
-void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const {
+void WaitForSeconds::await_suspend(coro::coroutine_handle<> h) const {
     detail::BeginWait(h, MakeWait(WaitKind::GameTime, Runtime::Current().time.time + seconds));
 }
 
-void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
+void WaitForSecondsRealtime::await_suspend(coro::coroutine_handle<> h) const {
     detail::BeginWait(h,
                       MakeWait(WaitKind::RealTime, Runtime::Current().time.unscaledTime + seconds));
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
+void WaitUntil::await_suspend(coro::coroutine_handle<> h) const {
     detail::BeginWait(h, MakeWait(WaitKind::Until, 0, predicate));
 }
 
-void WaitWhile::await_suspend(std::coroutine_handle<> h) const {
+void WaitWhile::await_suspend(coro::coroutine_handle<> h) const {
     detail::BeginWait(h, MakeWait(WaitKind::While, 0, predicate));
 }
 

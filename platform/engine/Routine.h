@@ -3,16 +3,29 @@
 // NextFrame{}, WaitForSeconds{s} (game time), WaitForSecondsRealtime{s}, EndOfFrame{},
 // WaitUntil{pred}, WaitWhile{pred} or another Routine (which runs nested until it finishes).
 // Routines are started by a Behaviour and belong to it.
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "platform/engine/Coroutine.h"
+
 namespace Engine {
 
 class Behaviour;
 struct RoutineTask;
+
+// How control passes to the next routine when one awaits another or ends. Natively by symmetric
+// transfer: await_suspend answers the routine to run. Clang 14 compiles that for wasm only with
+// the tail-call feature, which older browsers lack, so there the routine handing over just
+// suspends and RoutineTask::Resume runs the next one itself. Both run in the same order.
+#if defined(__EMSCRIPTEN__) || defined(TARNFELL_ROUTINE_RESUME_LOOP)
+inline constexpr bool kSymmetricTransfer = false;
+using HandOver = void;
+#else
+inline constexpr bool kSymmetricTransfer = true;
+using HandOver = coro::coroutine_handle<>;
+#endif
 
 enum class WaitKind { None, NextFrame, GameTime, RealTime, EndOfFrame, Until, While };
 
@@ -26,19 +39,19 @@ struct WaitState {
 class Routine {
   public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        HandOver await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 
     struct promise_type {
         RoutineTask* task = nullptr;
-        std::coroutine_handle<> parent;
+        coro::coroutine_handle<> parent;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
@@ -56,7 +69,7 @@ class Routine {
 
     // Awaiting a routine runs it nested; the awaiting routine continues when it finishes.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting);
+    HandOver await_suspend(coro::coroutine_handle<> awaiting);
     void await_resume() const noexcept {}
 
   private:
@@ -68,12 +81,13 @@ struct RoutineTask {
     Behaviour* owner = nullptr;
     std::string name;
     Routine root;
-    std::coroutine_handle<> leaf;  // innermost suspended routine
+    coro::coroutine_handle<> leaf;  // innermost suspended routine
     WaitState wait;
     bool running = false;
     bool finished = false;
     bool stopRequested = false;
     bool failed = false;
+    bool handedOver = false;  // without symmetric transfer: `leaf` is the next to run at once
     void Resume();
 };
 
@@ -91,8 +105,8 @@ class RoutineHandle {
 };
 
 namespace detail {
-RoutineTask* CurrentTask(std::coroutine_handle<> h);
-void BeginWait(std::coroutine_handle<> h, WaitState wait);
+RoutineTask* CurrentTask(coro::coroutine_handle<> h);
+void BeginWait(coro::coroutine_handle<> h, WaitState wait);
 }  // namespace detail
 
 struct WaitAwaiterBase {
@@ -101,33 +115,33 @@ struct WaitAwaiterBase {
 };
 
 struct NextFrame : WaitAwaiterBase {
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(coro::coroutine_handle<> h) const;
 };
 struct EndOfFrame : WaitAwaiterBase {
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(coro::coroutine_handle<> h) const;
 };
 struct WaitForSeconds : WaitAwaiterBase {
     float seconds;
     explicit WaitForSeconds(float s) : seconds(s) {}
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(coro::coroutine_handle<> h) const;
 };
 struct WaitForSecondsRealtime : WaitAwaiterBase {
     float seconds;
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(coro::coroutine_handle<> h) const;
 };
 struct WaitUntil {
     std::function<bool()> predicate;
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     bool await_ready() const { return predicate(); }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(coro::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
 struct WaitWhile {
     std::function<bool()> predicate;
     explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
     bool await_ready() const { return !predicate(); }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(coro::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
 
