@@ -8,6 +8,7 @@
 
 #include "app/Commands.h"
 #include "app/Options.h"
+#include "platform/engine/CharConv.h"
 #include "platform/engine/Paths.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -54,7 +55,7 @@ CLI::Validator PositiveNumber() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
             float value = 0;
-            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            auto [p, ec] = Engine::FromChars(text.data(), text.data() + text.size(), value);
             if (text.empty() || ec != std::errc() || p != text.data() + text.size() ||
                 !std::isfinite(value) || value <= 0)
                 return "'" + text + "' is not a number above 0";

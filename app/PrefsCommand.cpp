@@ -1,9 +1,9 @@
 // tarnfell prefs: inspect and edit the preferences store.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "app/Commands.h"
+#include "platform/engine/CharConv.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace App {
@@ -15,7 +15,7 @@ using Engine::PlayerPrefs;
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = Engine::FromChars(text.data(), end, out);
     return ec == std::errc() && ptr == end && !text.empty();
 }
 

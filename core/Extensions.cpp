@@ -1,8 +1,8 @@
 #include "core/Extensions.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "platform/engine/CharConv.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Transform.h"
 
@@ -14,7 +14,7 @@ namespace {
 // two decimals at most, rounded half away from zero, trailing zeros and point dropped.
 std::string TwoDecimals(float value) {
     char text[64];  // the longest fixed form of a float is under 50 characters
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    const auto written = Engine::ToChars(text, text + sizeof text, value, std::chars_format::fixed);
     std::string digits(text, written.ptr);
     std::string sign;
     if (!digits.empty() && digits.front() == '-') {

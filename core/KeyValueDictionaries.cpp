@@ -3,10 +3,10 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/engine/CharConv.h"
 #include "platform/engine/Debug.h"
 
 namespace Kelvo {
@@ -50,7 +50,7 @@ Engine::Result<void> ReplaceAt(Entries& entries, int index, typename Entries::va
 template <class Number>
 std::string NumberText(Number n) {
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, n);
+    auto [end, ec] = Engine::ToChars(buffer, buffer + sizeof buffer, n);
     return ec == std::errc{} ? std::string(buffer, end) : std::string();
 }
 

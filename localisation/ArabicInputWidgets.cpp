@@ -1,9 +1,9 @@
 #include "localisation/ArabicInputWidgets.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "localisation/StringExtension.h"
+#include "platform/engine/CharConv.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -257,7 +257,7 @@ std::string SliderValueLabel::Format(float value) {
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     // Shortest round-trip digits, never an exponent, never a comma.
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    auto [end, ec] = Engine::ToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
 }
 

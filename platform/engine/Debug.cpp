@@ -1,9 +1,14 @@
 #include "platform/engine/Debug.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <execinfo.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "platform/engine/Object.h"
@@ -126,6 +131,16 @@ bool Debug::OpenLogFile(const std::string& path) {
 }
 
 std::string Debug::StackTrace(int skipFrames) {
+#ifdef __EMSCRIPTEN__
+    // No execinfo in the browser: its own call stack, one frame a line.
+    std::string stack(std::max(emscripten_get_callstack(EM_LOG_C_STACK, nullptr, 0), 0), '\0');
+    if (!stack.empty()) emscripten_get_callstack(EM_LOG_C_STACK, stack.data(), stack.size());
+    stack.resize(std::strlen(stack.c_str()));
+    size_t start = 0;
+    for (int i = 0; i < skipFrames && start < stack.size(); ++i)
+        start = std::min(stack.find('\n', start), stack.size() - 1) + 1;
+    return stack.substr(start);
+#else
     void* frames[64];
     int count = backtrace(frames, 64);
     char** symbols = backtrace_symbols(frames, count);
@@ -136,6 +151,7 @@ std::string Debug::StackTrace(int skipFrames) {
     }
     std::free(symbols);
     return text;
+#endif
 }
 
 // ---- capture ----

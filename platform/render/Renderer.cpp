@@ -1,7 +1,6 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -135,7 +134,9 @@ struct MeshKey {
 
 // Bit patterns, so that every shape (even one with a NaN) finds its own entry again.
 uint32_t Bits(float f) {
-    return f == 0 ? 0u : std::bit_cast<uint32_t>(f);
+    uint32_t bits = 0;
+    if (f != 0) std::memcpy(&bits, &f, sizeof bits);  // the web's libc++ has no std::bit_cast
+    return bits;
 }
 
 MeshKey KeyOf(const MeshShape& s) {

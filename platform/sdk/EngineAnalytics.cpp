@@ -1,7 +1,6 @@
 #include "platform/sdk/EngineAnalytics.h"
 
-#include <charconv>
-
+#include "platform/engine/CharConv.h"
 #include "platform/sdk/EventLog.h"
 
 namespace Sdk {
@@ -11,7 +10,7 @@ namespace {
 template <class F>
 std::string Shortest(F value) {
     char text[64];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    auto [end, ec] = Engine::ToChars(text, text + sizeof text, value);
     return ec == std::errc() ? std::string(text, end) : std::string();
 }
 
