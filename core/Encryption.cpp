@@ -26,10 +26,18 @@ namespace {
 constexpr size_t kDerivedKeySize = 32;
 constexpr size_t kVectorSize = 16;
 
+// What every operation needs: the derived AES key and the vector.
+struct CipherKey {
+    Bytes key;
+    std::string vector;
+};
+
 struct KeyState {
     std::mutex mutex;
     std::optional<Encryption::Keys> keys;  // set by SetKeys, or loaded from the settings file
     std::string origin;                    // where the keys came from, for messages
+    // Derived once per key set: the derivation is most of the cost of a save.
+    std::optional<CipherKey> derived;
 };
 
 KeyState& State() {
@@ -74,8 +82,13 @@ Result<void> Check(const Encryption::Keys& keys, const std::string& where) {
     return {};
 }
 
+Result<Bytes> DeriveKey(const Encryption::Keys& keys) {
+    return Crypto::Pbkdf2HmacSha1(Crypto::AsBytes(keys.HashKey), Crypto::AsBytes(keys.SaltKey),
+                                  Encryption::kKeyIterations, kDerivedKeySize);
+}
+
 // Keys are checked on every use, so a bad set never falls back to other keys.
-Result<Encryption::Keys> CurrentKeys() {
+Result<CipherKey> CurrentKeys() {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     if (!state.keys) {
@@ -86,28 +99,24 @@ Result<Encryption::Keys> CurrentKeys() {
         state.origin = std::move(where);
     }
     if (auto checked = Check(*state.keys, state.origin); !checked) return Failure{checked.Error()};
-    return *state.keys;
+    if (!state.derived) {
+        auto key = DeriveKey(*state.keys);
+        if (!key) return Failure{key.Error()};
+        state.derived = CipherKey{std::move(key).Value(), state.keys->VIKey};
+    }
+    return *state.derived;
 }
 
-Result<Bytes> DeriveKey(const Encryption::Keys& keys) {
-    return Crypto::Pbkdf2HmacSha1(Crypto::AsBytes(keys.HashKey), Crypto::AsBytes(keys.SaltKey),
-                                  Encryption::kKeyIterations, kDerivedKeySize);
-}
-
-Result<Bytes> EncipherBytes(const Encryption::Keys& keys, std::span<const uint8_t> plain) {
-    auto key = DeriveKey(keys);
-    if (!key) return Failure{key.Error()};
+Result<Bytes> EncipherBytes(const CipherKey& keys, std::span<const uint8_t> plain) {
     // Zero padding: a partial last block is filled with zeros; whole blocks get no extra block.
     Bytes padded(plain.begin(), plain.end());
     padded.resize((padded.size() + Crypto::kAesBlockSize - 1) / Crypto::kAesBlockSize *
                   Crypto::kAesBlockSize);
-    return Crypto::Aes256CbcEncrypt(key.Value(), Crypto::AsBytes(keys.VIKey), padded);
+    return Crypto::Aes256CbcEncrypt(keys.key, Crypto::AsBytes(keys.vector), padded);
 }
 
-Result<Bytes> DecipherBytes(const Encryption::Keys& keys, std::span<const uint8_t> cipher) {
-    auto key = DeriveKey(keys);
-    if (!key) return Failure{key.Error()};
-    return Crypto::Aes256CbcDecrypt(key.Value(), Crypto::AsBytes(keys.VIKey), cipher);
+Result<Bytes> DecipherBytes(const CipherKey& keys, std::span<const uint8_t> cipher) {
+    return Crypto::Aes256CbcDecrypt(keys.key, Crypto::AsBytes(keys.vector), cipher);
 }
 
 // Deciphered bytes to text: well-formed UTF-8 (bad sequences become U+FFFD), trailing NUL
@@ -131,7 +140,7 @@ Bytes Utf16LeBytes(std::string_view text) {
     return out;
 }
 
-Result<std::string> DecryptWith(const Result<Encryption::Keys>& keys, std::string_view encrypted) {
+Result<std::string> DecryptWith(const Result<CipherKey>& keys, std::string_view encrypted) {
     if (!keys) return Failure{keys.Error()};
     auto cipher = Crypto::Base64Decode(encrypted);
     if (!cipher) return Failure{"Decrypt: " + cipher.Error()};
@@ -140,7 +149,7 @@ Result<std::string> DecryptWith(const Result<Encryption::Keys>& keys, std::strin
     return TextOf(plain.Value());
 }
 
-Result<std::string> EncryptWith(const Result<Encryption::Keys>& keys, std::string_view plain) {
+Result<std::string> EncryptWith(const Result<CipherKey>& keys, std::string_view plain) {
     if (!keys) return Failure{keys.Error()};
     auto cipher = EncipherBytes(keys.Value(), Crypto::AsBytes(plain));
     if (!cipher) return Failure{"Encrypt: " + cipher.Error()};
@@ -260,12 +269,14 @@ void Encryption::SetKeys(std::string hashKey, std::string saltKey, std::string v
     std::lock_guard lock(state.mutex);
     state.keys = Keys{std::move(hashKey), std::move(saltKey), std::move(viKey)};
     state.origin = "Cipher keys";
+    state.derived.reset();
 }
 
 void Encryption::ResetKeys() {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.keys.reset();
+    state.derived.reset();
 }
 
 }  // namespace Kelvo
