@@ -1,10 +1,23 @@
 #include "platform/engine/TypeRegistry.h"
 
+#include "platform/engine/Debug.h"
+
 namespace Engine {
 
 std::map<std::string, const TypeInfo*, std::less<>>& TypeRegistry::ByName() {
     static std::map<std::string, const TypeInfo*, std::less<>> byName;
     return byName;
+}
+
+bool TypeRegistry::Claim(std::string name, TypeInfo* info) {
+    auto [it, added] = ByName().try_emplace(name, info);
+    if (!added && it->second != info) {
+        Debug::LogError("[TypeRegistry] The name '" + name +
+                        "' is already registered for another type; the second one is ignored.");
+        return false;
+    }
+    info->name = std::move(name);
+    return true;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {

@@ -196,12 +196,13 @@ class TypeRegistry {
         return info;
     }
 
-    // Makes a component type loadable by name from scenes and templates.
+    // Makes a component type loadable by name from scenes and templates. A name belongs to the
+    // first type registered under it: a second type is refused with an error line, so a scene
+    // never loads a different class than the one it was written for. Registering the same type
+    // again is harmless.
     template <class T>
-    static void Register(std::string name) {
-        auto* info = const_cast<TypeInfo*>(Of<T>());
-        info->name = name;
-        ByName()[std::move(name)] = info;
+    static bool Register(std::string name) {
+        return Claim(std::move(name), const_cast<TypeInfo*>(Of<T>()));
     }
     static const TypeInfo* Find(std::string_view name);
 
@@ -209,6 +210,7 @@ class TypeRegistry {
     static void* HolderOf(Object* object) { return static_cast<void*>(object); }
 
   private:
+    static bool Claim(std::string name, TypeInfo* info);
     template <class T>
     static const TypeInfo* Build() {
         auto* info = new TypeInfo();  // lives for the program

@@ -252,3 +252,21 @@ TEST_F(Loaders, AWidgetOnAnObjectWithoutARectangleIsSkipped) {
 }
 
 }  // namespace
+
+namespace {
+class Impostor : public Behaviour {};
+}  // namespace
+
+TEST_F(Loaders, ANameRegisteredForAnotherTypeIsRefusedAndTheFirstKept) {
+    LogCapture log;
+    EXPECT_TRUE(TypeRegistry::Register<Tuned>("Tuned")) << "the same type again is harmless";
+    EXPECT_FALSE(TypeRegistry::Register<Impostor>("Tuned"));
+    const auto errors = log.Messages(LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("'Tuned'"), std::string::npos) << errors[0];
+    Write("scenes/Case.json",
+          R"({"objects": [{"name": "Host", "components": [{"type": "Tuned", "fields": {"count": 3}}]}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Case").Ok());
+    ASSERT_NE(TunedOn("Host"), nullptr);
+    EXPECT_EQ(TunedOn("Host")->count, 3);
+}
