@@ -171,7 +171,7 @@ class Replay final : public Command {
 };
 
 constexpr const char* kLevelsHelp =
-    "usage: tarnfell levels validate\n\n"
+    "usage: tarnfell levels validate [--level N]\n\n"
     "Static checks of every level in Levels-List (a finish exists, every action's allowance\n"
     "fits the HUD's 20 bullets with 3 extra, actions do not overlap, every enemy is passed by\n"
     "some action's sweep of the cursor, one new behaviour per level), a bot run of each\n"
@@ -181,7 +181,7 @@ constexpr const char* kLevelsHelp =
     "target comes within 1.2 s of slow motion, the camera never passes through a mesh, and\n"
     "the median window gets no longer from level to level. Prints each level's targets and\n"
     "windows (real seconds a shot can be taken), then the problems; exits 1 when there are\n"
-    "any.\n";
+    "any. --level N checks level N alone, against the levels before it.\n";
 
 class Levels final : public Command {
   public:
@@ -192,13 +192,13 @@ class Levels final : public Command {
 
     void Define(CLI::App& cli) override {
         cli.require_subcommand(1);
-        cli.add_subcommand("validate");
+        AddLevelOption(*cli.add_subcommand("validate"), level_);
     }
 
     int Run() override {
         ScratchStore store;
         if (!store.Ok()) return Fail("cannot make a scratch folder for the run");
-        const LevelValidation v = ValidateLevels();
+        const LevelValidation v = ValidateLevels(true, 3, "", level_ - 1);
         for (const LevelReport& l : v.levels) {
             std::string news;
             for (const std::string& b : l.introduces)
@@ -210,9 +210,15 @@ class Levels final : public Command {
         for (const auto& p : v.problems)
             std::printf("%s\n", p.c_str());
         if (!v.problems.empty()) return kFailed;
-        std::printf("%d levels: no problems\n", LevelCount());
+        if (level_ > 0)
+            std::printf("level %d: no problems\n", level_);
+        else
+            std::printf("%d levels: no problems\n", LevelCount());
         return kOk;
     }
+
+  private:
+    int level_ = 0;  // 0: every level
 };
 
 }  // namespace

@@ -299,9 +299,8 @@ RunOutcome RunLevel(int levelIndex, const RunOptions& options) {
     return out;
 }
 
-LevelValidation ValidateLevels(bool play, int extraBullets, const std::string& assets) {
+LevelValidation ValidateLevels(bool play, int extraBullets, const std::string& assets, int only) {
     LevelValidation v;
-    std::vector<std::string>& problems = v.problems;
     std::vector<std::string> paths;
     {
         Runtime rt;
@@ -310,10 +309,20 @@ LevelValidation ValidateLevels(bool play, int extraBullets, const std::string& a
         if (!list) return {{"Levels-List: the asset is missing"}, {}};
         paths = list->LevelsPaths;
     }
-    if (paths.empty()) problems.push_back("Levels-List: no levels");
+    if (paths.empty()) v.problems.push_back("Levels-List: no levels");
+    if (only >= static_cast<int>(paths.size())) {
+        v.problems.push_back("Levels-List: there is no level " + std::to_string(only + 1));
+        return v;
+    }
+    const size_t end = only < 0 ? paths.size() : static_cast<size_t>(only) + 1;
     std::set<std::string> met;  // behaviours of the levels before
     std::optional<LevelReport> previous;
-    for (size_t i = 0; i < paths.size(); ++i) {
+    for (size_t i = 0; i < end; ++i) {
+        // With one level asked for, the levels before it are only looked at for what it is
+        // compared with: the behaviours they bring, and the windows of the one just before.
+        const bool reported = only < 0 || static_cast<int>(i) == only;
+        std::vector<std::string> found;
+        std::vector<std::string>& problems = reported ? v.problems : found;
         LevelReport report;
         report.path = paths[i];
         LevelContents contents;
@@ -340,7 +349,7 @@ LevelValidation ValidateLevels(bool play, int extraBullets, const std::string& a
             problems.push_back(paths[i] + ": brings in " + std::to_string(report.introduces.size()) +
                                " new behaviours at once (" + list + "); one level, one new thing");
         }
-        if (play) {
+        if (play && (only < 0 || i + 1 >= static_cast<size_t>(only))) {
             BotChecks(paths[i], static_cast<int>(i), contents.enemies, assets, problems);
             const LevelSurvey survey = SurveyLevel(static_cast<int>(i), assets);
             JudgeSurvey(paths[i], static_cast<int>(i), survey, problems);
@@ -355,7 +364,7 @@ LevelValidation ValidateLevels(bool play, int extraBullets, const std::string& a
                                    previous->path + "'s (" + Seconds(previous->medianWindow) +
                                    ")");
         }
-        v.levels.push_back(report);
+        if (reported) v.levels.push_back(report);
         previous = report;
     }
     return v;

@@ -80,9 +80,10 @@ struct LevelValidation {
 // passes, more than one new behaviour in a level (crouching, prone, moving, barrels, hostages,
 // jumps, slides). When `play` holds each level is also played: the bot must win it killing
 // every enemy, and the survey's fairness rules must hold (see LevelSurvey.h), with windows that
-// get no longer from one level to the next.
+// get no longer from one level to the next. `only` (from 0) checks and reports that one level,
+// against the levels before it.
 LevelValidation ValidateLevels(bool play = true, int extraBullets = 3,
-                               const std::string& assets = "");
+                               const std::string& assets = "", int only = -1);
 
 // Opens the game scene on level `index` (from 0) in the current runtime, setting the record's
 // CurrentLevel in memory; the reason when it cannot.

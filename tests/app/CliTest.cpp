@@ -331,7 +331,10 @@ TEST_F(Cli, AutoplayWinsReplaysReproduceAndLevelsValidate) {
 
     EXPECT_EQ(Run("autoplay --level 0").code, 2);
     EXPECT_EQ(Run("autoplay --levels 3-1").code, 2);
-    EXPECT_EQ(Run("levels validate").code, 0);
+    auto valid = Run("levels validate --level 2");
+    EXPECT_EQ(valid.code, 0) << valid.out;
+    EXPECT_NE(valid.out.find("level 2: no problems"), std::string::npos) << valid.out;
+    EXPECT_EQ(Run("levels validate --level 0").code, 2);
 }
 
 // The splash parses its next scene on a worker thread; a headless run must not hang on how fast.

@@ -20,6 +20,7 @@
 #include "platform/gui/Image.h"
 #include "platform/gui/Slider.h"
 #include "platform/gui/UiSystem.h"
+#include "platform/json/JsonUtility.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "progress/PlayerDataManager.h"
 
@@ -56,16 +57,37 @@ std::string Describe(const GameEvent& e) {
            std::string(ToString(e.kind)) + ":" + e.object + ":" + e.detail;
 }
 
-TEST_F(Levels, EveryShippedLevelLoadsCleanlyPassesTheChecksAndIsWonByTheBot) {
+// The shipped levels, counted from the list itself so that each is a test of its own and they
+// run side by side.
+int ShippedLevelCount() {
+    std::ifstream in(kAssets + "/resources/Levels-List.json");
+    const auto list = Engine::Json::parse(in, nullptr, false);
+    return list.is_object() && list.contains("LevelsPaths") && list["LevelsPaths"].is_array()
+               ? static_cast<int>(list["LevelsPaths"].size())
+               : 0;
+}
+
+class ShippedLevel : public Levels, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedLevel, LoadsCleanlyPassesTheChecksAndIsWonByTheBot) {
     Engine::LogCapture cap;
-    const auto problems = ValidateLevels(true, 3, kAssets).problems;
-    for (const auto& p : problems)
+    const LevelValidation v = ValidateLevels(true, 3, kAssets, GetParam());
+    for (const auto& p : v.problems)
         ADD_FAILURE() << p;
+    ASSERT_EQ(v.levels.size(), 1u);
+    EXPECT_GT(v.levels[0].targets, 0);
     // Templates resolve every reference and component they name.
     EXPECT_TRUE(cap.Messages(Engine::LogType::Warning).empty())
         << cap.Messages(Engine::LogType::Warning).front();
     EXPECT_TRUE(cap.Messages(Engine::LogType::Error).empty())
         << cap.Messages(Engine::LogType::Error).front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(0, ShippedLevelCount()),
+                         [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
+
+TEST_F(Levels, TheShippedListHasLevels) {
+    EXPECT_GT(ShippedLevelCount(), 0);
 }
 
 TEST_F(Levels, ARunThatOnlyStartsIsLostToTheFirstEnemy) {
