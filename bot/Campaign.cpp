@@ -11,6 +11,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/sdk/Sandbox.h"
 #include "progress/PlayerDataManager.h"
 
 using namespace Engine;
@@ -32,6 +33,14 @@ class CampaignTaps final : public TapSource {
     }
     void AfterFrame(FrameDriver&) override {
         if (loads_ != seenLoads_) OnSceneStart();
+        // An advertisement on show is left to the viewer, who closes it: a touch on it would
+        // click it, and none reaches the game beneath.
+        if (Sdk::Sandbox* ads = Runtime::Current().FindFacility<Sdk::Sandbox>();
+            ads && ads->FullScreen().Busy()) {
+            stillFrames_ = 0;
+            return;
+        }
+        stillFrames_ = ButtonTaps::Settled() ? stillFrames_ + 1 : 0;
         const std::string& scene = SceneManager::GetActiveScene()->name();
         if (scene == "Splash")
             TapOnce("ConfirmLanguageBttn");
@@ -84,8 +93,18 @@ class CampaignTaps final : public TapSource {
                 break;
             case GameManager::GameState::Finish:
                 if (ended_) break;
-                if (options_.doubleReward ? TapOnce("DoubleRewardBttn") : TapOnce("NoThanksBttn")) {
-                    Finish(options_.doubleReward ? "won, doubled" : "won");
+                if (!options_.doubleReward) {
+                    if (TapOnce("NoThanksBttn")) Finish("won");
+                } else if (!tapped_.count("DoubleRewardBttn")) {
+                    if (TapOnce("DoubleRewardBttn")) {
+                        cashAtDouble_ = PlayerDataManager::Data().Cash;
+                        stillFrames_ = 0;
+                    }
+                } else if (PlayerDataManager::Data().Cash > cashAtDouble_) {
+                    Finish("won, doubled");  // the screen goes on by itself
+                } else if (stillFrames_ >= kPatience && TapOnce("NoThanksBttn")) {
+                    // No video, or one that did not pay: the plain reward, as a player takes it.
+                    Finish("won, not doubled");
                 }
                 break;
             case GameManager::GameState::GameOver:
@@ -95,7 +114,13 @@ class CampaignTaps final : public TapSource {
                     tapped_.erase("ContinueNoThanksBttn");
                 }
                 if (options_.watchContinue) {
-                    if (TapOnce("ContinueBttn")) ++continues_;
+                    if (TapOnce("ContinueBttn")) {
+                        ++continues_;
+                    } else if (TapOnce("ResetBttn")) {
+                        // The video did not pay: the failed panel, and the level again.
+                        ++restarts_;
+                        ended_ = restarting_ = true;
+                    }
                 } else if (tapped_.count("ContinueNoThanksBttn") == 0) {
                     TapOnce("ContinueNoThanksBttn");
                 } else if (TapOnce("ResetBttn")) {
@@ -126,6 +151,11 @@ class CampaignTaps final : public TapSource {
     CampaignLevel current_;
     bool ended_ = false, restarting_ = false, dead_ = false;
     int continues_ = 0, restarts_ = 0;
+    int cashAtDouble_ = 0;
+    // Frames the screens have been still, no advertisement up: a video's request has ended
+    // (its reward, if any, paid) once they have been still a while.
+    int stillFrames_ = 0;
+    static constexpr int kPatience = 30;
 };
 
 }  // namespace

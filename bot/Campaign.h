@@ -1,8 +1,9 @@
 #pragma once
 // The whole game played headless, as a player would: from the splash (confirming the language
 // on a first run) through the real scenes and the real level end screen, the aiming bot playing
-// each level. On a finish it takes the plain reward (or the doubled one); on a death it watches
-// or declines the continue, and after a decline restarts the level.
+// each level. On a finish it takes the plain reward, or asks for the doubled one and takes the
+// plain one when that video does not pay; on a death it watches or declines the continue, and
+// restarts the level when no continue came. It never touches an advertisement on show.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,7 +23,8 @@ struct CampaignOptions {
 // One level as it ended on the end screen (or an unfinished run at the frame limit).
 struct CampaignLevel {
     std::string scenes;   // the scenes passed through to reach it, e.g. "Splash > GameScene"
-    std::string outcome;  // "won", "won, doubled", "lost, continued", "lost, restarted"
+    // "won", "won, doubled" or "won, not doubled", then ", N continued" and ", N restarted"
+    std::string outcome;
     int cash = 0;         // the record's cash once the end screen moved on
     int currentLevel = 0;
 };

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <tuple>
 
+#include "bot/Campaign.h"
 #include "gameplay/GameEvents.h"
 #include "gameplay/GameplayUI.h"
 #include "localisation/StringExtension.h"
@@ -411,6 +412,52 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return PlacementName(std::get<0>(info.param)) + OutcomeName(std::get<1>(info.param));
     });
+
+
+// The campaign's player against every way the videos can go: every level is left (doubled
+// when the video paid, else with the plain reward, as a player takes it), and no advertisement
+// is ever touched, so none is clicked.
+TEST_F(EndScreenFixture, TheCampaignGoesOnWhateverTheVideosDoAndNeverClicksAnAdvertisement) {
+    struct Case {
+        Sdk::AdsMode mode;
+        bool doubleReward;
+        const char* outcome;
+        int perLevel;
+    };
+    const Case cases[] = {
+        {Sdk::AdsMode::Fill, false, "won", 200},  // interstitials come up between levels
+        {Sdk::AdsMode::Fill, true, "won, doubled", 400},
+        {Sdk::AdsMode::NoFill, true, "won, not doubled", 200},
+        {Sdk::AdsMode::CloseEarly, true, "won, not doubled", 200},
+        {Sdk::AdsMode::FailDisplay, true, "won, not doubled", 200},
+    };
+    struct RunMode {
+        explicit RunMode(Sdk::AdsMode mode) { Sdk::AdBehaviour::SetRunMode(mode); }
+        ~RunMode() { Sdk::AdBehaviour::SetRunMode(std::nullopt); }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(OutcomeName(c.mode) + (c.doubleReward ? ", double" : ""));
+        Fresh();
+        rt.reset();  // the campaign runs in a runtime of its own
+        LogCapture log;
+        CampaignOutcome out;
+        {
+            RunMode mode(c.mode);
+            CampaignOptions options;
+            options.levels = 4;
+            options.doubleReward = c.doubleReward;
+            out = RunCampaign(options);
+        }
+        rt = std::make_unique<Runtime>();
+        ASSERT_TRUE(out.advanced) << out.error;
+        ASSERT_EQ(out.levels.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(out.levels[i].outcome, c.outcome) << i;
+            EXPECT_EQ(out.levels[i].cash, 100 + c.perLevel * (int(i) + 1)) << i;
+        }
+        EXPECT_FALSE(log.Contains("ClickedEvent"));
+    }
+}
 
 }  // namespace
 }  // namespace FlowTest
