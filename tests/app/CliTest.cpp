@@ -174,6 +174,24 @@ TEST_F(Cli, StoreListsTheCatalogueAndBuysThroughTheDialog) {
     EXPECT_EQ(Run("store").code, 2);
 }
 
+TEST_F(Cli, ASandboxFileThatCannotBeReadIsOneLineAndNothingFillsWhereverTheGameStarts) {
+    for (const char* text : {R"({"ads":{"default":{"latency":1e400}}})", "6e666"}) {
+        SCOPED_TRACE(text);
+        std::ofstream(dir / "sdk-sandbox.json") << text;
+        auto status = Run("ads status", true);
+        EXPECT_EQ(status.code, 0);
+        EXPECT_EQ(status.out.find("internal error"), std::string::npos) << status.out;
+        size_t lines = 0;
+        for (size_t at = 0; (at = status.out.find("[SdkSandbox]", at)) != std::string::npos; ++at)
+            ++lines;
+        EXPECT_EQ(lines, 1u) << status.out;
+        EXPECT_NE(status.out.find("failed (the sandbox behaviour file cannot be used)"),
+                  std::string::npos);
+        EXPECT_EQ(Run("store buy tarnfellcash1000").code, 0);
+        EXPECT_EQ(Run("campaign --levels 1").code, 0);  // the splash moves on
+    }
+}
+
 TEST_F(Cli, CipherRoundTripsAndRejectsMalformedInput) {
     auto enc = Run("cipher encrypt 'héllo wörld'");
     ASSERT_EQ(enc.code, 0);

@@ -57,6 +57,12 @@ TEST(AdBehaviour, AFileThatCannotBeUsedIsLoggedOnceAndNothingFills) {
         R"({"ads": [1, 2]})",
         R"([1, 2])",
         R"({"ads": {"default": )",
+        // Numbers past a double's range fail the read itself, not the syntax.
+        R"({"ads": {"default": {"latency": 1e400}}})",
+        "6e666",
+        R"({"ads": {"default": {"duration": -0.5}}})",
+        R"({"ads": {"units": {"a": {"latency": 1e300}}}})",
+        "",
     };
     for (const char* text : broken) {
         SCOPED_TRACE(text);
@@ -74,6 +80,17 @@ TEST(AdBehaviour, AFileThatCannotBeUsedIsLoggedOnceAndNothingFills) {
         b.SetMode(AdsMode::Fill);
         EXPECT_FALSE(b.For("a").loadFailure.empty());
     }
+}
+
+TEST(AdBehaviour, AFolderInPlaceOfTheFileIsRefusedLikeABrokenFile) {
+    SdkTest::ScratchDataDir dir;
+    std::filesystem::create_directory(SandboxFile::Path());
+    Engine::LogCapture log;
+    AdBehaviour b;
+    b.Load(SandboxFile::Read());
+    EXPECT_EQ(log.Messages(Engine::LogType::Error).size(), 1u);
+    EXPECT_NE(b.Problem().find("is not a file"), std::string::npos) << b.Problem();
+    EXPECT_FALSE(b.For("a").loadFailure.empty());
 }
 
 TEST(AdBehaviour, ModesApplyOverTheFileForEveryUnit) {
