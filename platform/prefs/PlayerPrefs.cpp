@@ -1,8 +1,12 @@
 #include "platform/prefs/PlayerPrefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -11,6 +15,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Paths.h"
+#include "platform/engine/PrivateFiles.h"
 
 namespace Engine {
 
@@ -173,12 +178,18 @@ Connected Connect(const fs::path& path) {
         if (ec && ec != std::errc::no_such_file_or_directory)
             return fail("it cannot be examined (" + ec.message() + ")", false);
         if (fs::path parent = path.parent_path(); !parent.empty()) {
-            fs::create_directories(parent, ec);
+            ec = CreatePrivateFolders(parent);
             if (ec)
                 return fail(
                     "the folder " + Quoted(parent) + " cannot be created (" + ec.message() + ")",
                     false);
         }
+        // Made here, private, rather than by SQLite with the umask's mode; its log and index
+        // files take the mode of the database file.
+        const int fd = OpenPrivateFile(path, O_RDWR);
+        if (fd < 0)
+            return fail(std::string("it cannot be created (") + std::strerror(errno) + ")", false);
+        ::close(fd);
     }
 
     // An existing file is opened without the create flag so that nothing replaces it.

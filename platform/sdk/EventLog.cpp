@@ -1,6 +1,7 @@
 #include "platform/sdk/EventLog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Paths.h"
+#include "platform/engine/PrivateFiles.h"
 
 namespace Sdk {
 
@@ -24,17 +26,6 @@ namespace {
 std::mutex& Lock() {
     static std::mutex mutex;
     return mutex;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // A new file's name is durable only once its folder is synced too.
@@ -48,12 +39,18 @@ void SyncFolder(const fs::path& dir) {
 // The reason, or empty when the line is on disk.
 std::string AppendLine(const fs::path& path, const std::string& line) {
     std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
+    Engine::CreatePrivateFolders(path.parent_path());
     const bool existed = fs::exists(path, ec);
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    int fd = Engine::OpenPrivateFile(path, O_RDWR | O_APPEND);
     if (fd < 0) return std::strerror(errno);
+    // A last line torn by a full disk or a kill would swallow this event: start a new line.
+    struct stat file {};
+    char last = '\n';
+    if (::fstat(fd, &file) == 0 && file.st_size > 0 && ::pread(fd, &last, 1, file.st_size - 1) != 1)
+        last = '\n';
     std::string error;
-    if (!WriteAll(fd, line) || ::fdatasync(fd) != 0) error = std::strerror(errno);
+    if (!Engine::WriteWhole(fd, last == '\n' ? line : '\n' + line) || ::fdatasync(fd) != 0)
+        error = std::strerror(errno);
     ::close(fd);
     if (error.empty() && !existed) SyncFolder(path.parent_path());
     return error;

@@ -1,5 +1,8 @@
 #include "platform/sdk/PushNotifications.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -8,6 +11,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Paths.h"
+#include "platform/engine/PrivateFiles.h"
 #include "platform/sdk/PerRuntime.h"
 #include "platform/sdk/ServiceThread.h"
 
@@ -61,17 +65,17 @@ std::optional<std::string> StoredId(const std::string& appId) {
 // Written whole to a temporary file and renamed over the old one.
 void Store(const std::string& appId, const std::string& id) {
     std::error_code ec;
-    fs::create_directories(StatePath().parent_path(), ec);
+    Engine::CreatePrivateFolders(StatePath().parent_path());
     fs::path temp = StatePath();
     temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << appId << '\n' << id << '\n';
-        if (!out.flush()) {
-            Engine::Debug::LogError("[PushNotifications] Cannot keep the subscription in " +
-                                    temp.string());
-            return;
-        }
+    fs::remove(temp, ec);  // made afresh, so that it is created private
+    const int fd = Engine::OpenPrivateFile(temp, O_WRONLY | O_TRUNC);
+    const bool written = fd >= 0 && Engine::WriteWhole(fd, appId + '\n' + id + '\n');
+    if (fd >= 0) ::close(fd);
+    if (!written) {
+        Engine::Debug::LogError("[PushNotifications] Cannot keep the subscription in " +
+                                temp.string());
+        return;
     }
     fs::rename(temp, StatePath(), ec);
 }

@@ -1,9 +1,11 @@
 #include "platform/sdk/Social.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Paths.h"
+#include "platform/engine/PrivateFiles.h"
 #include "platform/sdk/EventLog.h"
 #include "platform/sdk/PerRuntime.h"
 #include "platform/sdk/ServiceThread.h"
@@ -31,8 +33,10 @@ void ReportInstallOnce() {
     const fs::path marker = Engine::Paths::DataDir() / Social::kInstallMarker;
     std::error_code ec;
     if (fs::exists(marker, ec)) return;
-    fs::create_directories(marker.parent_path(), ec);
-    if (!std::ofstream(marker)) return;  // cannot remember it: do not report it on every launch
+    Engine::CreatePrivateFolders(marker.parent_path());
+    const int fd = Engine::OpenPrivateFile(marker, O_WRONLY);
+    if (fd < 0) return;  // cannot remember it: do not report it on every launch
+    ::close(fd);
     EventLog::Append(Social::kService, "fb_mobile_app_install", nullptr);
 }
 

@@ -192,6 +192,30 @@ TEST_F(Cli, ASandboxFileThatCannotBeReadIsOneLineAndNothingFillsWhereverTheGameS
     }
 }
 
+TEST_F(Cli, ThePlayersDataIsTheirsAloneWhateverTheUmask) {
+    const fs::path root = dir;
+    for (std::string mask : {"000", "022", "077", "277"}) {
+        SCOPED_TRACE("umask " + mask);
+        const fs::path made = root / ("new-" + mask);  // no folder there yet
+        dir = made / "tarnfell";
+        env = "umask " + mask + "; ";
+        ASSERT_EQ(Run("campaign --levels 1").code, 0);
+        size_t files = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(made)) {
+            const auto mode = entry.status().permissions() & fs::perms::all;
+            if (entry.is_directory()) {
+                EXPECT_EQ(mode, fs::perms::owner_all) << entry.path();
+            } else {
+                EXPECT_EQ(mode, fs::perms::owner_read | fs::perms::owner_write) << entry.path();
+                ++files;
+            }
+        }
+        EXPECT_GE(files, 4u);  // the store, analytics and two services' stand-in files
+    }
+    dir = root;
+    env.clear();
+}
+
 TEST_F(Cli, CipherRoundTripsAndRejectsMalformedInput) {
     auto enc = Run("cipher encrypt 'héllo wörld'");
     ASSERT_EQ(enc.code, 0);
