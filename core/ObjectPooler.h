@@ -124,8 +124,9 @@ class ObjectPooler {
             T* item = ref.Get();
             if (!item || item->ObjectUniqueId != id) continue;
             if (inactiveParent_.Get()) MoveUnder(item, defaultParent_.Get());
+            // An object already out is not counted again: the count would run past the list.
+            if (!item->gameObject()->ActiveSelf()) ++activeCount_;
             item->gameObject()->SetActive(true);
-            ++activeCount_;
             return item;
         }
         return nullptr;
@@ -149,10 +150,11 @@ class ObjectPooler {
     }
 
     // The range is checked against the active count: callers keep handed-out objects at the
-    // front of the list when they use it.
+    // front of the list when they use it. It never reaches past the list, whatever the count
+    // says (objects switched off behind the pool's back are counted again when handed out).
     void ResetRange(int startingIndex, int count) {
-        if (startingIndex < 0 || count < 0 ||
-            static_cast<long long>(startingIndex) + count > activeCount_) {
+        const long long end = static_cast<long long>(startingIndex) + count;
+        if (startingIndex < 0 || count < 0 || end > activeCount_ || end > PooledObjectsCount()) {
             Engine::Debug::LogError("[ObjectPooler]::ResetRange : Index out of range.");
             return;
         }

@@ -13,11 +13,13 @@ void CharacterSelector::Reflect(TypeBuilder& t) {
 }
 
 void CharacterSelector::Set(int index) {
-    // A stored record may name a character this set does not have.
+    // A stored record may name a character this set does not have: the first one stands in,
+    // so that one model shows and never all of them at once.
     if (index < 0 || index >= static_cast<int>(Characters.size())) {
         Debug::LogWarning("[CharacterSelector] No character " + std::to_string(index) + " among " +
-                          std::to_string(Characters.size()) + ".");
-        return;
+                          std::to_string(Characters.size()) + "; the first one is shown.");
+        if (Characters.empty()) return;
+        index = 0;
     }
     for (size_t i = 0; i < Characters.size(); ++i)
         if (GameObject* model = Characters[i].Get()) model->SetActive(static_cast<int>(i) == index);

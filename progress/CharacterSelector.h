@@ -12,7 +12,7 @@ class CharacterSelector : public Engine::Behaviour {
     std::vector<Engine::Ref<Engine::GameObject>> Characters;
 
     // Activates Characters[index] and deactivates every other entry; an index outside the set
-    // is logged and changes nothing.
+    // is logged and shows the first character.
     void Set(int index);
 
     void Awake() override;

@@ -50,6 +50,13 @@ int CharactersScreen::SelectedCharacter() {
     return PlayerDataManager::Data().SelectedCharacterSkin;
 }
 
+int CharactersScreen::PreviewedSelection() const {
+    // A record naming a character the set does not have shows the first one, as the models do.
+    const int selected = SelectedCharacter();
+    const bool inSet = Count() == 0 || (selected >= 0 && selected < Count());
+    return inSet ? selected : 0;
+}
+
 void CharactersScreen::SetSelectedCharacter(int index) {
     PlayerDataManager::Data().SelectedCharacterSkin = index;
     PlayerDataManager::SaveData();
@@ -84,7 +91,7 @@ const CharactersScreen::Pricing& CharactersScreen::PriceOf(int index) const {
 }
 
 void CharactersScreen::Awake() {
-    currentDisplayed = SelectedCharacter();
+    currentDisplayed = PreviewedSelection();
     UpdateBuyBttn();
     Ref<CharactersScreen> self(this);
     auto bind = [this](const Ref<UI::Button>& button, void (CharactersScreen::*handler)()) {
@@ -110,7 +117,7 @@ void CharactersScreen::OnDisable() {
     if (!Selector) return;
     // The preview always reopens on the selected character.
     ShowModel(currentDisplayed, false);
-    currentDisplayed = SelectedCharacter();
+    currentDisplayed = PreviewedSelection();
     ShowModel(currentDisplayed, true);
     UpdateBuyBttn();
 }

@@ -66,6 +66,8 @@ class CharactersScreen : public Engine::Behaviour {
 
   private:
     int Count() const;
+    // The selected character, or the first one when the record names one the set lacks.
+    int PreviewedSelection() const;
     void ShowModel(int index, bool shown) const;
     const Pricing& PriceOf(int index) const;
     void BuyWithCash();

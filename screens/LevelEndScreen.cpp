@@ -1,5 +1,7 @@
 #include "screens/LevelEndScreen.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -242,8 +244,11 @@ void LevelEndScreen::GoNext(bool showAd) {
 void LevelEndScreen::Advance() {
     auto& data = PlayerDataManager::Data();
     data.Cash += rewardAmount;
-    data.LevelsPlayed.push_back(data.CurrentLevel);
-    data.CurrentLevel += 1;
+    // A damaged record below the first level played the first one: that is the level stored,
+    // and the next one follows it.
+    const int played = std::max(data.CurrentLevel, 0);
+    data.LevelsPlayed.push_back(played);
+    if (played < std::numeric_limits<int>::max()) data.CurrentLevel = played + 1;
     const LevelsList* list = LevelsList::Instance();
     const int count = list ? static_cast<int>(list->LevelsPaths.size()) : 0;
     if (data.CurrentLevel == count) data.LevelsPlayed.clear();

@@ -22,7 +22,8 @@ class RewardPopup : public Kelvo::Generics::Instancer<RewardPopup> {
     Engine::Ref<Engine::GameObject> Root;
     Engine::Ref<Kelvo::UI::Animation::UIAnimGroup> AnimGroup;
     Engine::Ref<Engine::UI::Text> RewardTxt;
-    // The completion callback of the last Show; a later Show replaces it.
+    // The completion callback of the last Show; a later Show replaces it. It is called once,
+    // when the popup has gone out after the last Show.
     std::function<void()> OnOutComplete;
 
     // The popup of the scene, if it has one.
@@ -33,5 +34,11 @@ class RewardPopup : public Kelvo::Generics::Instancer<RewardPopup> {
     static void Reflect(Engine::TypeBuilder& t);
 
   private:
+    enum class Phase { Hidden, In, Holding, Out };
+
     Engine::Routine HoldCo();
+    void OnGone();
+
+    Phase phase_ = Phase::Hidden;
+    bool showAgain_ = false;
 };

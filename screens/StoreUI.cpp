@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -64,9 +65,11 @@ void StoreUI::Awake() {
     if (auto* group = AnimGroup.Get()) {
         group->OutImmediate();
         group->OnOutComplete.listeners.Add([self] {
-            if (StoreUI* s = self.Get(); s && s->Root) s->Root->SetActive(false);
+            if (StoreUI* s = self.Get()) s->OnClosed();
         });
-        group->OnInComplete.listeners.Add([] { BackManager::SetCanBack(true); });
+        group->OnInComplete.listeners.Add([self] {
+            if (StoreUI* s = self.Get()) s->OnOpened();
+        });
     }
     if (FreeCashBttn) FreeCashBttn->onClick.AddListener([self] {
             if (StoreUI* s = self.Get()) s->OnFreeCash();
@@ -102,24 +105,54 @@ void StoreUI::Show(bool showNotEnoughLabel) {
 }
 
 void StoreUI::Open(bool showNotEnoughLabel) {
+    switch (state_) {
+        case State::Opening:
+        case State::Open:
+            // Already up with its one back handler: only the label follows the newest request.
+            if (NotEnoughLabel) NotEnoughLabel->SetActive(showNotEnoughLabel);
+            return;
+        case State::Closing:
+            // The animation plays one way at a time: the store opens again once it is closed.
+            // Back stays off meanwhile, so that nothing beneath it is undone first.
+            reopenWithLabel_ = showNotEnoughLabel;
+            BackManager::SetCanBack(false);
+            return;
+        case State::Closed:
+            break;
+    }
+    state_ = State::Opening;
     if (Root) Root->SetActive(true);
     if (NotEnoughLabel) NotEnoughLabel->SetActive(showNotEnoughLabel);
     // Back stays off until the store has animated in.
     BackManager::SetCanBack(false);
+    Ref<StoreUI> self(this);
+    BackManager::RegisterBack([self] {
+        if (StoreUI* s = self.Get()) s->Close();
+    });
     if (AnimGroup)
         AnimGroup->In();
     else
-        BackManager::SetCanBack(true);
-    Ref<StoreUI> self(this);
-    BackManager::RegisterBack([self] {
-        StoreUI* s = self.Get();
-        if (!s) return;
-        Kelvo::Ads::AdsHelper::ShowInterstitialByOrder(false, "back_store");
-        if (s->AnimGroup)
-            s->AnimGroup->Out();
-        else if (s->Root)
-            s->Root->SetActive(false);
-    });
+        OnOpened();
+}
+
+void StoreUI::Close() {
+    Kelvo::Ads::AdsHelper::ShowInterstitialByOrder(false, "back_store");
+    state_ = State::Closing;
+    if (AnimGroup)
+        AnimGroup->Out();
+    else
+        OnClosed();
+}
+
+void StoreUI::OnOpened() {
+    state_ = State::Open;
+    BackManager::SetCanBack(true);
+}
+
+void StoreUI::OnClosed() {
+    state_ = State::Closed;
+    if (Root) Root->SetActive(false);
+    if (auto label = std::exchange(reopenWithLabel_, std::nullopt)) Open(*label);
 }
 
 void StoreUI::OnFreeCash() {

@@ -1,6 +1,9 @@
 #pragma once
 // The cash store: a popup over the menu with free cash for a video and a cash pack to buy. It is
-// closed by back navigation; back is off while it animates in.
+// closed by back navigation; back is off while it animates in. Asked to open while it is up it
+// keeps its one back handler; asked while it closes, it opens again once closed.
+#include <optional>
+
 #include "core/Singleton.h"
 #include "platform/engine/Ref.h"
 
@@ -50,6 +53,15 @@ class StoreUI : public Kelvo::Generics::Instancer<StoreUI> {
     static constexpr int kCashPackAmount = 1000;
 
   private:
+    enum class State { Closed, Opening, Open, Closing };
+
+    void Close();
+    void OnOpened();
+    void OnClosed();
     void OnFreeCash();
     void OnPurchaseComplete(const Sdk::Product& product);
+
+    State state_ = State::Closed;
+    // Asked to open while closing: it opens again, with this label, once it is closed.
+    std::optional<bool> reopenWithLabel_;
 };

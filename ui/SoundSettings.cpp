@@ -40,7 +40,8 @@ std::shared_ptr<Engine::AudioMixer> SoundSettings::MainAudioMixer() {
 }
 
 float SoundSettings::LinearToDecibel(float linear) {
-    return linear == 0.f ? -80.f : 20.f * std::log10(linear);
+    // Below zero (or no number at all) is silence too: its logarithm would be stored as NaN.
+    return linear > 0.f ? 20.f * std::log10(linear) : -80.f;
 }
 
 float SoundSettings::DecibelToLinear(float dB) {

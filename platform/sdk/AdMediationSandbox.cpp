@@ -359,17 +359,24 @@ void AdMediationSandbox::SyncBanners() {
         std::lock_guard lock(mutex_);
         for (auto& [id, b] : banners_) {
             if (!b.loaded || !b.visible) continue;
-            wanted.push_back({id, DrawnBanner{b.position, b.adaptive, b.background, nullptr},
-                              b.impressionDue});
+            wanted.push_back(
+                {id, DrawnBanner{b.position, b.adaptive, b.background, Language::Arabic, nullptr},
+                 b.impressionDue});
             b.impressionDue = false;
         }
+    }
+    if (!wanted.empty()) {
+        const Language language = owner_.GetLanguage();
+        for (auto& w : wanted)
+            w.look.language = language;
     }
     for (auto it = drawn_.begin(); it != drawn_.end();) {
         bool keep = false;
         for (const auto& w : wanted)
             keep = keep || (w.id == it->first && w.look.position == it->second.position &&
                             w.look.adaptive == it->second.adaptive &&
-                            SameColor(w.look.background, it->second.background));
+                            SameColor(w.look.background, it->second.background) &&
+                            w.look.language == it->second.language);
         it = keep ? std::next(it) : drawn_.erase(it);
     }
     for (auto& w : wanted) {
@@ -382,7 +389,7 @@ void AdMediationSandbox::SyncBanners() {
         const RgbaColor& c = w.look.background;
         w.look.overlay = std::make_unique<BannerOverlay>(
             w.id, Engine::Vector2(adaptive ? -1.f : 320.f, 50.f), AnchorOf(w.look.position),
-            Engine::Color{c.r, c.g, c.b, c.a}, owner_.GetLanguage(), [this, id = w.id] {
+            Engine::Color{c.r, c.g, c.b, c.a}, w.look.language, [this, id = w.id] {
                 Later(0, [this, id] {
                     const AdInfo info = MakeInfo(id, "BANNER", {});
                     Banner.OnAdClickedEvent.Raise(id, info);

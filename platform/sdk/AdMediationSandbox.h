@@ -104,6 +104,7 @@ class AdMediationSandbox : public AdMediation,
         AdViewPosition position;
         std::string adaptive;
         RgbaColor background;
+        Language language;  // drawn again when the player switches
         std::unique_ptr<BannerOverlay> overlay;
     };
 

@@ -98,22 +98,24 @@ void MobileAdsSandbox::Step() {
         for (const auto& w : views_)
             if (auto v = w.lock(); v && v->OnScreen()) onScreen.push_back(v);
     }
+    const Language language = onScreen.empty() ? Language::Arabic : owner_.GetLanguage();
     std::erase_if(drawn_, [&](const Drawn& d) {
         auto v = d.view.lock();
-        return !v || std::find(onScreen.begin(), onScreen.end(), v) == onScreen.end();
+        return !v || d.language != language ||
+               std::find(onScreen.begin(), onScreen.end(), v) == onScreen.end();
     });
     for (const auto& v : onScreen) {
         if (BannerOverlayOf(*v)) continue;
         const AdSize size = v->Size();
         std::weak_ptr<SandboxBannerView> weak = v;
         drawn_.push_back(
-            {v, std::make_unique<BannerOverlay>(
-                    v->AdUnitId(),
-                    Engine::Vector2(static_cast<float>(size.Width), static_cast<float>(size.Height)),
-                    AnchorOf(v->Position()), Engine::Color{0, 0, 0, 1}, owner_.GetLanguage(),
-                    [weak] {
-                        if (auto view = weak.lock()) view->Tap();
-                    })});
+            {v, language,
+             std::make_unique<BannerOverlay>(
+                 v->AdUnitId(),
+                 Engine::Vector2(static_cast<float>(size.Width), static_cast<float>(size.Height)),
+                 AnchorOf(v->Position()), Engine::Color{0, 0, 0, 1}, language, [weak] {
+                     if (auto view = weak.lock()) view->Tap();
+                 })});
     }
 }
 

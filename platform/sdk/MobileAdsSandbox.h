@@ -42,6 +42,7 @@ class MobileAdsSandbox : public MobileAds, public std::enable_shared_from_this<M
   private:
     struct Drawn {
         std::weak_ptr<SandboxBannerView> view;
+        Language language;  // drawn again when the player switches
         std::unique_ptr<BannerOverlay> overlay;
     };
 

@@ -7,6 +7,8 @@
 #include "ads/BannerAdUnit.h"
 #include "ads/MaxAds.h"
 #include "ads/RemoveAdsBttn.h"
+#include "platform/gui/Text.h"
+#include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/SandboxFile.h"
 #include "tests/ads/AdsFixture.h"
 
@@ -337,6 +339,34 @@ TEST_F(Banner, WithoutFollowingItsObjectTheBannerWaitsForShow) {
     display->Show();
     Frames(1);
     EXPECT_TRUE(Drawn());
+}
+
+TEST_F(Banner, BothServicesBannersFollowALanguageSwitch) {
+    Sdk::Language language = Sdk::Language::English;
+    Sdk::Sandbox::Current().SetLanguageSource([&language] { return language; });
+    AdsSettings::SetInstance(MakeSettings({}));
+    MakeDisplay();
+    BannerAdUnit unit;
+    unit.AndroidAdId = "bv";
+    unit.ShowAd();
+    Frames(2);
+    auto caption = [](Engine::GameObject* overlay) {
+        Engine::Transform* label =
+            overlay ? overlay->transform()->Find("Banner/Content/Label") : nullptr;
+        auto* text = label ? label->GetComponent<Engine::UI::Text>() : nullptr;
+        return text ? text->text : std::string("<no banner>");
+    };
+    for (Sdk::Language shown :
+         {Sdk::Language::English, Sdk::Language::Arabic, Sdk::Language::English}) {
+        language = shown;
+        Frames(1);
+        for (Engine::GameObject* overlay :
+             {mediation().BannerOverlayOf("bn"), mobileAds().BannerOverlayOf(*unit.AdBannerView)})
+            EXPECT_EQ(caption(overlay).find(Sdk::OverlayText(shown, "banner")), 0u)
+                << caption(overlay);
+    }
+    unit.Destroy();
+    Sdk::Sandbox::Current().SetLanguageSource(nullptr);
 }
 
 TEST_F(Banner, APlayerWhoOwnsRemoveAdsSeesNoBanner) {

@@ -108,6 +108,31 @@ TEST_F(ObjectPoolerTest, RangesAndIdsChangeNothingWhenOutOfReach) {
     EXPECT_EQ(pool.ActiveCount(), 2);
 }
 
+TEST_F(ObjectPoolerTest, AnObjectAskedForByIdAgainIsCountedOnceAndRangesStayInTheList) {
+    ObjectPooler<Pellet> pool(original, 2, shown, false, true, {}, hidden);
+    const int id = pool.PooledObjects[1]->ObjectUniqueId;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pool.GetObjectById(id), pool.PooledObjects[1].Get());
+    EXPECT_EQ(pool.ActiveCount(), 1) << "one object is out, however often it was asked for";
+    pool.GetObject();
+    EXPECT_EQ(pool.ActiveCount(), 2);
+
+    // An object switched off behind the pool's back is counted again when handed out, so the
+    // count can pass the list; a range still never reaches past its end.
+    pool.PooledObjects[0]->gameObject()->SetActive(false);
+    pool.GetObject();
+    ASSERT_EQ(pool.ActiveCount(), 3);
+    {
+        LogCapture cap;
+        pool.ResetRange(0, 3);
+        EXPECT_EQ(cap.Count("[ObjectPooler]::ResetRange : Index out of range."), 1);
+        EXPECT_EQ(pool.ActiveCount(), 3);
+    }
+    pool.ResetRange(0, 2);
+    EXPECT_EQ(pool.ActiveCount(), 1);
+    EXPECT_TRUE(pool.GetAllActive().empty());
+}
+
 TEST_F(ObjectPoolerTest, WithoutATemplateItReportsAndStaysEmpty) {
     LogCapture cap;
     ObjectPooler<Pellet> pool(static_cast<GameObject*>(nullptr), 3);

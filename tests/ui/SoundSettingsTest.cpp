@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,13 +63,18 @@ TEST_F(SoundSettingsTest, VolumesAreStoredInDecibelsAndReadBackLinear) {
     } cases[] = {{0.5f, -6.0206f, 0.5f},
                  {0.f, -80.f, 0.0001f},
                  {0.00001f, -100.f, 0.00001f},
-                 {2.f, 6.0206f, 2.f}};
+                 {2.f, 6.0206f, 2.f},
+                 // Below zero, or no number at all, is silence like 0, never NaN dB.
+                 {-0.5f, -80.f, 0.0001f},
+                 {-1e-9f, -80.f, 0.0001f},
+                 {std::nanf(""), -80.f, 0.0001f}};
     for (auto c : cases) {
         SoundSettings::SetMusicVolume(c.linear);
         EXPECT_NEAR(PlayerPrefs::GetFloat("Music"), c.dB, 1e-3f) << c.linear;
         EXPECT_NEAR(SoundSettings::MusicVolume(), c.back, c.back * 1e-4f) << c.linear;
     }
-    EXPECT_EQ(cap.Count("SoundSettings was not initialized !!"), 4) << "stored but not applied";
+    EXPECT_EQ(cap.Count("SoundSettings was not initialized !!"), static_cast<int>(std::size(cases)))
+        << "stored but not applied";
 }
 
 TEST_F(SoundSettingsTest, InitializeAppliesFourStoredLevelsAndVoiceWaitsForItsWrite) {

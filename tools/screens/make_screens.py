@@ -130,6 +130,7 @@ def logo(name, y):
 
 
 def language_choice(name, y, flag, key):
+    """A language named in itself, so a player finds their own whatever the screen speaks."""
     return node(name, rect((0.5, 0.5), pos=(0, y), size=(400, 96)), [
         comp("Toggle", targetGraphic=ref(name + "/Back", "Image"),
              graphic=ref(name + "/Chosen", "Image"), group=ref("Choices", "ToggleGroup"),
@@ -159,8 +160,8 @@ def splash_scene():
             comp("ToggleGroup", allowSwitchOff=False),
             comp("LanguageSettingsController", ArabicToggle=ref("ArabicChoice", "Toggle"),
                  EnglishToggle=ref("EnglishChoice", "Toggle"))], [
-            language_choice("ArabicChoice", 56, "Flags-Shiny-64/SA", "arabic"),
-            language_choice("EnglishChoice", -56, "Flags-Shiny-64/GB", "english")]),
+            language_choice("ArabicChoice", 56, "Flags-Shiny-64/SA", "arabic-own-name"),
+            language_choice("EnglishChoice", -56, "Flags-Shiny-64/GB", "english-own-name")]),
         button("ConfirmLanguageBttn", rect((0.5, 0), pos=(0, 64), size=(300, 86)), GREEN, "ok",
                icon_sprite="UI/Checkmark", size=34),
     ])
@@ -481,6 +482,7 @@ def toggle_icon(toggle):
 
 
 def language_button(name, x, flag, key):
+    """A language named in itself, as on the first-run chooser."""
     return node(name, rect((0.5, 0.5), pos=(x, 0), size=(184, 72)), [
         comp("Button", targetGraphic=ref(name + "/LangBack", "Image")),
         mirror("AnchorAndPosition")], [
@@ -509,8 +511,8 @@ def settings_screen():
                   size=28, align="MidlineLeft",
                   extra=[align_for_language(), mirror("MinMaxOffset")]),
         node("LangButtons", rect((0.5, 0), pos=(0, 52), size=(410, 80)), [], [
-            language_button("EnglishBttn", -97, "Flags-Shiny-64/GB", "english"),
-            language_button("ArabicBttn", 97, "Flags-Shiny-64/SA", "arabic")]),
+            language_button("EnglishBttn", -97, "Flags-Shiny-64/GB", "english-own-name"),
+            language_button("ArabicBttn", 97, "Flags-Shiny-64/SA", "arabic-own-name")]),
     ])
     card = panel("SettingsCard", rect((0.5, 0.5), pos=(0, -20), size=(460, 560)), children=rows + [
         languages,

@@ -1,0 +1,167 @@
+// Where the screens meet: a screen asked to open again while it animates, popups over popups,
+// records holding values out of range, and texts in both languages.
+#include <string>
+#include <vector>
+
+#include "localisation/LanguageSelector.h"
+#include "localisation/StringExtension.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/gui/Text.h"
+#include "progress/CharacterSelector.h"
+#include "progress/CharactersScreen.h"
+#include "screens/LevelEndScreen.h"
+#include "screens/RewardPopup.h"
+#include "screens/StoreUI.h"
+#include "tests/screens/FlowFixture.h"
+#include "ui/UIAnimations.h"
+
+namespace FlowTest {
+namespace {
+
+using Kelvo::BackManager;
+
+class Seams : public FlowFixture {
+  protected:
+    void OpenMenu() {
+        ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu").Ok());
+        Settle();
+    }
+    // The models of `selector` that show.
+    static std::vector<int> ShownModels(const CharacterSelector& selector) {
+        std::vector<int> shown;
+        for (size_t i = 0; i < selector.Characters.size(); ++i)
+            if (selector.Characters[i]->ActiveSelf()) shown.push_back(static_cast<int>(i));
+        return shown;
+    }
+    // The text of `child` under the shown object `name`.
+    static std::string TextOf(const std::string& name, const std::string& child) {
+        GameObject* go = GameObject::Find(name);
+        Transform* t = go ? go->transform()->Find(child) : nullptr;
+        auto* text = t ? t->GetComponent<UI::Text>() : nullptr;
+        return text ? text->text : "<no text at " + name + "/" + child + ">";
+    }
+};
+
+TEST_F(Seams, TheStoreAskedToOpenAgainKeepsOneBackHandlerAndBackGoesOnWorking) {
+    struct Case {
+        const char* when;
+        bool closeFirst;  // back pressed, so that the second request meets the close
+        float after;      // seconds after the first request (or the back key)
+    } cases[] = {{"while it opens", false, 0.1f},
+                 {"while it is open", false, 2},
+                 {"while it closes", true, 0.1f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        OpenMenu();
+        StoreUI* store = StoreUI::Instance();
+        ASSERT_NE(store, nullptr);
+        const size_t handlers = BackManager::Count();
+        StoreUI::Show(false);
+        if (c.closeFirst) {
+            Settle();
+            Back();
+            ASSERT_TRUE(store->AnimGroup->IsPlaying());
+        }
+        Run(c.after);
+        StoreUI::Show(true);
+        Settle();
+        EXPECT_TRUE(store->IsOpen());
+        EXPECT_TRUE(store->NotEnoughLabel->ActiveSelf()) << "the newest request's label";
+        EXPECT_EQ(BackManager::Count(), handlers + 1);
+        Back();
+        Settle();
+        EXPECT_FALSE(store->IsOpen());
+        EXPECT_EQ(BackManager::Count(), handlers);
+        // Back navigation still works: a screen opened now closes with the back key.
+        StoreUI::Show(false);
+        Settle();
+        Back();
+        Settle();
+        EXPECT_FALSE(store->IsOpen());
+    }
+}
+
+TEST_F(Seams, ARewardPopupShownAgainAnnouncesTheNewAmountAndCompletesOnce) {
+    struct Case {
+        const char* when;
+        float after;  // seconds after the first Show
+    } cases[] = {{"while it comes in", 0.1f}, {"while it holds", 1.5f}, {"while it goes", 2.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        OpenMenu();
+        RewardPopup* popup = RewardPopup::Instance();
+        ASSERT_NE(popup, nullptr);
+        int first = 0, second = 0;
+        RewardPopup::Show(500, [&] { ++first; });
+        Run(c.after);
+        RewardPopup::Show(1000, [&] { ++second; });
+        Run(1);
+        EXPECT_TRUE(popup->Root->ActiveSelf());
+        EXPECT_EQ(popup->RewardTxt->text, "+1000");
+        Run(8);
+        EXPECT_FALSE(popup->Root->ActiveSelf());
+        EXPECT_EQ(first, 0) << "a later Show replaces the completion";
+        EXPECT_EQ(second, 1);
+    }
+}
+
+TEST_F(Seams, ARecordNamingACharacterOutsideTheSetShowsTheFirstOne) {
+    PlayerDataManager::Data().SelectedCharacterSkin = 9;
+    PlayerDataManager::SaveData();
+    LogCapture log;
+    OpenMenu();
+    Tap("CharactersBttn");
+    Settle();
+    auto selectors = FindObjectsOfType<CharacterSelector>();
+    ASSERT_FALSE(selectors.empty());
+    for (CharacterSelector* selector : selectors)
+        EXPECT_EQ(ShownModels(*selector), std::vector<int>{0}) << selector->gameObject()->GetName();
+    EXPECT_EQ(log.Count("[CharacterSelector] No character 9 among " +
+                        std::to_string(selectors.front()->Characters.size()) +
+                        "; the first one is shown."),
+              static_cast<int>(selectors.size()));
+    // The characters screen shows the first character as the one owned and selected.
+    auto* screen = FindObjectOfType<CharactersScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->currentDisplayed, 0);
+    EXPECT_TRUE(screen->Owned->ActiveSelf());
+    EXPECT_EQ(PlayerDataManager::Data().SelectedCharacterSkin, 0);
+}
+
+TEST_F(Seams, ARecordBelowTheFirstLevelStoresTheLevelItPlayed) {
+    PlayerDataManager::Data().CurrentLevel = -1;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("GameScene").Ok());
+    rt->StepFrames(2);
+    ASSERT_EQ(GameManager::Instance()->LevelIndex(), 0);
+    LevelEndScreen::Instance()->GoNext(false);
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return LevelEndScreen::Instance() == nullptr ||
+                   PlayerDataManager::Data().CurrentLevel != -1;
+        },
+        3));
+    EXPECT_EQ(PlayerDataManager::Data().LevelsPlayed, std::vector<int>{0});
+    EXPECT_EQ(PlayerDataManager::Data().CurrentLevel, 1);
+}
+
+TEST_F(Seams, LanguageChoosersNameEachLanguageInItself) {
+    const std::string arabic = Kelvo::Common::StringExtension::FixRtlLetters("العربية");
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        PlayerPrefs::SetInt("Language", language);
+        ASSERT_TRUE(SceneManager::LoadSceneNow("Splash").Ok());
+        Run(3);  // a first run: the chooser is up
+        EXPECT_EQ(TextOf("ArabicChoice", "Name"), arabic);
+        EXPECT_EQ(TextOf("EnglishChoice", "Name"), "English");
+        OpenMenu();
+        Tap("SettingsBttn");
+        Settle();
+        EXPECT_EQ(TextOf("ArabicBttn", "LangName"), arabic);
+        EXPECT_EQ(TextOf("EnglishBttn", "LangName"), "English");
+    }
+}
+
+}  // namespace
+}  // namespace FlowTest
