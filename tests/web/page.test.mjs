@@ -86,9 +86,9 @@ async function visit(page, log, query, { frames = 0 } = {}) {
 
 // Runs one command in the page (its output comes as console lines) and returns its lines once
 // it has returned and its writes have reached the browser's storage.
-async function command(page, log, args) {
+async function command(page, log, args, query = `?args=${encodeURIComponent(args)}`) {
   log.lines.length = 0;
-  await page.goto(`${address}/?args=${encodeURIComponent(args)}`);
+  await page.goto(`${address}/${query}`);
   await page.waitForFunction(() => Module.tarnfellExitCode !== undefined && !Module.tarnfellSyncing,
     null, { timeout: hung, polling: 100 });
   const code = await page.evaluate(() => Module.tarnfellExitCode);
@@ -127,23 +127,58 @@ test('the page starts with no console error', async () => {
   }
 });
 
-test('phone: a first run, the bot wins level 1, a reload keeps the progress', async (t) => {
+// Whether the prefs database (with its write-ahead log) holds a key: the page's own files,
+// read in the page.
+function hasPrefsKey(page, key) {
+  return page.evaluate((k) => {
+    const needle = new TextEncoder().encode(k);
+    for (const name of ['prefs.sqlite', 'prefs.sqlite-wal']) {
+      let bytes;
+      try { bytes = FS.readFile(`/data/${name}`); } catch { continue; }
+      outer: for (let i = 0; i + needle.length <= bytes.length; i++) {
+        for (let j = 0; j < needle.length; j++) if (bytes[i + j] !== needle[j]) continue outer;
+        return true;
+      }
+    }
+    return false;
+  }, key);
+}
+
+async function framesLater(page, n) {
+  const now = await page.evaluate(() => Module.tarnfellTimes.frames);
+  await page.waitForFunction((target) => Module.tarnfellTimes.frames >= target, now + n,
+    { timeout: hung, polling: 50 });
+}
+
+test('phone: a first run by touch, the bot wins level 1, a reload keeps the progress', async (t) => {
   const { context, page, log } = await openBrowser({ phone: true });
   try {
-    await t.test('the canvas fills the phone screen at its pixel ratio', async () => {
-      await visit(page, log, '?args=play', { frames: 30 });
+    await t.test('the first run asks for the language and takes it by touch', async () => {
+      const times = await visit(page, log, '', { frames: 2 });
       const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-      assert.deepEqual(size, [1170, 2532]);
+      assert.deepEqual(size, [1170, 2532], 'the canvas is the phone screen in device pixels');
+      console.log(`phone start: main() at ${times.mainStarted.toFixed(0)} ms, first frame at ${times.firstFrame.toFixed(0)} ms`);
+      // The chooser comes after the splash's opening; English, then the confirm button (in CSS
+      // pixels of the 390x844 screen). Tapped again until the choice is stored.
+      let stored = false;
+      for (let attempt = 0; attempt < 20 && !stored; attempt++) {
+        await framesLater(page, 30);
+        await page.touchscreen.tap(195, 550);
+        await framesLater(page, 5);
+        await page.touchscreen.tap(195, 635);
+        await framesLater(page, 10);
+        stored = await hasPrefsKey(page, 'Language');
+      }
+      assert.ok(stored, 'the language was not confirmed by touch');
+      await page.screenshot({ path: path.join(shotsDir, 'first-run.png') });
+      assert.deepEqual(log.errors, []);
+      const language = await command(page, log, 'prefs get Language');
+      assert.ok(language.some((l) => /^1$/.test(l.trim())), `English was tapped:\n${language.join('\n')}`);
     });
 
-    let before;
-    await t.test('the record starts at level 1', async () => {
-      const lines = await command(page, log, 'prefs get CurrentLevel');
-      before = lines.join('\n');
-    });
-
-    await t.test('the bot confirms the language and wins level 1', async () => {
-      const lines = await command(page, log, 'campaign --levels 1');
+    await t.test('the bot wins level 1 and the record advances', async () => {
+      // ?bot: the aiming bot plays the player's own game (campaign --levels 1).
+      const lines = await command(page, log, 'the bot', '?bot');
       const level = lines.find((l) => /^level 1: /.test(l));
       assert.ok(level, lines.join('\n'));
       assert.match(level, /CurrentLevel 2$/);
@@ -151,16 +186,15 @@ test('phone: a first run, the bot wins level 1, a reload keeps the progress', as
 
     await t.test('a reload keeps CurrentLevel and the language', async () => {
       const level = await command(page, log, 'prefs get CurrentLevel');
-      assert.notEqual(level.join('\n'), before);
-      assert.ok(level.some((l) => /\b2\b/.test(l)), level.join('\n'));
+      assert.ok(level.some((l) => /^2$/.test(l.trim())), level.join('\n'));
       const language = await command(page, log, 'prefs get Language');
-      assert.ok(language.some((l) => /\b[01]\b/.test(l)), language.join('\n'));
+      assert.ok(language.some((l) => /^1$/.test(l.trim())), language.join('\n'));
     });
 
     for (const [name, value] of [['ar', 0], ['en', 1]]) {
       await t.test(`the menu in ${name}`, async () => {
         await command(page, log, `prefs set Language int ${value}`);
-        await visit(page, log, '?args=play --scene MainMenu', { frames: 90 });
+        await visit(page, log, '?args=play --scene MainMenu', { frames: 120 });
         await page.screenshot({ path: path.join(shotsDir, `menu-${name}.png`) });
         assert.deepEqual(log.errors, []);
       });
