@@ -15,14 +15,19 @@ const types = {
 export function servePage(dir, port = 0) {
   const root = path.resolve(dir);
   const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://127.0.0.1');
-    let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
+    let file;
+    try {
+      file = path.normalize(path.join(root, decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname)));
+    } catch {
+      res.writeHead(400).end();
+      return;
+    }
     // Nothing outside the folder, however the path is spelt.
     if (file !== root && !file.startsWith(root + path.sep)) {
       res.writeHead(403).end();
       return;
     }
-    if (file === root || url.pathname.endsWith('/')) file = path.join(file, 'index.html');
+    if (file === root) file = path.join(file, 'index.html');
     fs.stat(file, (err, st) => {
       if (err || !st.isFile()) {
         res.writeHead(404).end();
