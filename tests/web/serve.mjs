@@ -27,7 +27,7 @@ export function servePage(dir, port = 0) {
       res.writeHead(403).end();
       return;
     }
-    if (file === root) file = path.join(file, 'index.html');
+    if (file === root || file === root + path.sep) file = path.join(root, 'index.html');
     fs.stat(file, (err, st) => {
       if (err || !st.isFile()) {
         res.writeHead(404).end();
