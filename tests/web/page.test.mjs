@@ -78,10 +78,16 @@ async function openBrowser({ phone }) {
 async function visit(page, log, query, { frames = 0 } = {}) {
   log.lines.length = 0;
   await page.goto(`${address}/${query}`);
-  if (frames)
-    await page.waitForFunction((n) => Module.tarnfellTimes.frames >= n, frames,
-      { timeout: hung, polling: 50 });
+  if (frames) await untilFrame(page, frames);
   return page.evaluate(() => ({ ...Module.tarnfellTimes }));
+}
+
+// Waits until the page has drawn `frame` frames in all; fails at once when the program stops.
+async function untilFrame(page, frame) {
+  await page.waitForFunction((n) => Module.tarnfellAborted || Module.tarnfellTimes.frames >= n,
+    frame, { timeout: hung, polling: 50 });
+  const aborted = await page.evaluate(() => Module.tarnfellAborted);
+  assert.equal(aborted, undefined, `the program stopped: ${aborted}`);
 }
 
 // Runs one command in the page (its output comes as console lines) and returns its lines once
@@ -89,9 +95,11 @@ async function visit(page, log, query, { frames = 0 } = {}) {
 async function command(page, log, args, query = `?args=${encodeURIComponent(args)}`) {
   log.lines.length = 0;
   await page.goto(`${address}/${query}`);
-  await page.waitForFunction(() => Module.tarnfellExitCode !== undefined && !Module.tarnfellSyncing,
-    null, { timeout: hung, polling: 100 });
-  const code = await page.evaluate(() => Module.tarnfellExitCode);
+  await page.waitForFunction(() => Module.tarnfellAborted ||
+    (Module.tarnfellExitCode !== undefined && !Module.tarnfellSyncing), null,
+    { timeout: hung, polling: 100 });
+  const [code, aborted] = await page.evaluate(() => [Module.tarnfellExitCode, Module.tarnfellAborted]);
+  assert.equal(aborted, undefined, `"${args}" stopped: ${aborted}\n${log.lines.join('\n')}`);
   assert.equal(code, 0, `"${args}" exited ${code}:\n${log.lines.join('\n')}`);
   return [...log.lines];
 }
@@ -145,9 +153,7 @@ function hasPrefsKey(page, key) {
 }
 
 async function framesLater(page, n) {
-  const now = await page.evaluate(() => Module.tarnfellTimes.frames);
-  await page.waitForFunction((target) => Module.tarnfellTimes.frames >= target, now + n,
-    { timeout: hung, polling: 50 });
+  await untilFrame(page, n + (await page.evaluate(() => Module.tarnfellTimes.frames)));
 }
 
 test('phone: a first run by touch, the bot wins level 1, a reload keeps the progress', async (t) => {
