@@ -94,7 +94,7 @@ bool AdsHelper::ShowInterstitial(InterstitialAdUnit* adUnit, bool showEveryNTime
 }
 
 bool AdsHelper::ShowInterstitial(const std::string& id, bool, const std::string&) {
-    if (AdsManager::RemoveAds) return true;
+    if (AdsManager::RemoveAdsOwned()) return true;
     InterstitialAdUnit* unit = AdsManager::GetInterstitial(id);
     if (!unit) return false;
     return ShowInterstitial(unit, false, "none");

@@ -6,6 +6,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/sdk/AdMediation.h"
 #include "platform/sdk/MobileAds.h"
+#include "platform/sdk/Purchasing.h"
 
 namespace Kelvo::Ads {
 
@@ -84,7 +85,10 @@ void AdsManager::Init() {
 }
 
 bool AdsManager::RemoveAdsOwned() {
-    return RemoveAds || RemoveAdsBttn::RemoveAds();
+    if (RemoveAds) return true;
+    for (const auto& id : Sdk::Purchasing::Owned())
+        if (RemoveAdsBttn::IsRemoveAdsProduct(id)) return true;
+    return RemoveAdsBttn::RemoveAds();
 }
 
 // ---- registry ----

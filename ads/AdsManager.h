@@ -17,8 +17,10 @@ class AdsManager : public Generics::Singleton<AdsManager> {
 
     // Set by the purchases once remove-ads is owned. Main thread only.
     static inline bool RemoveAds = false;
-    // The player owns remove-ads: the switch, or the stored state before the purchase listener
-    // has copied it into the switch.
+    // The player owns remove-ads: the switch, the stored grant ("score_a"), or the store's own
+    // record of the purchase (charged, and the game stopped before it granted it). Every
+    // advertisement the player did not ask for asks this, never the switch alone, which is only
+    // set once a purchase listener has run.
     static bool RemoveAdsOwned();
     static std::shared_ptr<AdsSettings> Settings() { return AdsSettings::Instance(); }
 

@@ -2,7 +2,6 @@
 
 #include "ads/AdUnitBase.h"
 #include "ads/AdsManager.h"
-#include "ads/RemoveAdsBttn.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Runtime.h"
 
@@ -22,12 +21,12 @@ const std::string& AppOpenAdManager::UnitId() const {
 }
 
 bool AppOpenAdManager::IsAdAvailable() const {
-    if (AdsManager::RemoveAds || !CanShowAds) return false;
+    if (AdsManager::RemoveAdsOwned() || !CanShowAds) return false;
     return Sdk::AdMediation::Current()->IsAppOpenAdReady(UnitId());
 }
 
 void AppOpenAdManager::LoadAd() {
-    if (RemoveAdsBttn::RemoveAds()) return;
+    if (AdsManager::RemoveAdsOwned()) return;
     Debug::Log("App-Open : LoadAd()");
     auto sdk = Sdk::AdMediation::Current();
     sdk->LoadAppOpenAd(UnitId());
@@ -40,7 +39,7 @@ void AppOpenAdManager::LoadAd() {
 }
 
 void AppOpenAdManager::ShowAdIfAvailable() {
-    if (!CanShowAds || ForceNotToShowAds || RemoveAdsBttn::RemoveAds()) return;
+    if (!CanShowAds || ForceNotToShowAds || AdsManager::RemoveAdsOwned()) return;
     Debug::Log("App-Open : ShowAdIfAvailable()");
     if (IsAdAvailable() && !isShowingAd) {
         isShowingAd = true;

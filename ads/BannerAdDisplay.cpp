@@ -30,7 +30,7 @@ void BannerAdDisplay::OnEnable() {
 
 void BannerAdDisplay::Update() {
     // Remove-ads bought while the banner is up takes it down at once.
-    if (shown_ && AdsManager::RemoveAds) Hide();
+    if (shown_ && AdsManager::RemoveAdsOwned()) Hide();
 }
 
 void BannerAdDisplay::OnDisable() {

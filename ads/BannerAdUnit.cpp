@@ -18,7 +18,7 @@ Sdk::AdSize BannerAdUnit::GetBannerAdSize() const {
 
 void BannerAdUnit::LoadAd() {
     if (AdBannerView) AdBannerView->Destroy();
-    if (AdsManager::RemoveAds) return;
+    if (AdsManager::RemoveAdsOwned()) return;
     AdBannerView = Sdk::MobileAds::Current()->CreateBannerView(
         AndroidAdId, GetBannerAdSize(), static_cast<Sdk::AdPosition>(AdUnitPosition));
     AdBannerView->OnAdLoaded += [this](const void* s, const Sdk::EventArgs& a) {
@@ -38,7 +38,7 @@ void BannerAdUnit::LoadAd() {
 }
 
 bool BannerAdUnit::ShowAd() {
-    if (AdsManager::RemoveAds) return true;
+    if (AdsManager::RemoveAdsOwned()) return true;
     if (!IsLoaded()) LoadAd();
     if (AdBannerView) AdBannerView->Show();
     return AdBannerView != nullptr;

@@ -8,12 +8,14 @@
 #include "ads/RemoveAdsBttn.h"
 #include "localisation/Translation.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/gui/Selectable.h"
 #include "platform/sdk/AdMediation.h"
 #include "platform/sdk/PurchaseComponents.h"
 #include "progress/PlayerDataManager.h"
 #include "screens/NotifyUI.h"
+#include "screens/StoreUI.h"
 #include "services/AnalyticsMan.h"
 
 namespace {
@@ -57,6 +59,20 @@ void OwnRemoveAds() {
     AdsManager::RemoveAds = true;
 }
 
+// Adds the premium skin to the record once; answers whether it was added now.
+bool OwnPremiumSkin() {
+    auto& owned = PlayerDataManager::Data().OwnedCharacterSkins;
+    if (std::find(owned.begin(), owned.end(), kPremiumSkin) != owned.end()) return false;
+    owned.push_back(kPremiumSkin);
+    PlayerDataManager::SaveData();
+    return true;
+}
+
+// Whether this runtime has restored the purchases.
+struct Restored {
+    bool done = false;
+};
+
 }  // namespace
 
 // ---- RemoveAdsBttn (its stored state is in RemoveAdsBttn.cpp) ----
@@ -91,15 +107,14 @@ void RemoveAdsBttn::OnClick() {
 }
 
 void RemoveAdsBttn::OnPurchaseComplete(const Sdk::Product& product) {
-    if (!Contains(Lower(product.id), "removeads")) return;
+    if (!IsRemoveAdsProduct(product.id)) return;
     OwnRemoveAds();
     if (button) button->SetInteractable(false);
     if (DestroyIfPurchased) Engine::Object::Destroy(gameObject());
 }
 
 void RemoveAdsBttn::OnPurchaseFailed(const Sdk::Product& product, PurchaseFailureReason reason) {
-    if (reason == PurchaseFailureReason::DuplicateTransaction &&
-        Contains(Lower(product.id), "removeads")) {
+    if (reason == PurchaseFailureReason::DuplicateTransaction && IsRemoveAdsProduct(product.id)) {
         Engine::Debug::Log(FailureLine("RemoveAdsBttn", product, reason));
         OwnRemoveAds();
         if (button) button->SetInteractable(false);
@@ -117,6 +132,7 @@ namespace Kelvo::Ads {
 // ---- IAPPurchaseListener ----
 
 void IAPPurchaseListener::Awake() {
+    RestorePurchases();
     AdsManager::RemoveAds = RemoveAdsBttn::RemoveAds();
     listener = Needed<Sdk::PurchaseListener>(this, "IAPPurchaseListener", "purchase listener");
     if (!listener) return;
@@ -152,19 +168,14 @@ void IAPPurchaseListener::OnPurchaseFailed(const Sdk::Product& product,
 }
 
 void IAPPurchaseListener::ProcessProduct(const std::string& productId) {
-    if (Contains(productId, "removeads")) {
+    if (RemoveAdsBttn::IsRemoveAdsProduct(productId)) {
         OwnRemoveAds();
         Engine::Debug::Log("Remove Ads");
         AnalyticsMan::LogEvent("remove_ads_restore");
         return;
     }
-    if (Contains(productId, "tarnfellpremiumskin01")) {
-        auto& owned = PlayerDataManager::Data().OwnedCharacterSkins;
-        if (std::find(owned.begin(), owned.end(), kPremiumSkin) != owned.end()) return;
-        owned.push_back(kPremiumSkin);
-        PlayerDataManager::SaveData();
+    if (Contains(productId, "tarnfellpremiumskin01") && OwnPremiumSkin())
         AnalyticsMan::LogEvent("premium_skin_restore", "value", 1);
-    }
     // Other products (the store's cash packs) are granted by the screens that sell them.
 }
 
@@ -177,6 +188,28 @@ void TestSuiteBttn::Awake() {
 
 void TestSuiteBttn::OnClick() {
     Sdk::AdMediation::Current()->ShowMediationDebugger();
+}
+
+// ---- the restore at start ----
+
+void RestorePurchases() {
+    bool& done = Engine::Runtime::Current().Facility<Restored>().done;
+    if (done) return;
+    done = true;
+    // Remove-ads is reported when the service's own restore reaches a purchase listener; the
+    // skin is reported by whichever grants it first.
+    for (const std::string& id : Sdk::Purchasing::Owned()) {
+        if (RemoveAdsBttn::IsRemoveAdsProduct(id)) {
+            if (!RemoveAdsBttn::RemoveAds()) RemoveAdsBttn::SetRemoveAds(true);
+            AdsManager::RemoveAds = true;
+        } else if (Contains(Lower(id), "tarnfellpremiumskin01") && OwnPremiumSkin()) {
+            AnalyticsMan::LogEvent("premium_skin_restore", "value", 1);
+        }
+    }
+    for (const Sdk::Product& product : Sdk::Purchasing::PendingPurchases())
+        if (StoreUI::CreditPurchase(product))
+            Engine::Debug::Log("[Purchases] " + product.id +
+                               ", bought before the game stopped, is credited now.");
 }
 
 void RegisterPurchasesTypes() {

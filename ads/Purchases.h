@@ -40,6 +40,12 @@ class TestSuiteBttn : public Engine::Behaviour {
     static void OnClick();
 };
 
+// Grants what the store holds for the player, once per runtime: every owned non-consumable, and
+// every consumable bought but not yet credited (the game stopped before it heard the result).
+// Wherever the game starts (the splash, the game scene, the menu's listener, the commands), this
+// runs before anything asks whether an advertisement may show.
+void RestorePurchases();
+
 // Makes the purchase components loadable by name from scenes and templates.
 void RegisterPurchasesTypes();
 

@@ -1,13 +1,14 @@
 #pragma once
 // The remove-ads purchase button. Its stored state, preference "score_a" (1 when the player owns
-// remove-ads; any other value or none means not owned), is what the app-open advertisements and
-// the banner consult, whether or not the purchase listener has copied it into
-// AdsManager::RemoveAds yet.
+// remove-ads; any other value or none means not owned), is read by every advertisement the
+// player did not ask for (AdsManager::RemoveAdsOwned), whether or not the purchase listener has
+// copied it into AdsManager::RemoveAds yet.
 //
 // The stored state belongs to the ads library. The component, which keeps the button in step
 // with a purchase and shows the screens' toast when one fails, is built in the purchases library
 // above the screens (ads/Purchases.cpp).
 #include <cstdint>
+#include <string_view>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -26,6 +27,8 @@ class RemoveAdsBttn : public Engine::Behaviour {
 
     static bool RemoveAds();
     static void SetRemoveAds(bool owned);
+    // Whether a product id names remove-ads: it holds "removeads" in any mix of cases.
+    static bool IsRemoveAdsProduct(std::string_view productId);
 
     // Remove the button's object once remove-ads is owned.
     bool DestroyIfPurchased = false;

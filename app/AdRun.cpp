@@ -88,7 +88,7 @@ bool AdRun::Request(const std::string& format, const std::string& id,
         }
         asked = id.empty() ? AdsHelper::ShowInterstitialByOrder(false, placement)
                            : AdsHelper::ShowInterstitial(id, false, placement);
-        if (asked && !id.empty() && AdsManager::RemoveAds) {
+        if (asked && !id.empty() && AdsManager::RemoveAdsOwned()) {
             reason = "the player owns remove-ads (reported as shown)";
             return false;
         }

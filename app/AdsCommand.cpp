@@ -6,6 +6,7 @@
 
 #include "ads/AdsManager.h"
 #include "ads/AppOpenAdManager.h"
+#include "ads/Purchases.h"
 #include "app/AdRun.h"
 #include "app/Commands.h"
 #include "app/Frame.h"
@@ -130,6 +131,7 @@ class Ads final : public Command {
         if (!OpenStore()) return kFailed;
         Engine::Runtime rt;
         InstallFrameFacilities(rt, nullptr);  // headless: the behaviour ends each show
+        Kelvo::Ads::RestorePurchases();
         Journal journal;
         if (show_->parsed()) {
             const Sdk::UnitBehaviour b = Sdk::Sandbox::Current().Ads().For(id_);

@@ -7,10 +7,10 @@
 #include "app/Commands.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
-#include "platform/gui/Selectable.h"
 #include "platform/sdk/PurchaseComponents.h"
 #include "platform/sdk/Purchasing.h"
 #include "progress/PlayerDataManager.h"
+#include "screens/StoreUI.h"
 
 namespace App {
 
@@ -19,16 +19,21 @@ namespace {
 using Sdk::Purchasing;
 
 constexpr float kFrame = 1.f / 60.f;
+// Longer than the headless dialog stays up before the behaviour answers it.
+constexpr int kAnswerFrames = 5 * 60;
 
 constexpr const char* kHelp =
     "usage: tarnfell store list | buy PRODUCT\n\n"
     "  list   every product of the catalogue (tab separated: id, type, price, owned or -,\n"
     "         title)\n"
-    "  buy    buys PRODUCT through the store's purchase dialog, confirming it, and grants it\n"
-    "         as the game does (remove-ads, the premium character); exits 1 when the\n"
-    "         purchase fails, with the reason (an owned product: DuplicateTransaction)\n\n"
-    "A cash pack is credited by the game's store screen; bought here it is only recorded.\n"
-    "Failures can be set per product in sdk-sandbox.json in the data directory:\n"
+    "  buy    buys PRODUCT through the store's purchase dialog and grants it as the game does\n"
+    "         (remove-ads, the premium character, the cash pack's 1000 cash as the store\n"
+    "         screen credits it); exits 1 when the purchase fails, with the reason (an owned\n"
+    "         product: DuplicateTransaction; a cancelled dialog: UserCancelled)\n\n"
+    "Both first grant what was bought before, as every start of the game does. The dialog is\n"
+    "answered as sdk-sandbox.json in the data directory says (confirm by default), after a\n"
+    "second, and can fail per product:\n"
+    "  {\"purchases\": {\"answer\": \"cancel\"}}\n"
     "  {\"purchases\": {\"products\": {\"removeads\": {\"failure\": \"PaymentDeclined\"}}}}\n";
 
 class Store final : public Command {
@@ -45,6 +50,7 @@ class Store final : public Command {
     int Run() override {
         if (!OpenStore()) return kFailed;
         Engine::Runtime rt;
+        Kelvo::Ads::RestorePurchases();
         if (list_->parsed()) return List();
         return Buy(rt);
     }
@@ -61,34 +67,37 @@ class Store final : public Command {
     }
 
     int Buy(Engine::Runtime& rt) {
-        // The game's listener, so that what is bought is granted as in the game.
+        // The game's listener grants what is bought for good; a consumable is credited as the
+        // store screen credits it.
         auto* go = Engine::GameObject::Create("[Purchases]");
         auto* listener = go->AddComponent<Sdk::PurchaseListener>();
         go->AddComponent<Kelvo::Ads::IAPPurchaseListener>();
         // The first frame tells what the service restored; the purchase's answer comes after.
         rt.Step(kFrame);
         std::optional<std::string> failure;  // empty: bought
+        bool credited = false;
         listener->onPurchaseComplete.Add([&](const Sdk::Product& p) {
-            if (p.id == product_ && !failure) failure = "";
+            if (p.id != product_ || failure) return;
+            failure = "";
+            if (p.type == Sdk::ProductType::Consumable) credited = StoreUI::CreditPurchase(p);
         });
         listener->onPurchaseFailed.Add([&](const Sdk::Product& p, Sdk::PurchaseFailureReason r) {
             if (p.id == product_ && !failure) failure = Sdk::ToString(r);
         });
         Purchasing::InitiatePurchase(product_);
-        rt.Step(kFrame);
-        if (auto dialog = Purchasing::Dialog()) {
-            // The dialog's own confirming button: buy, or OK for a product owned already.
-            auto* confirm = Engine::GameObject::Find(dialog->alreadyOwned ? "OkBttn" : "BuyBttn");
-            auto* button = confirm ? confirm->GetComponent<Engine::UI::Button>() : nullptr;
-            if (!button) return Fail("the purchase dialog has no button to confirm with");
-            button->Press();
-        }
-        for (int frame = 0; frame < 10 && !failure; ++frame)
+        for (int frame = 0; frame < kAnswerFrames && !failure; ++frame)
             rt.Step(kFrame);
-        if (!failure) return Fail("the store did not answer");
+        if (!failure)
+            return Fail(product_ +
+                        ": the store's dialog was not answered (sdk-sandbox.json leaves it to "
+                        "the player with \"answer\": \"wait\"); nothing was bought");
         if (!failure->empty()) return Fail(product_ + ": the purchase failed (" + *failure + ")");
         if (!PlayerDataManager::SaveProblem().empty()) return kFailed;
-        std::printf("bought %s\n", product_.c_str());
+        if (credited)
+            std::printf("bought %s: +%d cash, %d in all\n", product_.c_str(),
+                        StoreUI::kCashPackAmount, PlayerDataManager::Data().Cash);
+        else
+            std::printf("bought %s\n", product_.c_str());
         return kOk;
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/Purchases.h"
 #include "gameplay/GameEvents.h"
 #include "gameplay/GameplayUI.h"
 #include "gameplay/PlayerController.h"
@@ -131,6 +132,8 @@ void GameManager::CreateLevel() {
 
 void GameManager::Awake() {
     Instancer<GameManager>::Awake();
+    // A game started on this scene grants what the player bought before any advertisement.
+    Kelvo::Ads::RestorePurchases();
     CreateLevel();
 }
 

@@ -24,17 +24,6 @@ Result<PlayerDataManager::PlayerData> ReadStored() {
     return Engine::JsonUtility::FromJson<PlayerDataManager::PlayerData>(text.Value());
 }
 
-// Copies the stored row, exactly, to the first backup key that is free or already holds it.
-Result<std::string> KeepAside() {
-    for (int n = 1;; ++n) {
-        std::string key = PlayerDataManager::UnreadableKey;
-        if (n > 1) key += "-" + std::to_string(n);
-        auto kept = PlayerPrefs::TryCopyKey(PlayerDataManager::StorageKey, key);
-        if (!kept) return Failure{kept.Error()};
-        if (kept.Value()) return key;
-    }
-}
-
 }  // namespace
 
 PlayerDataManager::PlayerData& PlayerDataManager::Data() {
@@ -77,7 +66,7 @@ void PlayerDataManager::LoadData() {
     }
     // An unreadable record must not make every start fail, nor be lost: its row is kept, as
     // stored, under its own key before a new record takes its place.
-    auto kept = KeepAside();
+    auto kept = PlayerPrefs::TryKeepAside(StorageKey, UnreadableKey);
     if (!kept) {
         KeepInMemoryOnly("the stored player record cannot be read (" + record.Error() +
                          ") and cannot be kept aside (" + kept.Error() + ")");
@@ -90,11 +79,12 @@ void PlayerDataManager::LoadData() {
     SaveData();
 }
 
-void PlayerDataManager::SaveData() {
+bool PlayerDataManager::SaveData() {
     if (!_data) {
         Debug::LogError("PlayerDataManager::SaveData : User data is null");
-        return;
+        return false;
     }
+    bool saved = false;
     if (!_saveProblem.empty()) {
         Debug::LogError("PlayerDataManager::SaveData : the record is not saved: " + _saveProblem);
     } else if (auto cipher = Kelvo::Encryption::Encrypt(Engine::JsonUtility::ToJson(*_data));
@@ -102,8 +92,11 @@ void PlayerDataManager::SaveData() {
         Debug::LogError("PlayerDataManager::SaveData : " + cipher.Error());
     } else if (auto stored = PlayerPrefs::TrySetString(StorageKey, cipher.Value()); !stored) {
         Debug::LogError("PlayerDataManager::SaveData : " + stored.Error());
+    } else {
+        saved = true;
     }
     if (!OnDataChange.Empty()) OnDataChange.Invoke();
+    return saved;
 }
 
 const std::string& PlayerDataManager::SaveProblem() {

@@ -34,7 +34,8 @@ class PlayerDataManager {
     static void LoadData();
     // Stores the record and invokes OnDataChange; while saving is impossible (see SaveProblem)
     // it logs that the record is not saved and still announces the change made in memory.
-    static void SaveData();
+    // Answers whether the record was stored.
+    static bool SaveData();
     // Why the record of this run lives in memory only, or empty when saves are stored.
     static const std::string& SaveProblem();
     // Drops the record in memory; the next access loads it again (tools and tests).

@@ -2,6 +2,7 @@
 
 #include "ads/AdsTypes.h"
 #include "ads/AppOpenAdManager.h"
+#include "ads/Purchases.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
@@ -45,6 +46,8 @@ void SplashScreen::Start() {
 }
 
 Routine SplashScreen::StartCo() {
+    // What the player bought is granted before any advertisement is asked for.
+    Kelvo::Ads::RestorePurchases();
     // The first scene brings the ad services in (unless a scene before carried them).
     Kelvo::Ads::StartAdServices();
     // No app-open advertisement on the very first run, nor on the next return to the app.

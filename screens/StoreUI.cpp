@@ -8,6 +8,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/gui/Selectable.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdk/Purchasing.h"
 #include "platform/sdk/PurchaseComponents.h"
 #include "ads/AdsHelper.h"
 #include "ads/AppOpenAdManager.h"
@@ -85,14 +87,26 @@ void StoreUI::Awake() {
     }
 }
 
-void StoreUI::OnPurchaseComplete(const Sdk::Product& product) {
+bool StoreUI::CreditPurchase(const Sdk::Product& product) {
     std::string id = product.id;
     std::transform(id.begin(), id.end(), id.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    if (id.find("cash") == std::string::npos) return;
-    PlayerDataManager::Data().Cash += kCashPackAmount;
-    PlayerDataManager::SaveData();
-    RewardPopup::Show(kCashPackAmount);
+    if (id.find("cash") == std::string::npos) return false;
+    // The cash and the end of the pending purchase reach the disk together, or neither does and
+    // the purchase is credited at the next start: never twice, never lost.
+    auto together = PlayerPrefs::TryWriteTogether([&] {
+        PlayerDataManager::Data().Cash += kCashPackAmount;
+        if (PlayerDataManager::SaveData()) Sdk::Purchasing::ConfirmPendingPurchase(product);
+    });
+    if (together) return true;
+    Debug::LogError("[StoreUI] " + product.id + " is not credited now (" + together.Error() +
+                    "); it is credited at the next start.");
+    PlayerDataManager::Data().Cash -= kCashPackAmount;  // as it is stored
+    return false;
+}
+
+void StoreUI::OnPurchaseComplete(const Sdk::Product& product) {
+    if (CreditPurchase(product)) RewardPopup::Show(kCashPackAmount);
 }
 
 bool StoreUI::IsOpen() const {

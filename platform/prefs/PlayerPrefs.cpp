@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -44,7 +45,10 @@ struct Connection {
 };
 
 struct Store {
-    std::mutex mutex;
+    // Recursive: the writes of TryWriteTogether take it again on the thread that holds it.
+    std::recursive_mutex mutex;
+    bool together = false;        // a TryWriteTogether transaction is open
+    bool togetherFailed = false;  // and one of its writes failed
     fs::path path;        // given to Open; empty means the default location
     bool tried = false;   // an open was attempted since start or the last Close
     std::string failure;  // why the last open failed
@@ -275,7 +279,7 @@ class Session {
 
   private:
     Store& store_;
-    std::unique_lock<std::mutex> lock_;
+    std::unique_lock<std::recursive_mutex> lock_;
     std::vector<std::string> errors_;
 };
 
@@ -354,9 +358,17 @@ Result<void> Write(const std::string& action, Stmt Connection::*which, Bind bind
     Connection* c = session.Use(&reason, false);
     if (!c) return Failure{"Could not " + action + ": " + reason};
     Bound stmt(c->*which);
-    if (!bind(stmt.get())) return Failure{"Could not " + action + ": the value is too large"};
+    // A failed write inside TryWriteTogether undoes the others.
+    bool& failed = session.store().togetherFailed;
+    if (!bind(stmt.get())) {
+        failed = true;
+        return Failure{"Could not " + action + ": the value is too large"};
+    }
     int rc = sqlite3_step(stmt.get());
-    if (rc != SQLITE_DONE) return Failure{"Could not " + action + ": " + Reason(c->db.get(), rc)};
+    if (rc != SQLITE_DONE) {
+        failed = true;
+        return Failure{"Could not " + action + ": " + Reason(c->db.get(), rc)};
+    }
     if (changed) *changed = sqlite3_changes(c->db.get());
     return {};
 }
@@ -468,6 +480,44 @@ Result<bool> PlayerPrefs::TryCopyKey(std::string_view from, std::string_view to)
     if (!written) return Failure{written.Error()};
     if (copied != 1) return Failure{absent};
     return true;
+}
+
+Result<void> PlayerPrefs::TryWriteTogether(const std::function<void()>& writes) {
+    Session session;
+    Store& store = session.store();
+    if (store.together) {
+        writes();  // part of the transaction already open
+        return {};
+    }
+    std::string reason;
+    Connection* c = session.Use(&reason, false);
+    if (!c) return Failure{"Could not write together: " + reason};
+    sqlite3* db = c->db.get();
+    if (int rc = Run(db, "BEGIN IMMEDIATE"); rc != SQLITE_OK)
+        return Failure{"Could not write together: " + Reason(db, rc)};
+    store.together = true;
+    store.togetherFailed = false;
+    writes();
+    store.together = false;
+    if (!store.togetherFailed) {
+        if (int rc = Run(db, "COMMIT"); rc != SQLITE_OK) {
+            Run(db, "ROLLBACK");
+            return Failure{"Could not write together: " + Reason(db, rc)};
+        }
+        return {};
+    }
+    Run(db, "ROLLBACK");
+    return Failure{"Could not write together: one of the writes failed, so none is kept"};
+}
+
+Result<std::string> PlayerPrefs::TryKeepAside(std::string_view key, std::string_view aside) {
+    for (int n = 1;; ++n) {
+        std::string to(aside);
+        if (n > 1) to += "-" + std::to_string(n);
+        auto kept = TryCopyKey(key, to);
+        if (!kept) return Failure{kept.Error()};
+        if (kept.Value()) return to;
+    }
 }
 
 void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {

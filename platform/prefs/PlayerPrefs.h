@@ -6,6 +6,7 @@
 // setters report an error and store nothing.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,6 +76,14 @@ class PlayerPrefs {
     // row: true once copied (or when it already did), false when `to` holds something else,
     // which is left as it is. Fails when `from` is absent or the copy cannot be written.
     static Result<bool> TryCopyKey(std::string_view from, std::string_view to);
+    // Copies the row of `key`, exactly, to the first of `aside`, `aside-2`, `aside-3`, ... that is
+    // free or already holds that row, so that no value kept aside before is overwritten; answers
+    // the key it is kept under.
+    static Result<std::string> TryKeepAside(std::string_view key, std::string_view aside);
+    // Runs `writes` (this store's setters, called on this thread) as one transaction: when it
+    // returns all their values are on disk, or none is when one of them failed (or the process
+    // died on the way). Other threads' operations wait until it ends.
+    static Result<void> TryWriteTogether(const std::function<void()>& writes);
     static Result<void> TryDeleteAll();
 };
 

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <variant>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/TypeRegistry.h"
@@ -32,6 +33,14 @@ struct Result {
     std::optional<PurchaseFailureReason> failure;  // none: bought
 };
 
+// A list of product ids kept in the preferences store as a JSON array.
+struct StoredIds {
+    const char* key;
+    std::vector<std::string> ids;
+    // False when what was stored could not be read nor kept aside: it is not written over.
+    bool writable = true;
+};
+
 struct Service final : Engine::FrameFacility {
     explicit Service(Engine::Runtime& r) : rt(r) {}
     void AfterInput() override;
@@ -40,7 +49,8 @@ struct Service final : Engine::FrameFacility {
     std::unique_ptr<PurchaseDialogOverlay> overlay;  // up while the app is paused behind it
     bool started = false;
     std::vector<Product> catalogue;
-    std::vector<std::string> owned;  // non-consumables, in the order they were bought
+    StoredIds owned{Purchasing::kOwnedKey, {}, true};  // non-consumables, in buying order
+    StoredIds pending{Purchasing::kPendingKey, {}, true};  // consumables not yet confirmed
     std::optional<PurchaseDialogContent> dialog;
     double dialogOpened = -1;  // engine time the dialog went up; -1 until the step sees it
     std::deque<Result> results;
@@ -78,33 +88,47 @@ std::vector<Product> ReadCatalogue() {
     return products;
 }
 
-// The owned list as stored; an unreadable value is kept aside, not overwritten.
-std::vector<std::string> ReadOwned() {
-    if (!PlayerPrefs::HasKey(Purchasing::kOwnedKey)) return {};
-    const std::string text = PlayerPrefs::GetString(Purchasing::kOwnedKey);
-    auto parsed = Engine::JsonUtility::Parse(text);
-    std::vector<std::string> owned;
-    bool readable = parsed && parsed.Value().is_array();
-    if (readable)
-        for (const auto& id : parsed.Value()) {
-            if (!id.is_string()) {
-                readable = false;
-                break;
+// The list as stored. An unreadable value (not an array of ids, or stored as another type) is
+// kept aside exactly as it is stored, under the first free "KEY-unreadable[-N]", and read as
+// none.
+StoredIds ReadIds(const char* key) {
+    StoredIds list{key, {}, true};
+    if (!PlayerPrefs::HasKey(key)) return list;
+    auto entry = PlayerPrefs::Find(key);
+    if (entry && entry->Type == Engine::PrefType::String) {
+        auto parsed = Engine::JsonUtility::Parse(std::get<std::string>(entry->Value));
+        bool readable = parsed && parsed.Value().is_array();
+        if (readable)
+            for (const auto& id : parsed.Value()) {
+                if (!id.is_string()) {
+                    readable = false;
+                    break;
+                }
+                list.ids.push_back(id.get<std::string>());
             }
-            owned.push_back(id.get<std::string>());
-        }
-    if (readable) return owned;
-    const std::string aside = std::string(Purchasing::kOwnedKey) + "-unreadable";
-    Engine::Debug::LogError(std::string("[Purchasing] The owned products under '") +
-                            Purchasing::kOwnedKey + "' cannot be read; kept under '" + aside +
-                            "', none restored.");
-    PlayerPrefs::SetString(aside, text);
-    PlayerPrefs::DeleteKey(Purchasing::kOwnedKey);
-    return {};
+        if (readable) return list;
+        list.ids.clear();
+    }
+    const std::string what = std::string("[Purchasing] The products under '") + key + "' cannot be read";
+    auto kept = PlayerPrefs::TryKeepAside(key, std::string(key) + "-unreadable");
+    if (!kept) {
+        list.writable = false;
+        Engine::Debug::LogError(what + " and cannot be kept aside (" + kept.Error() +
+                                "); none restored, and nothing bought is saved there.");
+        return list;
+    }
+    Engine::Debug::LogError(what + "; kept under '" + kept.Value() + "', none restored.");
+    PlayerPrefs::DeleteKey(key);
+    return list;
 }
 
-void WriteOwned(const std::vector<std::string>& owned) {
-    PlayerPrefs::SetString(Purchasing::kOwnedKey, Engine::JsonUtility::Dump(Engine::Json(owned)));
+void Write(const StoredIds& list) {
+    if (!list.writable) {
+        Engine::Debug::LogError(std::string("[Purchasing] Not saved under '") + list.key +
+                                "': what is stored there cannot be read and is kept as it is.");
+        return;
+    }
+    PlayerPrefs::SetString(list.key, Engine::JsonUtility::Dump(Engine::Json(list.ids)));
 }
 
 const Product* Find(const Service& s, std::string_view id) {
@@ -128,9 +152,11 @@ Product Unlisted(std::string_view id) {
 void Close(Service& s, std::optional<PurchaseFailureReason> failure) {
     if (!s.dialog) return;
     Result result{s.dialog->product, failure};
-    if (!failure && result.product.type == ProductType::NonConsumable) {
-        s.owned.push_back(result.product.id);
-        WriteOwned(s.owned);
+    if (!failure) {
+        StoredIds& list =
+            result.product.type == ProductType::NonConsumable ? s.owned : s.pending;
+        list.ids.push_back(result.product.id);
+        Write(list);
     }
     s.dialog.reset();
     s.dialogOpened = -1;
@@ -172,9 +198,10 @@ void Purchasing::Initialize() {
     const auto& file = Sandbox::Current().File();
     if (file && file.Value().contains("purchases")) LoadBehaviour(file.Value()["purchases"]);
     s.catalogue = ReadCatalogue();
-    s.owned = ReadOwned();
+    s.owned = ReadIds(Purchasing::kOwnedKey);
+    s.pending = ReadIds(Purchasing::kPendingKey);
     // Restore: what is owned is reported bought again once the service runs.
-    for (const auto& id : s.owned)
+    for (const auto& id : s.owned.ids)
         if (const Product* p = Find(s, id); p && p->type == ProductType::NonConsumable)
             s.results.push_back(Result{*p, std::nullopt});
 }
@@ -197,8 +224,32 @@ std::optional<Product> Purchasing::FindProduct(std::string_view id) {
 
 bool Purchasing::IsOwned(std::string_view id) {
     Initialize();
-    const auto& owned = S().owned;
+    const auto& owned = S().owned.ids;
     return std::find(owned.begin(), owned.end(), id) != owned.end();
+}
+
+std::vector<std::string> Purchasing::Owned() {
+    Initialize();
+    return S().owned.ids;
+}
+
+std::vector<Product> Purchasing::PendingPurchases() {
+    Initialize();
+    std::vector<Product> products;
+    for (const auto& id : S().pending.ids) {
+        const Product* p = Find(S(), id);
+        products.push_back(p ? *p : Unlisted(id));
+    }
+    return products;
+}
+
+void Purchasing::ConfirmPendingPurchase(const Product& product) {
+    Initialize();
+    auto& ids = S().pending.ids;
+    auto it = std::find(ids.begin(), ids.end(), product.id);
+    if (it == ids.end()) return;
+    ids.erase(it);
+    Write(S().pending);
 }
 
 void Purchasing::InitiatePurchase(std::string_view id) {

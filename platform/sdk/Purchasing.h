@@ -8,6 +8,11 @@
 // Non-consumable products stay bought: the service keeps them in the preferences store
 // ("IAP-Owned") and, when it starts, reports each of them as bought again (a restore). Buying one
 // that is owned already fails with DuplicateTransaction.
+//
+// A consumable bought stays pending ("IAP-Pending") until the game confirms it has credited it,
+// as real stores keep a purchase the app has not finished: a game stopped before it heard the
+// result finds it among PendingPurchases at its next start. Each list is written when the
+// purchase is charged, before its result is told.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +72,7 @@ struct PurchaseDialogContent {
 class Purchasing {
   public:
     static constexpr const char* kOwnedKey = "IAP-Owned";
+    static constexpr const char* kPendingKey = "IAP-Pending";
     // How long a headless dialog stays up before the behaviour answers it.
     static constexpr double kDialogSeconds = 1.0;
 
@@ -78,6 +84,12 @@ class Purchasing {
     static std::vector<Product> Products();
     static std::optional<Product> FindProduct(std::string_view id);
     static bool IsOwned(std::string_view id);
+    // The non-consumables bought, in the order they were bought.
+    static std::vector<std::string> Owned();
+    // The consumables bought and not yet confirmed, one entry a purchase.
+    static std::vector<Product> PendingPurchases();
+    // The game has credited one purchase of `product`: it is no longer pending.
+    static void ConfirmPendingPurchase(const Product& product);
 
     // Opens the dialog for `id`; failures (no service, no such product, another purchase under
     // way) are reported like any result.

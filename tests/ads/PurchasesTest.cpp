@@ -8,6 +8,8 @@
 #include "platform/sdk/Purchasing.h"
 #include "progress/PlayerDataManager.h"
 #include "screens/NotifyUI.h"
+#include "screens/StoreUI.h"
+#include "tests/platform/prefs/RawStore.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace AdsTest {
@@ -173,6 +175,86 @@ TEST_F(Purchases, AFailedPurchaseShowsTheErrorToast) {
     auto events = Events();
     EXPECT_EQ(events.back(), "iap_failed \"PaymentDeclined\"");
 }
+
+// A purchase stopped after the store's charge and before the game's grant is granted at the next
+// start, once. A trigger refuses the grant's write, as a kill right there would stop it: the
+// remove-ads grant, the skin or the cash in the record, the end of the pending cash pack; or no
+// screen hears the cash pack at all.
+struct Stop {
+    const char* name;
+    const char* product;
+    const char* refusedWrite;  // SQL condition on the row written; none: nothing is refused
+    bool storeScreen;          // the store screen is open and hears the cash pack
+};
+
+void PrintTo(const Stop& stop, std::ostream* out) {
+    *out << stop.name;
+}
+
+class PurchaseStopped : public Purchases, public ::testing::WithParamInterface<Stop> {
+  protected:
+    // The next start of the game, as every start begins.
+    void Restart() {
+        runtime.reset();
+        PlayerDataManager::Forget();
+        AdsManager::RemoveAds = false;
+        runtime = std::make_unique<Engine::Runtime>();
+        Purchasing::LoadBehaviour({{"answer", "wait"}});
+        Kelvo::Ads::RestorePurchases();
+    }
+};
+
+TEST_P(PurchaseStopped, IsGrantedAtTheNextStartOnce) {
+    const Stop& stop = GetParam();
+    Listener();
+    RemoveAdsButton(false);
+    if (stop.storeScreen) {
+        GameObject* pack = GameObject::Create("CashPackBttn", true);
+        pack->AddComponent<Engine::UI::Button>();
+        pack->AddComponent<Sdk::PurchaseButton>()->productId = "tarnfellcash1000";
+        GameObject* store = GameObject::Create("[Store]", true);
+        store->SetActive(false);
+        store->AddComponent<StoreUI>()->CashPackBttn = pack->GetComponent<Sdk::PurchaseButton>();
+        store->SetActive(true);
+    }
+    const int cash = PlayerDataManager::Data().Cash;
+    Sqlite raw(data.Path() / "prefs.sqlite");
+    if (stop.refusedWrite)
+        raw.Exec((std::string("CREATE TRIGGER stop BEFORE INSERT ON prefs WHEN ") +
+                  stop.refusedWrite + " BEGIN SELECT RAISE(ABORT, 'stopped'); END")
+                     .c_str());
+    Purchasing::InitiatePurchase(stop.product);
+    Frames(1);
+    Purchasing::Confirm();
+    Frames(2);
+    if (stop.refusedWrite) raw.Exec("DROP TRIGGER stop");
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        Restart();
+        EXPECT_TRUE(Purchasing::PendingPurchases().empty());
+        const std::string product = stop.product;
+        if (product == "removeads") {
+            EXPECT_TRUE(RemoveAdsBttn::RemoveAds());
+            EXPECT_TRUE(AdsManager::RemoveAds);
+        } else if (product == "tarnfellpremiumskin01") {
+            EXPECT_TRUE(OwnsPremium());
+        } else {
+            EXPECT_EQ(PlayerDataManager::Data().Cash, cash + StoreUI::kCashPackAmount);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, PurchaseStopped,
+    ::testing::Values(
+        Stop{"RemoveAdsGrant", "removeads", "NEW.key = 'score_a'", false},
+        Stop{"PremiumSkinInTheRecord", "tarnfellpremiumskin01", "NEW.key = 'PdP'", false},
+        Stop{"CashInTheRecord", "tarnfellcash1000", "NEW.key = 'PdP'", true},
+        Stop{"EndOfThePendingCashPack", "tarnfellcash1000",
+             "NEW.key = 'IAP-Pending' AND NEW.value = '[]'", true},
+        Stop{"CashPackNoScreenHears", "tarnfellcash1000", nullptr, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Purchases, TheTestSuiteButtonOpensTheMediationDebugger) {
     GameObject* go = GameObject::Create("TestSuiteBttn", true);

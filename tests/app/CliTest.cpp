@@ -216,6 +216,46 @@ TEST_F(Cli, ThePlayersDataIsTheirsAloneWhateverTheUmask) {
     env.clear();
 }
 
+// The cash pack is credited as the store screen credits it, and the store's dialog is answered as
+// the behaviour file says: cancelled or left waiting, nothing is bought and the exit is 1 with
+// the reason.
+TEST_F(Cli, StoreBuyCreditsTheCashPackAndFollowsTheDialogsAnswer) {
+    EXPECT_EQ(Run("store buy tarnfellcash1000").out,
+              "bought tarnfellcash1000: +1000 cash, 1100 in all");
+    EXPECT_NE(Run("record show").out.find("\"Cash\":1100"), std::string::npos);
+    EXPECT_EQ(Run("prefs get IAP-Pending").out, "[]");
+    std::ofstream(dir / "sdk-sandbox.json") << R"({"purchases": {"answer": "cancel"}})";
+    auto cancelled = Run("store buy tarnfellcash1000", true);
+    EXPECT_EQ(cancelled.code, 1);
+    EXPECT_NE(cancelled.out.find("tarnfellcash1000: the purchase failed (UserCancelled)"),
+              std::string::npos);
+    std::ofstream(dir / "sdk-sandbox.json") << R"({"purchases": {"answer": "wait"}})";
+    auto waiting = Run("store buy removeads", true);
+    EXPECT_EQ(waiting.code, 1);
+    EXPECT_NE(waiting.out.find("removeads: the store's dialog was not answered"),
+              std::string::npos);
+    EXPECT_EQ(Run("prefs get score_a").code, 1);
+    EXPECT_EQ(Run("prefs get IAP-Owned").code, 1);
+    EXPECT_NE(Run("record show").out.find("\"Cash\":1100"), std::string::npos);
+}
+
+// What the store charged and the game never granted (it stopped in between) is granted by
+// whatever starts next, before any advertisement is asked for.
+TEST_F(Cli, EveryStartGrantsWhatWasBoughtFirst) {
+    ASSERT_EQ(Run(R"(prefs set IAP-Owned string '["removeads","tarnfellpremiumskin01"]')").code, 0);
+    auto shown = Run("ads show interstitial --id default");
+    EXPECT_EQ(shown.code, 1);
+    EXPECT_NE(shown.out.find("the player owns remove-ads"), std::string::npos);
+    EXPECT_EQ(Run("prefs get score_a").out, "1");
+    ASSERT_EQ(Run(R"(prefs set IAP-Pending string '["tarnfellcash1000"]')").code, 0);
+    EXPECT_EQ(Run("store list").code, 0);
+    EXPECT_EQ(Run("store list").code, 0);  // credited once
+    const std::string record = Run("record show").out;
+    EXPECT_NE(record.find("\"Cash\":1100"), std::string::npos) << record;
+    EXPECT_NE(record.find("\"OwnedCharacterSkins\":[0,4]"), std::string::npos) << record;
+    EXPECT_EQ(Run("prefs get IAP-Pending").out, "[]");
+}
+
 TEST_F(Cli, CipherRoundTripsAndRejectsMalformedInput) {
     auto enc = Run("cipher encrypt 'héllo wörld'");
     ASSERT_EQ(enc.code, 0);

@@ -406,4 +406,33 @@ TEST_F(PlayerPrefsTest, CopyKeyKeepsTheExactRowAndNeverOverwrites) {
     EXPECT_FALSE(PlayerPrefs::HasKey("int aside 2"));
 }
 
+// Writes made together reach the file together: one the database refuses (as a full disk or a
+// kill would stop it) takes the others back with it, and the store goes on as before.
+TEST_F(PlayerPrefsTest, WritesMadeTogetherAreKeptAllOrNone) {
+    ASSERT_TRUE(PlayerPrefs::Open(file).Ok());
+    PlayerPrefs::SetInt("cash", 100);
+    auto both = PlayerPrefs::TryWriteTogether([] {
+        PlayerPrefs::SetInt("cash", 1100);
+        PlayerPrefs::TryWriteTogether([] { PlayerPrefs::SetString("pending", "[]"); });
+    });
+    ASSERT_TRUE(both.Ok()) << both.Error();
+    Sqlite raw(file);
+    EXPECT_EQ(raw.Row("cash"), "int|integer|1100");
+    EXPECT_EQ(raw.Row("pending"), "string|text|'[]'");
+
+    raw.Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'pending'"
+             " BEGIN SELECT RAISE(ABORT, 'full'); END");
+    Engine::LogCapture log;
+    auto none = PlayerPrefs::TryWriteTogether([] {
+        PlayerPrefs::SetInt("cash", 2100);
+        PlayerPrefs::SetString("pending", "[\"x\"]");
+    });
+    EXPECT_FALSE(none.Ok());
+    EXPECT_EQ(raw.Row("cash"), "int|integer|1100");
+    EXPECT_EQ(raw.Row("pending"), "string|text|'[]'");
+    raw.Exec("DROP TRIGGER refuse");
+    PlayerPrefs::SetInt("cash", 3100);
+    EXPECT_EQ(raw.Row("cash"), "int|integer|3100");
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/PurchaseComponents.h"
 #include "platform/sdk/Purchasing.h"
+#include "tests/platform/prefs/RawStore.h"
 #include "tests/platform/sdk/SdkFixture.h"
 
 namespace {
@@ -215,6 +216,61 @@ TEST_F(PurchasingTest, OwnedProductsAreRestoredAtStart) {
     EXPECT_EQ(PlayerPrefs::GetString(std::string(Purchasing::kOwnedKey) + "-unreadable"),
               "removeads");
     EXPECT_EQ(log.Messages(Engine::LogType::Error).size(), 1u);
+}
+
+// Whatever cannot be read under "IAP-Owned" is kept aside exactly as it is stored, under the
+// first free "IAP-Owned-unreadable[-N]": a later one never overwrites an earlier one.
+TEST_F(PurchasingTest, UnreadableOwnedListsAreEachKeptAsideAsStored) {
+    const char* rows[] = {"'string', 'removeads'", "'int', 7", "'string', x'00ff'",
+                          "'float', 1.5", "'string', '[\"removeads\", 3]'"};
+    Sqlite raw(dir / "prefs.sqlite");
+    for (int n = 1; n <= int(std::size(rows)); ++n) {
+        SCOPED_TRACE(rows[n - 1]);
+        raw.Exec(("INSERT OR REPLACE INTO prefs VALUES ('IAP-Owned', " +
+                  std::string(rows[n - 1]) + ")").c_str());
+        const auto stored = raw.Row("IAP-Owned");
+        Launch();
+        Frames();
+        EXPECT_TRUE(heard.empty());
+        EXPECT_TRUE(Purchasing::Owned().empty());
+        const std::string aside =
+            std::string("IAP-Owned-unreadable") + (n > 1 ? "-" + std::to_string(n) : "");
+        EXPECT_EQ(raw.Row(aside), stored);
+        EXPECT_FALSE(raw.Row("IAP-Owned"));
+    }
+    EXPECT_EQ(raw.Row("IAP-Owned-unreadable"), "string|text|'removeads'");
+    // Bought afterwards, it is kept under the key again.
+    Purchasing::InitiatePurchase("removeads");
+    Frames();
+    Purchasing::Confirm();
+    EXPECT_EQ(raw.Row("IAP-Owned"), "string|text|'[\"removeads\"]'");
+}
+
+// A consumable stays pending, on disk from the moment it is charged, until the game confirms
+// it: a start finds every one not yet confirmed, and a confirmation ends one purchase only.
+TEST_F(PurchasingTest, ABoughtConsumableStaysPendingUntilConfirmed) {
+    for (int i = 0; i < 2; ++i) {
+        Purchasing::InitiatePurchase("tarnfellcash1000");
+        Frames();
+        Purchasing::Confirm();
+    }
+    EXPECT_EQ(PlayerPrefs::GetString(Purchasing::kPendingKey),
+              R"(["tarnfellcash1000","tarnfellcash1000"])");
+    Frames();  // told, and nobody confirmed it
+    Launch();
+    ASSERT_EQ(Purchasing::PendingPurchases().size(), 2u);
+    Purchasing::ConfirmPendingPurchase(Purchasing::PendingPurchases()[0]);
+    Launch();
+    ASSERT_EQ(Purchasing::PendingPurchases().size(), 1u);
+    EXPECT_EQ(Purchasing::PendingPurchases()[0].id, "tarnfellcash1000");
+    EXPECT_FALSE(Purchasing::IsOwned("tarnfellcash1000"));
+    // Cancelled or failed, nothing is pending.
+    Purchasing::ConfirmPendingPurchase(Purchasing::PendingPurchases()[0]);
+    Purchasing::InitiatePurchase("tarnfellcash1000");
+    Frames();
+    Purchasing::Cancel();
+    Launch();
+    EXPECT_TRUE(Purchasing::PendingPurchases().empty());
 }
 
 TEST_F(PurchasingTest, PurchasesThatCannotStartFailAtOnce) {
