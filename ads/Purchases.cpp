@@ -198,18 +198,23 @@ void RestorePurchases() {
     done = true;
     // Remove-ads is reported when the service's own restore reaches a purchase listener; the
     // skin is reported by whichever grants it first.
+    auto late = [](const std::string& id) {
+        Engine::Debug::Log("[Purchases] " + id + ", bought before the game stopped, is granted now.");
+    };
     for (const std::string& id : Sdk::Purchasing::Owned()) {
         if (RemoveAdsBttn::IsRemoveAdsProduct(id)) {
-            if (!RemoveAdsBttn::RemoveAds()) RemoveAdsBttn::SetRemoveAds(true);
+            if (!RemoveAdsBttn::RemoveAds()) {
+                RemoveAdsBttn::SetRemoveAds(true);
+                late(id);
+            }
             AdsManager::RemoveAds = true;
         } else if (Contains(Lower(id), "tarnfellpremiumskin01") && OwnPremiumSkin()) {
+            late(id);
             AnalyticsMan::LogEvent("premium_skin_restore", "value", 1);
         }
     }
     for (const Sdk::Product& product : Sdk::Purchasing::PendingPurchases())
-        if (StoreUI::CreditPurchase(product))
-            Engine::Debug::Log("[Purchases] " + product.id +
-                               ", bought before the game stopped, is credited now.");
+        if (StoreUI::CreditPurchase(product)) late(product.id);
 }
 
 void RegisterPurchasesTypes() {
