@@ -37,7 +37,7 @@ std::vector<InputEvent> InputSource::Drain() {
 }
 
 void InputState::Apply(const std::vector<InputEvent>& events) {
-    pointerDown = pointerUp = false;
+    pointerDown = pointerUp = pointerUsed = false;
     anyKeyDown = false;
     keysDown.clear();
     keysUp.clear();
@@ -91,7 +91,7 @@ bool Has(const std::vector<KeyCode>& v, KeyCode k) {
 }  // namespace
 
 bool Input::GetMouseButtonDown(int button) {
-    return button == 0 && S().pointerDown;
+    return button == 0 && S().pointerDown && !S().pointerUsed;
 }
 bool Input::GetMouseButton(int button) {
     return button == 0 && (S().pointerHeld || S().pointerDown);
@@ -106,7 +106,7 @@ bool Input::anyKey() {
     return S().anyKey;
 }
 bool Input::anyKeyDown() {
-    return S().anyKeyDown;
+    return !S().keysDown.empty() || GetMouseButtonDown(0);
 }
 bool Input::GetKeyDown(KeyCode k) {
     return Has(S().keysDown, k);

@@ -40,6 +40,9 @@ class InputSource {
 
 struct InputState {
     bool pointerHeld = false, pointerDown = false, pointerUp = false;
+    // This frame's press was taken by something on screen (a widget, a fade, a popup, an
+    // advertisement, the store's dialog): what lies beneath it, the game, never sees it.
+    bool pointerUsed = false;
     Vector2 pointerPosition{0, 0};
     bool anyKey = false, anyKeyDown = false;
     std::vector<KeyCode> keysHeld, keysDown, keysUp;
@@ -48,8 +51,13 @@ struct InputState {
     // Whatever covers the app this frame (an advertisement, the store's dialog) uses the key's
     // press up: true when it was pressed, and the game's code no longer sees it.
     bool TakeKeyDown(KeyCode key);
+    // Whatever covers the app uses up this frame's press, if there is one.
+    void UsePointer() { pointerUsed = pointerDown; }
 };
 
+// What the game reads. A press that something on screen used (see InputState::pointerUsed) is
+// no press here, nor a key for anyKeyDown: a tap that closes an advertisement or lands on a
+// popup never also starts or plays the level behind it.
 class Input {
   public:
     // Button 0 is the primary pointer (left mouse or the first touch).

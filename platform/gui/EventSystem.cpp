@@ -156,7 +156,7 @@ void EventSystem::SetPixelDragThreshold(float pixels) {
 void EventSystem::Process() {
     GuiState& gui = Gui();
     PointerTracker& p = gui.pointer;
-    const InputState& in = Runtime::Current().input;
+    InputState& in = Runtime::Current().input;
     Vector2 pos = in.pointerPosition;
     bool moved = !p.seen || pos != p.lastPosition;
     // A pointer that went away without an up event (focus lost) is released where it was.
@@ -171,7 +171,13 @@ void EventSystem::Process() {
     EnterExit(p, hit.gameObject);
     if (in.pointerDown) {
         if (p.pressed) Release(p, hit);  // a down without the previous up
-        Press(gui, p, hit);
+        // A press that an overlay used before the widgets' turn (one that went this very
+        // frame) is used up: nothing beneath it is pressed. One that lands on a raycast target
+        // is the widgets' and never reaches the game.
+        if (!in.pointerUsed) {
+            Press(gui, p, hit);
+            if (hit.gameObject) in.UsePointer();
+        }
     }
     if (p.pressed && moved) Drag(gui, p);
     if (in.pointerUp || lost) {

@@ -8,7 +8,9 @@
 // Raycast targets are graphics with `raycastTarget` set, drawn by an enabled canvas that carries
 // a GraphicRaycaster (the canvas itself or a parent canvas), not hidden by a CanvasGroup with
 // blocksRaycasts off, inside every mask above them. Higher sorting orders come first, then what
-// is drawn later. A full-screen image therefore swallows every tap under it.
+// is drawn later. A full-screen image therefore swallows every tap under it, and a press that
+// lands on any raycast target is used up for the frame: game code reading Input no longer sees
+// it (graphics that only show something, like a HUD, are no raycast targets).
 //
 // Events are processed once a frame, after the late calls and before the tweens advance.
 #include <vector>

@@ -351,7 +351,9 @@ void Service::AfterInput() {
             s.rt.SetFocused(false);
             s.rt.SetPaused(true);
         } else {
+            // A press on the dialog that went this frame was the dialog's.
             s.overlay.reset();
+            s.rt.input.UsePointer();
             s.rt.SetPaused(false);
             s.rt.SetFocused(true);
         }

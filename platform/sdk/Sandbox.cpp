@@ -24,6 +24,7 @@ Sandbox& Sandbox::Current() {
 }
 
 void Sandbox::AfterInput() {
+    const bool covered = presenter_.Overlay() || mediation_->DebuggerShown();
     // The back key belongs to a show that covers the app, as it would to the advertisement's
     // own activity: it closes the show and never reaches the game behind it.
     if (presenter_.Overlay() && rt_.input.TakeKeyDown(Engine::KeyCode::Escape))
@@ -33,6 +34,9 @@ void Sandbox::AfterInput() {
     presenter_.Update(rt_.time.unscaledTime, viewer_.load(), [this] { return GetLanguage(); });
     mediation_->Step();
     mobileAds_->Step();
+    // A press made while a show or the debugger covered the app was theirs, even when it went
+    // this very frame: it reaches nothing that lies beneath.
+    if (covered && !presenter_.Overlay() && !mediation_->DebuggerShown()) rt_.input.UsePointer();
 }
 
 std::shared_ptr<AdMediation> AdMediation::Current() {

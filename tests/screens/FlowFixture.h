@@ -96,7 +96,8 @@ class FlowFixture : public ::testing::Test {
         NoAds();
     }
 
-    void Run(float seconds) { rt->StepFrames(static_cast<int>(seconds * 60.f + 0.5f)); }
+    void Frames(int frames) { rt->StepFrames(frames); }
+    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.f + 0.5f)); }
     // Steps until `done` holds (true) or `seconds` have gone by (false).
     bool RunUntil(const std::function<bool()>& done, float seconds = 20) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {

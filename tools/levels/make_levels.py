@@ -710,7 +710,8 @@ def game_scene():
             {"type": "CanvasScaler", "fields": {
                 "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": REFERENCE,
                 "screenMatchMode": "Expand"}},
-            {"type": "GraphicRaycaster"},
+            # No raycaster: the HUD only shows, and a tap anywhere on it is the game's (a
+            # canvas that took it would use it up, and the level would never start or fire).
             {"type": "GameplayUI", "fields": {
                 "EndScreen": {"ref": "EndScreen", "component": "LevelEndScreen"},
                 "InGameUI": {"ref": "HUD/InGame"},
