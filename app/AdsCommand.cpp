@@ -141,6 +141,7 @@ class Ads final : public Command {
             Listen(*Sdk::AdMediation::Current(), journal);
         }
         AdRun run(rt);
+        if (StopRequested()) return Stopped();
         if (!run.Started()) return Fail("the advertising services cannot start (see above)");
         return status_->parsed() ? Status(run) : Show(run, journal);
     }
@@ -209,6 +210,7 @@ int Ads::Show(AdRun& run, Journal& journal) {
     auto outcome = run.Show(format_, id_, placement_, [&](const std::string& what) {
         journal.Note("game          " + what);
     });
+    if (StopRequested()) return Stopped();
     std::printf("\noutcome: %s\n", outcome.text.c_str());
     return outcome.shown ? kOk : kFailed;
 }

@@ -9,6 +9,7 @@
 #include "app/Commands.h"
 #include "app/Options.h"
 #include "platform/engine/CharConv.h"
+#include "platform/engine/FrameDriver.h"
 #include "platform/engine/Paths.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -29,6 +30,17 @@ int Command::UsageError(const std::string& message) const {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tarnfell: %s\n", message.c_str());
     return kFailed;
+}
+
+bool StopRequested() {
+    return Engine::FrameDriver::StopRequested();
+}
+
+int Stopped(const std::vector<std::string>& outputs) {
+    std::error_code ec;
+    for (const std::string& path : outputs)
+        if (!path.empty()) std::filesystem::remove(path, ec);
+    return Fail("stopped");
 }
 
 std::optional<int64_t> ReadWhole(const std::string& text, int64_t min, int64_t max) {

@@ -48,6 +48,12 @@ std::vector<std::unique_ptr<Command>> Commands();
 // Prints "tarnfell: message" to stderr; answers kFailed.
 int Fail(const std::string& message);
 
+// Whether a stop signal ended the frames (see Engine::FrameDriver::RequestStop).
+bool StopRequested();
+// The end of a run that a stop signal cut short: the files it was writing are removed, so that
+// nothing half-done is left, and it fails (the program then ends by the signal).
+int Stopped(const std::vector<std::string>& outputs = {});
+
 // `text` as a whole number from min to max, written in decimal; none otherwise.
 std::optional<int64_t> ReadWhole(const std::string& text, int64_t min, int64_t max);
 // An option's check: a whole number from min to max, written in decimal.

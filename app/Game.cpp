@@ -203,13 +203,13 @@ int WatchBot(int first, int last) {
     for (int n = first; n <= last; ++n) {
         Engine::Random::InitState(GlobalOptions().seed.value_or(RunOptions{}.seed));
         if (auto error = OpenLevel(n - 1)) return Fail(*error);
-        if (driver.Run({&window, &bot}, Engine::FrameDriver::kNoLimit, LevelEnded) == End::Closed)
-            return kOk;
+        if (driver.Run({&window, &bot}, Engine::FrameDriver::kNoLimit, LevelEnded) != End::Until)
+            return kOk;  // closed or stopped
         const bool won = GameManager::State() == GameManager::GameState::Finish;
         allWon = allWon && won;
         std::printf("level %d: %s\n", n, won ? "won" : "lost");
         // The end of the level stays on screen for a moment and a half.
-        if (driver.Run({&window}, kFramesAfterEnd) == End::Closed) return kOk;
+        if (driver.Run({&window}, kFramesAfterEnd) != End::Frames) return kOk;
     }
     Engine::Audio::Shutdown();
     return allWon ? kOk : kFailed;
@@ -301,7 +301,9 @@ int Screenshot::Run() {
     if (!ad_.empty()) {
         ads = std::make_unique<AdRun>(game.rt);
         if (!ads->Started()) return Fail("the advertising services cannot start (see above)");
-        if (auto why = ads->ShowOnScreen(ad_, adId_)) return Fail("no " + ad_ + " on screen: " + *why);
+        const auto why = ads->ShowOnScreen(ad_, adId_);
+        if (StopRequested()) return Stopped();
+        if (why) return Fail("no " + ad_ + " on screen: " + *why);
     }
     // Frames of a fixed length, so a picture of the same scene is the same picture.
     Engine::FrameDriver driver(game.rt);
@@ -311,6 +313,7 @@ int Screenshot::Run() {
     if (bot_) taps.push_back(&bot);
     if (start_) taps.push_back(&start);
     driver.Run(taps, frames_);
+    if (StopRequested()) return Stopped();
     if (scene_->count() > 0 && !*sceneLoaded)
         return Fail("scene '" + sceneName_ + "' could not be loaded");
     // A scene that is still fading in is not yet what the player sees. An advertisement asked
@@ -325,6 +328,8 @@ int Screenshot::Run() {
                    [&] { return named.Done() && ButtonTaps::Settled(); });
         if (!named.Error().empty()) return Fail("--tap: " + named.Error());
     }
+    // Stopped meanwhile: no picture of a screen that was still on its way.
+    if (StopRequested()) return Stopped();
     auto saved = Engine::SavePng(out_, game.renderer->ReadPixels());
     if (!saved) return Fail(saved.Error());
     std::printf("%s\n", out_.c_str());

@@ -110,6 +110,7 @@ int Autoplay::Run() {
         options.eventSink = [&](const GameEvent& e) { file.Write(e); };
         file.Level(n);
         RunOutcome r = RunLevel(n - 1, options);
+        if (StopRequested()) return Stopped({events_, record_});
         if (!r.error.empty()) return Fail("level " + std::to_string(n) + ": " + r.error);
         PrintOutcome(n, r);
         allWon = allWon && r.won;
@@ -160,6 +161,7 @@ class Replay final : public Command {
         options.eventSink = [&](const GameEvent& e) { file.Write(e); };
         file.Level(number);
         RunOutcome r = RunLevel(number - 1, options);
+        if (StopRequested()) return Stopped({events_});
         if (!r.error.empty()) return Fail(r.error);
         PrintOutcome(number, r);
         return r.won ? kOk : kFailed;
@@ -199,6 +201,7 @@ class Levels final : public Command {
         ScratchStore store;
         if (!store.Ok()) return Fail("cannot make a scratch folder for the run");
         const LevelValidation v = ValidateLevels(true, 3, "", level_ - 1);
+        if (StopRequested()) return Stopped();
         for (const LevelReport& l : v.levels) {
             std::string news;
             for (const std::string& b : l.introduces)
@@ -276,6 +279,7 @@ class Campaign final : public Command {
         options.seed = GlobalOptions().seed.value_or(options.seed);
         options.eventSink = [&](const GameEvent& e) { file.Write(e); };
         const CampaignOutcome out = RunCampaign(options);
+        if (StopRequested()) return Stopped({events_});
         int number = out.startLevel;
         for (const CampaignLevel& level : out.levels)
             std::printf("level %d: %s  %s  cash %d  CurrentLevel %d\n", ++number,

@@ -1,5 +1,6 @@
 // tarnfell: the game and its tools in one program.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "app/GameTypes.h"
 #include "app/Options.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/FrameDriver.h"
 #include "platform/engine/Paths.h"
 #include "platform/sdk/AdBehaviour.h"
 
@@ -36,6 +38,34 @@ std::vector<std::unique_ptr<Command>> Commands() {
 }  // namespace App
 
 namespace {
+
+// SIGTERM and SIGINT end a command between two frames rather than in one: it leaves nothing
+// half-done, cleans up as on any other way out, and the process then ends by the signal, as
+// whoever sent it expects. Installed before any library starts: SDL keeps a handler it finds.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    stopSignal = signal;
+    Engine::FrameDriver::RequestStop();
+}
+
+void CatchStopSignals() {
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // No restart: a command waiting for an answer on the terminal hears the stop too.
+    action.sa_flags = 0;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+int EndedBy(int code) {
+    if (stopSignal == 0) return code;
+    std::fflush(nullptr);
+    std::signal(stopSignal, SIG_DFL);
+    std::raise(stopSignal);
+    return code;
+}
 
 std::string Usage(const std::vector<std::unique_ptr<App::Command>>& commands) {
     std::string text = "Tarnfell " TARNFELL_VERSION
@@ -97,6 +127,7 @@ std::string Explain(const CLI::App& cli, const CLI::ParseError& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    CatchStopSignals();
     App::RegisterGameTypes();
     const auto commands = App::Commands();
     const std::string usage = Usage(commands);
@@ -155,8 +186,8 @@ int main(int argc, char** argv) {
     // Caught here, a failure nobody expected still unwinds: scratch folders are removed and the
     // store is closed as on any other way out.
     try {
-        return chosen->Run();
+        return EndedBy(chosen->Run());
     } catch (const std::exception& e) {
-        return App::Fail(std::string("internal error: ") + e.what());
+        return EndedBy(App::Fail(std::string("internal error: ") + e.what()));
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/engine/FrameDriver.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
@@ -24,6 +25,19 @@ bool RecordedTaps::BeforeFrame(FrameDriver& driver) {
     return true;
 }
 
+namespace {
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+}  // namespace
+
+void FrameDriver::RequestStop() {
+    stopRequested.store(true);
+}
+
+bool FrameDriver::StopRequested() {
+    return stopRequested.load();
+}
+
 FrameDriver::FrameDriver(Runtime& rt, float step) : rt_(rt), step_(step) {}
 
 void FrameDriver::Tap(Vector2 point) {
@@ -44,6 +58,7 @@ FrameDriver::End FrameDriver::Run(const std::vector<TapSource*>& sources, long f
         clockStarted_ = true;
     }
     for (long i = 0; i < frames; ++i) {
+        if (StopRequested()) return End::Stopped;
         for (TapSource* source : sources)
             if (!source->BeforeFrame(*this)) return End::Closed;
         const double startTime = rt_.time.time;

@@ -64,11 +64,17 @@ class FrameDriver {
     // `step`: how long each frame lasts; 0 steps the real time since the previous frame.
     explicit FrameDriver(Runtime& rt, float step = kFixedStep);
 
-    enum class End { Until, Frames, Closed };
+    enum class End { Until, Frames, Closed, Stopped };
     // Steps up to `frames` frames, asking `sources` in order before and after each, until
-    // `until` holds after a frame or a source ends the run.
+    // `until` holds after a frame, a source ends the run, or a stop was asked for.
     End Run(const std::vector<TapSource*>& sources, long frames,
             const std::function<bool()>& until = {});
+
+    // Asked for by a signal (SIGTERM, SIGINT): every run ends before its next frame and later
+    // runs step none, so whatever runs frames ends between two of them. Safe in a signal
+    // handler.
+    static void RequestStop();
+    static bool StopRequested();
 
     // A touch at a screen point in the coming frame.
     void Tap(Vector2 point);

@@ -1,14 +1,19 @@
 // The command line as a player or a tester uses it: the real binary, a fresh data directory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/Encryption.h"
 
@@ -357,6 +362,60 @@ TEST_F(Cli, ScreenshotWithAStartTapShowsTheLostLevel) {
     ASSERT_TRUE(image.Ok()) << image.Error();
     auto red = [](int r, int g, int b) { return r > 200 && g < 110 && b < 110; };
     EXPECT_GT(CountPixels(image.Value(), 60, 170, 480, 270, red), 10000);  // the failed banner
+}
+
+// SIGTERM or SIGINT ends a command between two frames, however many it was asked for: nothing
+// half-done is left (no picture, no events file), and the program ends by the signal.
+TEST_F(Cli, AStopSignalEndsACommandAtOnceAndLeavesNothingHalfDone) {
+    struct {
+        int signal;
+        std::vector<std::string> args;
+        fs::path output;
+    } cases[] = {
+        {SIGTERM, {"screenshot", (dir / "shot.png").string(), "--level", "1", "--frames", "9999999"},
+         dir / "shot.png"},
+        {SIGINT, {"campaign", "--levels", "10000", "--events", (dir / "events.jsonl").string()},
+         dir / "events.jsonl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        // The log reaches us through a pipe: its first line says the frames are running.
+        int log[2];
+        ASSERT_EQ(pipe(log), 0);
+        std::vector<std::string> args = {TARNFELL_BINARY, "--data-dir", dir.string(),
+                                         "--log-file", "/dev/fd/" + std::to_string(log[1])};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(log[0]);
+            const int null = open("/dev/null", O_RDWR);
+            for (int fd : {0, 1, 2}) dup2(null, fd);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(log[1]);
+        // Generous bounds: the point is that it ends, not how fast.
+        constexpr int kPatienceMs = 60000;
+        pollfd ready = {log[0], POLLIN, 0};
+        ASSERT_EQ(poll(&ready, 1, kPatienceMs), 1) << "the command never logged a line";
+        kill(child, c.signal);
+        // It has ended once its end of the pipe is closed.
+        char buf[4096];
+        bool ended = false;
+        while (!ended && poll(&ready, 1, kPatienceMs) == 1)
+            ended = read(log[0], buf, sizeof buf) <= 0;
+        close(log[0]);
+        if (!ended) kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(ended) << "still running long after the signal";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        EXPECT_FALSE(fs::exists(c.output));
+    }
 }
 
 // The gallery drawn off screen by the real program, probed where its widgets stand.
