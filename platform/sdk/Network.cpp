@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Time.h"
 #include "platform/sdk/PerRuntime.h"
 
 namespace Sdk {
@@ -30,6 +31,7 @@ namespace {
 struct Sandbox {
     explicit Sandbox(Engine::Runtime&) {}
     std::optional<NetworkReachability> reachability;
+    Network::PingAnswer pings;
 };
 
 bool IsCarrier(std::string_view name) {
@@ -201,6 +203,10 @@ void Network::OverrideReachability(std::optional<NetworkReachability> reachabili
     PerRuntime<Sandbox>().reachability = reachability;
 }
 
+void Network::OverridePings(PingAnswer answer) {
+    PerRuntime<Sandbox>().pings = std::move(answer);
+}
+
 bool Network::LoopbackOnly() {
     const char* mode = std::getenv("TARNFELL_NETWORK");
     return mode && std::string_view(mode) == "loopback";
@@ -218,6 +224,14 @@ Ping::Ping(std::string address, Method method)
                                 "' is not an IPv4 or IPv6 address; it is not pinged.");
         return;
     }
+    if (Engine::Runtime::HasCurrent())
+        if (const auto& answer = PerRuntime<Sandbox>().pings) {
+            if ((answerMs_ = answer(address_))) {
+                answerMs_ = std::max(1, *answerMs_);
+                answerDue_ = Engine::Time::unscaledTime() + *answerMs_ / 1000.0;
+            }
+            return;
+        }
     if (Network::LoopbackOnly() && !IsLoopback(*parsed)) {
         Engine::Debug::LogError("[Ping] " + address_ +
                                 " is outside loopback and TARNFELL_NETWORK=loopback; it is not "
@@ -244,6 +258,16 @@ Ping::Ping(std::string address, Method method)
         }
         state->done = true;
     });
+}
+
+bool Ping::isDone() const {
+    if (answerMs_) return Engine::Time::unscaledTime() >= answerDue_;
+    return state_->done;
+}
+
+int Ping::time() const {
+    if (answerMs_) return isDone() ? *answerMs_ : -1;
+    return state_->time;
 }
 
 Ping::~Ping() {

@@ -6,6 +6,7 @@
 // With TARNFELL_NETWORK=loopback in the environment (the tests set it), nothing is sent to any
 // address outside the loopback networks: such a ping is logged and never answered.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,12 @@ class Network {
     static NetworkReachability Reachability();
     // Sandbox for this runtime: what Reachability answers instead (none: the interfaces again).
     static void OverrideReachability(std::optional<NetworkReachability> reachability);
+    // Sandbox for this runtime: pings sent nothing and are answered from here instead, on the
+    // engine's clock, so that a run repeats exactly. `answer(address)` is the round-trip time in
+    // milliseconds (at least 1), the answer coming once that much unscaled game time has gone
+    // by, or none for a ping that never answers. None: the network again.
+    using PingAnswer = std::function<std::optional<int>(const std::string& address)>;
+    static void OverridePings(PingAnswer answer);
     // Whether sending to anything but loopback is forbidden (TARNFELL_NETWORK=loopback).
     static bool LoopbackOnly();
 };
@@ -44,10 +51,10 @@ class Ping {
     Ping& operator=(const Ping&) = delete;
 
     const std::string& ip() const { return address_; }
-    bool isDone() const { return state_->done; }
+    bool isDone() const;
     // Round-trip time in whole milliseconds, rounded up (an answer takes at least 1); -1 while
     // there is none.
-    int time() const { return state_->time; }
+    int time() const;
 
   private:
     struct State {
@@ -57,6 +64,9 @@ class Ping {
     };
     std::string address_;
     std::shared_ptr<State> state_;
+    // An answer of the runtime's sandbox: its time, and when it is due (unscaled game time).
+    std::optional<int> answerMs_;
+    double answerDue_ = 0;
     struct Worker;
     std::unique_ptr<Worker> worker_;
 };

@@ -75,8 +75,7 @@ class EndScreenFixture : public FlowFixture {
         fs::remove(Sdk::EventLog::Path(), ec);
         PlayerDataManager::Forget();
         GameManager::ExtraBullets = 0;
-        rt = std::make_unique<Runtime>();
-        NoAds();
+        NewRuntime();
         watch.Reset();
     }
     void Die(std::optional<Sdk::AdsMode> mode = std::nullopt) {
@@ -448,7 +447,7 @@ TEST_F(EndScreenFixture, TheCampaignGoesOnWhateverTheVideosDoAndNeverClicksAnAdv
             options.doubleReward = c.doubleReward;
             out = RunCampaign(options);
         }
-        rt = std::make_unique<Runtime>();
+        NewRuntime();
         ASSERT_TRUE(out.advanced) << out.error;
         ASSERT_EQ(out.levels.size(), 4u);
         for (size_t i = 0; i < 4; ++i) {

@@ -16,6 +16,7 @@
 #include "bot/ButtonTaps.h"
 #include "bot/LevelRun.h"
 #include "gameplay/GameManager.h"
+#include "platform/engine/FrameDriver.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Runtime.h"
@@ -44,8 +45,7 @@ class FlowFixture : public ::testing::Test {
         ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite").Ok());
         PlayerDataManager::Forget();
         GameManager::ExtraBullets = 0;
-        rt = std::make_unique<Runtime>();
-        NoAds();
+        NewRuntime();
     }
     void TearDown() override {
         rt.reset();
@@ -92,17 +92,25 @@ class FlowFixture : public ::testing::Test {
     void Restart() {
         rt.reset();
         PlayerDataManager::Forget();
+        NewRuntime();
+    }
+    // Frames of the fixed step through the frame driver, background loads ready at set frames
+    // (frames stepped on the runtime itself too): a run through the scenes takes the same frames
+    // however fast the machine is.
+    void NewRuntime() {
         rt = std::make_unique<Runtime>();
+        driver = std::make_unique<FrameDriver>(*rt);
+        rt->Scenes().SetLoadsOnFrames(true);
         NoAds();
     }
 
-    void Frames(int frames) { rt->StepFrames(frames); }
+    void Frames(int frames) { driver->Run({}, frames); }
     void Run(float seconds) { Frames(static_cast<int>(seconds * 60.f + 0.5f)); }
     // Steps until `done` holds (true) or `seconds` have gone by (false).
     bool RunUntil(const std::function<bool()>& done, float seconds = 20) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             if (done()) return true;
-            rt->StepFrames(1);
+            Frames(1);
         }
         return done();
     }
@@ -112,17 +120,18 @@ class FlowFixture : public ::testing::Test {
         ASSERT_TRUE(RunUntil([&] { return ButtonTaps::Centre(name).has_value(); }, 10))
             << ButtonTaps::WhyNot(name);
         rt->inputSource.Tap(*ButtonTaps::Centre(name));
-        rt->StepFrames(1);
+        Frames(1);
     }
     void Back() {
         rt->inputSource.Back();
-        rt->StepFrames(1);
+        Frames(1);
     }
     static std::string SceneName() { return SceneManager::GetActiveScene()->name(); }
     static bool Shown(const std::string& name) { return GameObject::Find(name) != nullptr; }
 
     fs::path dir, savedData;
     std::unique_ptr<Runtime> rt;
+    std::unique_ptr<FrameDriver> driver;
 };
 
 }  // namespace FlowTest

@@ -1,7 +1,5 @@
 // The screens in the game's own scenes, tapped as a player would.
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "bot/Campaign.h"
 #include "localisation/LanguageSelector.h"
@@ -140,14 +138,9 @@ class StartUp : public FlowFixture {
   protected:
     void Start() { ASSERT_TRUE(SceneManager::LoadSceneNow("Splash").Ok()); }
     // Seconds of game time until the scene changes from the splash.
-    // The next scene is read on a worker thread: frames here pass faster than real time, so
-    // each leaves it a moment.
     float TimeToLeave() {
         const double start = Time::time();
-        EXPECT_TRUE(RunUntil([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return SceneName() != "Splash";
-        }, 15));
+        EXPECT_TRUE(RunUntil([] { return SceneName() != "Splash"; }, 15));
         return static_cast<float>(Time::time() - start);
     }
 };
@@ -178,9 +171,9 @@ TEST_F(StartUp, LaterRunsLoadAtOnceAndTheLevelDecidesTheScene) {
     rt->StepFrames(2);
     EXPECT_EQ(SplashScreen::PlayerSessions(), 2);
     EXPECT_TRUE(Shown("LoadingPanel"));
-    const float waited = TimeToLeave();
-    EXPECT_GE(waited, 4.5f);
-    EXPECT_LT(waited, 5.6f);
+    // 0.5 s before the load starts, a hold of 4 s, then 0.5 s of fade: the same frames on any
+    // machine, the background load being ready at a set frame.
+    EXPECT_NEAR(TimeToLeave(), 0.5f + 4 + 0.5f, 1.5f / 60);
     EXPECT_EQ(SceneName(), "GameScene");
     EXPECT_FALSE(Shown("LanguagePanel"));
 
@@ -506,7 +499,6 @@ TEST_F(StartUp, AnAppOpenAdvertisementReadyAfterTwoSecondsIsShownOnce) {
     int shows = 0;
     bool was = false;
     ASSERT_TRUE(RunUntil([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (AdShowing() && !was) ++shows;
         was = AdShowing();
         return SceneName() != "Splash";
@@ -537,7 +529,7 @@ TEST_F(Campaign, FourLevelsFromTheSplashThroughTheMenu) {
     EXPECT_EQ(data.Cash, 900);
     EXPECT_EQ(data.LevelsPlayed, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(PlayerPrefs::GetInt("First-Run-Ever"), 1);
-    rt = std::make_unique<Runtime>();
+    NewRuntime();
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include <stdlib.h>
 
-#include <chrono>
-#include <thread>
-
 #include "platform/sdk/Network.h"
 #include "services/InternetChecker.h"
 #include "ServicesFixture.h"
@@ -15,13 +12,19 @@ using Kelvo::Common::InternetChecker;
 using Sdk::Network;
 using Sdk::NetworkReachability;
 
-// Only loopback is ever pinged here: the addresses come from the fixture's settings asset (or
-// are not addresses at all), set before any checker exists.
+// Nothing is sent at all: pings are answered on the engine's clock, loopback after kAnswerMs,
+// anything else never. The addresses come from the fixture's settings asset (or are not
+// addresses at all), set before any checker exists.
 class Connectivity : public ServicesFixture {
   protected:
+    static constexpr int kAnswerMs = 50;  // three frames
     void SetUp() override {
         ::setenv("TARNFELL_NETWORK", "loopback", 1);
         ServicesFixture::SetUp();
+        Network::OverridePings([](const std::string& address) -> std::optional<int> {
+            if (address == "127.0.0.1" || address == "::1") return kAnswerMs;
+            return std::nullopt;
+        });
         Engine::Paths::SetAssets(Fixture("loopback"));
         events = InternetChecker::OnInternetStateChange().Add(
             [this](bool connected) { announced.push_back(connected); });
@@ -43,17 +46,11 @@ class Connectivity : public ServicesFixture {
         go->SetActive(true);
         return checker;
     }
-    // Frames at the pace of real time (real pings answer in real time, and time-outs count on
-    // the engine's clock) until `done` holds, for at most `seconds`.
+    // Frames until `done` holds, for at most `seconds` of game time.
     bool StepUntil(const std::function<bool()>& done, float seconds = 5.f) {
-        for (int i = 0; i < int(seconds * 60) && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        for (int i = 0; i < int(seconds * 60) && !done(); ++i)
             runtime->Step(1.f / 60.f);
-        }
         return done();
-    }
-    void Paced(float seconds) {
-        StepUntil([] { return false; }, seconds);
     }
 
     std::vector<bool> announced;
@@ -75,10 +72,10 @@ TEST_F(Connectivity, OfflineIsAnnouncedOnceThenOnlineOnceOverLoopback) {
     ASSERT_TRUE(StepUntil([&] { return announced.size() == 2; }));
     EXPECT_EQ(announced, (std::vector<bool>{false, true}));
     EXPECT_TRUE(InternetChecker::IsConnected());
-    EXPECT_GE(checker->Latency, 1);
+    EXPECT_EQ(checker->Latency, kAnswerMs);
     EXPECT_TRUE(log.Contains("[InternetChecker]:Starting check using => [0]:127.0.0.1"));
     // Staying online announces nothing more; the next check pings the next address.
-    Paced(1.2f);
+    Seconds(1.2f);
     ASSERT_TRUE(StepUntil([&] { return !InternetChecker::IsCheckingForInternet(); }));
     EXPECT_EQ(announced.size(), 2u);
     EXPECT_TRUE(log.Contains("[InternetChecker]:Starting check using => [1]:::1"));
@@ -98,7 +95,7 @@ TEST_F(Connectivity, UnansweredPingsRotateBackToBackThroughTheAddresses) {
     EXPECT_EQ(order, (std::vector<std::string>{"[0]:no-address-0", "[1]:no-address-1",
                                                 "[2]:127.0.0.1"}));
     EXPECT_TRUE(log.Contains("Ping result -> timeOut: True, ping.isDone: False, ping.time: -1."));
-    EXPECT_GE(checker->Latency, 1);
+    EXPECT_EQ(checker->Latency, kAnswerMs);
     // The next check starts over at the first address.
     checker->CheckConnectivity();
     EXPECT_TRUE(log.Contains("[InternetChecker]:Starting check using => [0]:no-address-0"));

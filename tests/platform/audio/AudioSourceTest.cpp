@@ -1,7 +1,6 @@
 // Sources, the listener and the mixer in a running engine, on the null output.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -308,10 +307,9 @@ TEST_F(AudioSources, SdlOutputMixesOnItsOwnThreadAndFallsBackWithoutADevice) {
     ASSERT_TRUE(Audio::UseSdlOutput());
     EXPECT_TRUE(Audio::IsSdlOutput());
     source->PlayOneShot(Resources::Load<AudioClip>(SynthClips::Explosion));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (source->time() < 0.05f && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_GE(source->time(), 0.05f);  // moved on with no frames stepped
+    // Moves on with no frames stepped: the device's thread mixes it (waited for, not timed).
+    while (source->time() < 0.05f)
+        std::this_thread::yield();
     Audio::UseNullOutput();
     EXPECT_FALSE(Audio::IsSdlOutput());
     EXPECT_TRUE(source->isPlaying());

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "platform/engine/FrameDriver.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Resources.h"
@@ -125,30 +123,28 @@ TEST_F(Scenes, InactiveObjectsInAFileAreNotCreatedUntilActivated) {
 }
 
 TEST_F(Scenes, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
+    FrameDriver driver(rt);
     auto op = SceneManager::LoadSceneAsync(1);
     ASSERT_TRUE(op);
     op->allowSceneActivation = false;
-    for (int i = 0; i < 200 && op->progress() < 0.9f; ++i) {
-        rt.Step(0.016f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    driver.Run({}, 2);  // parsed on the frame after the one that asked
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
-    rt.StepFrames(5);
+    driver.Run({}, 5);
     EXPECT_FALSE(op->isDone());
     EXPECT_EQ(GameObject::Find("Menu"), nullptr);
     op->allowSceneActivation = true;
-    rt.Step(0.016f);
+    driver.Run({}, 1);
     EXPECT_TRUE(op->isDone());
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "MainMenu");
 }
 
-// Headless frames outrun the worker or wait on it by chance; a fixed-step run must not see that.
+// Headless frames outrun the worker or wait on it by chance; a fixed-step run must not see that:
+// whether the worker is done before the first frame or not, the load is ready on the second.
 TEST_F(Scenes, OnAFixedStepABackgroundLoadIsReadyOnTheFrameAfterTheOneThatAskedForIt) {
     FrameDriver driver(rt);
     auto early = SceneManager::LoadSceneAsync(1);
     early->allowSceneActivation = false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the worker is long done
     driver.Run({}, 1);
     EXPECT_EQ(early->progress(), 0);
     driver.Run({}, 1);

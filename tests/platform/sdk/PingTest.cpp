@@ -1,20 +1,22 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <thread>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Runtime.h"
 #include "platform/sdk/Network.h"
 
 namespace {
 
 using Sdk::Ping;
 
+// A real ping's thread answers when loopback does, however busy the machine: waited for, not
+// timed.
 bool Finish(const Ping& ping) {
-    for (int i = 0; i < 500 && !ping.isDone(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return ping.isDone();
+    while (!ping.isDone())
+        std::this_thread::yield();
+    return true;
 }
 
 // Loopback answers by either method, with a time of at least 1 ms; both address families.
@@ -32,11 +34,29 @@ TEST(Ping, LoopbackAnswersByEitherMethod) {
 
 TEST(Ping, TextThatIsNoAddressIsLoggedAndNeverAnswers) {
     Engine::LogCapture log;
-    Ping ping("localhost");  // names are not looked up
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Ping ping("localhost");  // names are not looked up: nothing is started that could answer
     EXPECT_FALSE(ping.isDone());
     EXPECT_EQ(ping.time(), -1);
     EXPECT_TRUE(log.Contains("[Ping] 'localhost' is not an IPv4 or IPv6 address"));
+}
+
+// A runtime's sandbox answers in place of the network, on the engine's clock: nothing is sent,
+// so any address may be answered, and one it does not answer never is.
+TEST(Ping, TheSandboxAnswersOnTheEnginesClock) {
+    Engine::Runtime rt;
+    Sdk::Network::OverridePings([](const std::string& address) -> std::optional<int> {
+        if (address == "192.0.2.7") return 30;
+        return std::nullopt;
+    });
+    Ping answered("192.0.2.7"), silent("192.0.2.8");
+    rt.StepFrames(1);  // 17 ms
+    EXPECT_FALSE(answered.isDone());
+    EXPECT_EQ(answered.time(), -1);
+    rt.StepFrames(1);  // 33 ms
+    EXPECT_TRUE(answered.isDone());
+    EXPECT_EQ(answered.time(), 30);
+    rt.StepFrames(600);
+    EXPECT_FALSE(silent.isDone());
 }
 
 }  // namespace
