@@ -5,10 +5,12 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/Commands.h"
 #include "app/Options.h"
 #include "bot/Campaign.h"
+#include "bot/HumanPlayer.h"
 #include "bot/LevelRun.h"
 #include "bot/Recording.h"
 #include "gameplay/GameManager.h"
@@ -173,17 +175,25 @@ class Replay final : public Command {
 };
 
 constexpr const char* kLevelsHelp =
-    "usage: tarnfell levels validate [--level N]\n\n"
-    "Static checks of every level in Levels-List (a finish exists, every action's allowance\n"
-    "fits the HUD's 20 bullets with 3 extra, actions do not overlap, every enemy is passed by\n"
-    "some action's sweep of the cursor, one new behaviour per level), a bot run of each\n"
-    "(won, every enemy killed) and a survey run with nobody firing: every target can be hit\n"
-    "long enough (0.5 s on level 1, 0.25 s after), an enemy's chance to fire back ends with\n"
-    "its action, no hostage stands in the line of fire behind an enemy, each action's first\n"
-    "target comes within 1.2 s of slow motion, the camera never passes through a mesh, and\n"
-    "the median window gets no longer from level to level. Prints each level's targets and\n"
-    "windows (real seconds a shot can be taken), then the problems; exits 1 when there are\n"
-    "any. --level N checks level N alone, against the levels before it.\n";
+    "usage: tarnfell levels validate [--level N]\n"
+    "       tarnfell levels difficulty [--players N] [--seed S] [--level N] [--jobs J]\n\n"
+    "validate: static checks of every level in Levels-List (a finish exists, every action's\n"
+    "allowance fits the HUD's 20 bullets with 3 extra, actions do not overlap, every enemy is\n"
+    "passed by some action's sweep of the cursor, one new behaviour per level), a bot run of\n"
+    "each (won, every enemy killed) and a survey run with nobody firing: every target can be\n"
+    "hit long enough (0.5 s on level 1, 0.25 s after), an enemy's chance to fire back ends\n"
+    "with its action, no hostage stands in the line of fire behind an enemy, each action's\n"
+    "first target comes within 1.2 s of slow motion, the camera never passes through a mesh,\n"
+    "and the median window gets no longer from level to level. Prints each level's targets\n"
+    "and windows (real seconds a shot can be taken), then the problems; exits 1 when there\n"
+    "are any. --level N checks level N alone, against the levels before it.\n\n"
+    "difficulty: plays each level (or level N) with N simulated players (default 200) drawn\n"
+    "from a model of a human thumb: a reaction of 0.3 to 0.8 s (median 0.45) from the moment\n"
+    "a target is under the sight, a little timing noise, a double tap after about one shot in\n"
+    "ten, now and then a tap at nothing. Prints per level the win rate, the commonest cause\n"
+    "of loss (shot by an enemy, out of bullets, hostage hit, barrel) and the median time of a\n"
+    "win. The same seed (default 1) gives the same figures. J processes play at once\n"
+    "(default: half the cores).\n";
 
 class Levels final : public Command {
   public:
@@ -195,9 +205,14 @@ class Levels final : public Command {
     void Define(CLI::App& cli) override {
         cli.require_subcommand(1);
         AddLevelOption(*cli.add_subcommand("validate"), level_);
+        difficulty_ = cli.add_subcommand("difficulty");
+        AddLevelOption(*difficulty_, level_);
+        difficulty_->add_option("--players", players_)->check(WholeNumber(1, 100000));
+        difficulty_->add_option("--jobs", jobs_)->check(WholeNumber(1, 256));
     }
 
     int Run() override {
+        if (difficulty_->parsed()) return Difficulty();
         ScratchStore store;
         if (!store.Ok()) return Fail("cannot make a scratch folder for the run");
         const LevelValidation v = ValidateLevels(true, 3, "", level_ - 1);
@@ -207,8 +222,7 @@ class Levels final : public Command {
             for (const std::string& b : l.introduces)
                 news += (news.empty() ? "  new: " : ", ") + b;
             std::printf("%s: %d targets, windows %.2f s shortest, %.2f s median%s\n",
-                        l.path.c_str(), l.targets, l.shortestWindow, l.medianWindow,
-                        news.c_str());
+                        l.path.c_str(), l.targets, l.shortestWindow, l.medianWindow, news.c_str());
         }
         for (const auto& p : v.problems)
             std::printf("%s\n", p.c_str());
@@ -221,8 +235,35 @@ class Levels final : public Command {
     }
 
   private:
+    int Difficulty();
+
     int level_ = 0;  // 0: every level
+    CLI::App* difficulty_ = nullptr;
+    int players_ = 200;
+    int jobs_ = std::max(1u, std::thread::hardware_concurrency() / 2);
 };
+
+int Levels::Difficulty() {
+    const int count = LevelCount();
+    if (count == 0)
+        return Fail("no levels: Levels-List is missing or empty in " +
+                    Engine::Paths::Assets().string());
+    if (level_ > count) return UsageError("levels are numbered 1 to " + std::to_string(count));
+    ScratchStore store;  // for a run in this process; each worker makes its own
+    if (!store.Ok()) return Fail("cannot make a scratch folder for the run");
+    const uint32_t seed = GlobalOptions().seed.value_or(1);
+    const int first = level_ > 0 ? level_ : 1, last = level_ > 0 ? level_ : count;
+    std::printf("%d simulated players a level, seed %u\n", players_, seed);
+    for (int n = first; n <= last; ++n) {
+        const auto results = PlayPopulation(n - 1, seed, players_, jobs_);
+        if (!results) return Fail("level " + std::to_string(n) + ": a player process failed");
+        const DifficultyFigures f = SummariseDifficulty(*results);
+        std::printf("level %2d: won %5.1f %%  commonest loss: %-16s  median time %.1f s\n", n,
+                    f.WinRate(), LossCauseName(f.commonestLoss), f.medianSeconds);
+        std::fflush(stdout);
+    }
+    return kOk;
+}
 
 }  // namespace
 

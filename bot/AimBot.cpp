@@ -16,9 +16,6 @@
 
 using namespace Engine;
 
-namespace {
-
-// What a shot along `ray` would do: worth it (kills an enemy, spares every hostage) or not.
 bool ShotIsGood(const Ray& ray, LayerMask mask) {
     RaycastHit hit;
     if (!Physics::Raycast(ray, hit, PlayerGun::kAimDistance, mask) || !hit.collider) return false;
@@ -47,8 +44,6 @@ bool ShotIsGood(const Ray& ray, LayerMask mask) {
     }
     return killsEnemy;
 }
-
-}  // namespace
 
 std::optional<Vector2> AimBot::Decide() {
     GameManager* gm = GameManager::Instance();

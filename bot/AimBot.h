@@ -7,6 +7,11 @@
 #include <optional>
 
 #include "platform/engine/Math.h"
+#include "platform/physics/Layers.h"
+
+// What a shot along `ray` would do: true when it kills an enemy and spares every hostage (a live
+// enemy first along the ray, or an intact barrel whose blast reaches one and no hostage).
+bool ShotIsGood(const Engine::Ray& ray, Engine::LayerMask mask);
 
 class AimBot {
   public:

@@ -1,0 +1,276 @@
+#include "bot/HumanPlayer.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "bot/AimBot.h"
+#include "bot/LevelRun.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/PlayerGun.h"
+#include "platform/engine/Screen.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+using namespace Engine;
+
+const char* LossCauseName(LossCause cause) {
+    switch (cause) {
+        case LossCause::None:
+            return "none";
+        case LossCause::ShotByEnemy:
+            return "shot by an enemy";
+        case LossCause::OutOfBullets:
+            return "out of bullets";
+        case LossCause::HostageHit:
+            return "hostage hit";
+        case LossCause::Barrel:
+            return "barrel";
+    }
+    return "none";
+}
+
+HumanTaps::HumanTaps(const HumanModel& model, uint32_t seed) : model_(model), random_(seed) {
+    std::lognormal_distribution<double> usual(std::log(model.reactionMedian), model.reactionSpread);
+    // Drawn again until inside the span, so that the span's edges are no likelier than their
+    // neighbours.
+    do
+        reaction_ = usual(random_);
+    while (reaction_ < model.reactionLow || reaction_ > model.reactionHigh);
+}
+
+long HumanTaps::FramesAfter(double seconds) const {
+    return frame_ + std::max(1L, std::lround(seconds / FrameDriver::kFixedStep));
+}
+
+void HumanTaps::Plan(long frame) {
+    planned_.insert(std::upper_bound(planned_.begin(), planned_.end(), frame), frame);
+}
+
+bool HumanTaps::BeforeFrame(FrameDriver& driver) {
+    bool tapped = false;
+    while (!planned_.empty() && planned_.front() <= driver.Frame()) {
+        planned_.erase(planned_.begin());
+        tapped = true;
+    }
+    if (tapped) {
+        GunCursorUI* cursor = GunCursorUI::Instance();
+        driver.Tap(cursor ? cursor->ScreenPosition() : Screen::size() * 0.5f);
+    }
+    return true;
+}
+
+void HumanTaps::AfterFrame(FrameDriver& driver) {
+    frame_ = driver.Frame();
+    GameManager* gm = GameManager::Instance();
+    PlayerController* player = GameManager::Player();
+    if (!gm || !player) return;
+    if (gm->CurrentGameState == GameManager::GameState::Waiting) {
+        // A start touch that the level did not take yet (it was fading in) is tried again.
+        if (planned_.empty()) Plan(FramesAfter(model_.startDelay));
+        return;
+    }
+    if (gm->CurrentGameState != GameManager::GameState::Playing) return;
+    PlayerGun* gun = player->playerGun.Get();
+    if (!gun || !gun->allowShooting) {
+        aimedTap_ = -1;
+        return;
+    }
+    if (std::bernoulli_distribution(model_.strayTapRate * FrameDriver::kFixedStep)(random_))
+        Plan(frame_ + 1);
+    if (aimedTap_ >= frame_) return;  // the thumb is already on its way
+    aimedTap_ = -1;
+    Ray ray;
+    if (!PlayerGun::AimRay(ray) || !ShotIsGood(ray, gun->layerCanHit)) return;
+    const double noise = std::normal_distribution<double>(0, model_.aimNoise)(random_);
+    aimedTap_ = FramesAfter(std::max(model_.reactionLow / 2, reaction_ + noise));
+    Plan(aimedTap_);
+    if (std::bernoulli_distribution(model_.doubleTapChance)(random_))
+        Plan(aimedTap_ + FramesAfter(model_.doubleTapGap) - frame_);
+}
+
+HumanResult PlayAsHuman(int levelIndex, uint32_t seed, int player, const HumanModel& model,
+                        const std::string& assets) {
+    std::seed_seq seeds{seed, static_cast<uint32_t>(player)};
+    uint32_t playerSeed = 0;
+    seeds.generate(&playerSeed, &playerSeed + 1);
+    HumanTaps human(model, playerSeed);
+
+    HumanResult result;
+    long explosionFrame = -1;
+    auto lose = [&](LossCause cause) {
+        if (result.cause == LossCause::None) result.cause = cause;
+    };
+    RunOptions options;
+    options.bot = false;
+    options.seed = seed + static_cast<uint32_t>(player);
+    options.assets = assets;
+    options.watcher = &human;
+    options.eventSink = [&](const GameEvent& e) {
+        switch (e.kind) {
+            case GameEvent::Kind::Explosion:
+                explosionFrame = e.frame;
+                break;
+            case GameEvent::Kind::Kill:
+                if (e.detail == "hostage")
+                    lose(e.frame == explosionFrame ? LossCause::Barrel : LossCause::HostageHit);
+                break;
+            case GameEvent::Kind::EnemyFire: {
+                // An enemy fires back at a player who let it live: for want of a bullet, or not.
+                PlayerController* p = GameManager::Player();
+                PlayerGun* gun = p ? p->playerGun.Get() : nullptr;
+                lose(gun && gun->bulletsRemain <= 0 ? LossCause::OutOfBullets
+                                                    : LossCause::ShotByEnemy);
+                break;
+            }
+            case GameEvent::Kind::PlayerDeath:
+                lose(e.frame == explosionFrame ? LossCause::Barrel : LossCause::ShotByEnemy);
+                break;
+            default:
+                break;
+        }
+    };
+    const RunOutcome run = RunLevel(levelIndex, options);
+    result.won = run.won;
+    if (run.won) result.cause = LossCause::None;
+    result.seconds = run.frames * FrameDriver::kFixedStep;
+    return result;
+}
+
+namespace {
+
+// What a worker process sends back for each of its players.
+struct WireResult {
+    int32_t player;
+    int32_t won;
+    int32_t cause;
+    double seconds;
+};
+
+bool ReadAll(int fd, std::vector<WireResult>& out) {
+    WireResult r;
+    size_t have = 0;
+    for (;;) {
+        const ssize_t n = read(fd, reinterpret_cast<char*>(&r) + have, sizeof r - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return have == 0;
+        have += static_cast<size_t>(n);
+        if (have == sizeof r) {
+            out.push_back(r);
+            have = 0;
+        }
+    }
+}
+
+bool WriteAll(int fd, const WireResult& r) {
+    const char* p = reinterpret_cast<const char*>(&r);
+    size_t left = sizeof r;
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A worker: its own preferences store (a store's connection must not cross a fork), its share of
+// the players, then out without running the parent's exit handlers.
+[[noreturn]] void Work(int fd, int first, int stride, int players, int levelIndex, uint32_t seed,
+                       const HumanModel& model, const std::string& assets) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tarnfell-players-XXXXXX").string();
+    const bool scratch = mkdtemp(pattern.data()) != nullptr;
+    if (!scratch || !PlayerPrefs::Open(std::filesystem::path(pattern) / "prefs.sqlite")) _exit(3);
+    int status = 0;
+    for (int p = first; p < players && status == 0; p += stride) {
+        const HumanResult r = PlayAsHuman(levelIndex, seed, p, model, assets);
+        if (!WriteAll(fd, {p, r.won, static_cast<int32_t>(r.cause), r.seconds})) status = 4;
+    }
+    PlayerPrefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+    _exit(status);
+}
+
+}  // namespace
+
+std::optional<std::vector<HumanResult>> PlayPopulation(int levelIndex, uint32_t seed, int players,
+                                                       int workers, const HumanModel& model,
+                                                       const std::string& assets) {
+    std::vector<HumanResult> results(static_cast<size_t>(std::max(players, 0)));
+    workers = std::clamp(workers, 1, std::max(players, 1));
+    if (workers == 1) {
+        for (int p = 0; p < players; ++p)
+            results[p] = PlayAsHuman(levelIndex, seed, p, model, assets);
+        return results;
+    }
+    std::vector<std::pair<pid_t, int>> running;
+    bool ok = true;
+    for (int w = 0; w < workers && ok; ++w) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) {
+            ok = false;
+            break;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            Work(fds[1], w, workers, players, levelIndex, seed, model, assets);
+        }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            ok = false;
+            break;
+        }
+        running.emplace_back(pid, fds[0]);
+    }
+    std::vector<WireResult> got;
+    for (auto [pid, fd] : running) {
+        ok = ReadAll(fd, got) && ok;
+        close(fd);
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    if (!ok || got.size() != results.size()) return std::nullopt;
+    for (const WireResult& r : got) {
+        if (r.player < 0 || r.player >= players) return std::nullopt;
+        results[r.player] = {r.won != 0, static_cast<LossCause>(r.cause), r.seconds};
+    }
+    return results;
+}
+
+DifficultyFigures SummariseDifficulty(const std::vector<HumanResult>& results) {
+    DifficultyFigures f;
+    f.players = static_cast<int>(results.size());
+    std::map<LossCause, int> losses;
+    std::vector<double> times;
+    for (const HumanResult& r : results) {
+        if (r.won) {
+            ++f.wins;
+            times.push_back(r.seconds);
+        } else {
+            ++losses[r.cause];
+        }
+    }
+    int most = 0;
+    for (auto [cause, count] : losses)
+        if (count > most) most = count, f.commonestLoss = cause;
+    if (!times.empty()) {
+        std::sort(times.begin(), times.end());
+        const size_t mid = times.size() / 2;
+        f.medianSeconds = times.size() % 2 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
+    }
+    return f;
+}

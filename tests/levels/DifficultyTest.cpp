@@ -1,0 +1,108 @@
+// Simulated players: the model draws reactions where a human's lie, a level's figures follow its
+// pace and allowance, and a seed gives the same players however many processes play them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/GameTypes.h"
+#include "bot/HumanPlayer.h"
+#include "platform/json/JsonUtility.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Difficulty : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        App::RegisterGameTypes();
+        std::string pattern = (fs::temp_directory_path() / "tarnfell-difficulty-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        ASSERT_TRUE(Engine::PlayerPrefs::Open(dir / "prefs.sqlite").Ok());
+        assets = dir / "assets";
+        fs::copy(std::string(TARNFELL_SOURCE_DIR) + "/assets", assets, fs::copy_options::recursive);
+    }
+    void TearDown() override {
+        Engine::PlayerPrefs::Close();
+        fs::remove_all(dir);
+    }
+    // The one-enemy fixture as the only level, at this slow motion and with these bullets.
+    void OneEnemy(float slow, int bullets) {
+        std::ifstream in(fs::path(TARNFELL_SOURCE_DIR) / "tests/levels/fixtures/OneEnemy.json");
+        Engine::Json level = Engine::Json::parse(in);
+        level["components"][0]["fields"]["slowMotion"] = slow;
+        for (auto& child : level["children"])
+            if (child["name"] == "Action1")
+                child["components"][0]["fields"]["allowBullet"] = bullets;
+        std::ofstream(assets / "resources/Levels/OneEnemy.json") << level.dump();
+        std::ofstream(assets / "resources/Levels-List.json")
+            << R"({"LevelsPaths": ["Levels/OneEnemy"]})";
+    }
+    fs::path dir, assets;
+};
+
+TEST_F(Difficulty, PlayersReactLikePeople) {
+    const HumanModel model;
+    std::vector<double> reactions;
+    for (uint32_t seed = 0; seed < 2000; ++seed)
+        reactions.push_back(HumanTaps(model, seed).Reaction());
+    std::sort(reactions.begin(), reactions.end());
+    EXPECT_GE(reactions.front(), 0.3);
+    EXPECT_LE(reactions.back(), 0.8);
+    EXPECT_NEAR(reactions[reactions.size() / 2], 0.45, 0.03);
+    // Spread over the span, not bunched at its middle.
+    EXPECT_LT(reactions[reactions.size() / 10], 0.36);
+    EXPECT_GT(reactions[reactions.size() * 9 / 10], 0.58);
+    EXPECT_NEAR(model.doubleTapChance, 0.1, 0.05);
+}
+
+TEST_F(Difficulty, TheLevelsPaceAndAllowanceDecideTheFigures) {
+    struct {
+        float slow;
+        int bullets;
+        double winRate;
+        LossCause loss;
+    } cases[] = {
+        {0.05f, 3, 100, LossCause::None},        // time enough for every thumb
+        {0.05f, 0, 0, LossCause::OutOfBullets},  // taps on an empty gun
+        {1.0f, 3, 0, LossCause::ShotByEnemy},    // no slow motion: nobody is quick enough
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slow " << c.slow << ", bullets " << c.bullets);
+        OneEnemy(c.slow, c.bullets);
+        const auto results = PlayPopulation(0, 1, 8, 1, {}, assets.string());
+        ASSERT_TRUE(results);
+        const DifficultyFigures f = SummariseDifficulty(*results);
+        EXPECT_EQ(f.players, 8);
+        EXPECT_DOUBLE_EQ(f.WinRate(), c.winRate);
+        EXPECT_EQ(f.commonestLoss, c.loss);
+        if (f.wins > 0) {
+            EXPECT_GT(f.medianSeconds, 1.0);
+        }
+    }
+}
+
+TEST_F(Difficulty, ASeedGivesTheSamePlayersInAnyNumberOfProcesses) {
+    OneEnemy(0.3f, 3);
+    const auto alone = PlayPopulation(0, 5, 12, 1, {}, assets.string());
+    const auto shared = PlayPopulation(0, 5, 12, 3, {}, assets.string());
+    ASSERT_TRUE(alone && shared);
+    int wins = 0;
+    for (size_t i = 0; i < alone->size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((*alone)[i].won, (*shared)[i].won);
+        EXPECT_EQ((*alone)[i].cause, (*shared)[i].cause);
+        EXPECT_DOUBLE_EQ((*alone)[i].seconds, (*shared)[i].seconds);
+        wins += (*alone)[i].won;
+    }
+    // At this pace the window is about a usual reaction: some players make it, some do not.
+    EXPECT_GT(wins, 0);
+    EXPECT_LT(wins, 12);
+}
+
+}  // namespace
