@@ -12,6 +12,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Runtime.h"
 
 namespace Kelvo {
 
@@ -113,10 +114,16 @@ void CompileList(const std::vector<std::string>& entries, const char* name, List
     }
 }
 
+// The compiled lists belong to the running engine, read from its assets on first use.
+struct LoadedLists {
+    Lists lists;
+    std::once_flag once;
+};
+
 Lists& Load() {
-    static Lists lists;
-    static std::once_flag once;
-    std::call_once(once, [] {
+    LoadedLists& loaded = Engine::Runtime::Current().Facility<LoadedLists>();
+    Lists& lists = loaded.lists;
+    std::call_once(loaded.once, [&lists] {
         auto json = Engine::Resources::ReadJson("Profanity-Lists");
         if (!json) {
             Engine::Debug::LogError("[ProfanityFilter]: " + json.Error() +

@@ -2,7 +2,8 @@
 // Finds and masks offensive words in user-typed text: Arabic script, Arabic written in Latin
 // letters and digits ("Arabeezy"), English, and a few other patterns. Each word is a regular
 // expression that tolerates look-alike characters, repeated letters and junk between letters;
-// the lists come from the "Profanity-Lists" data asset.
+// the lists come from the "Profanity-Lists" data asset of the running engine (read once per
+// runtime).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Resources.h"
+#include "platform/engine/Runtime.h"
 #include "platform/text/Utf.h"
 #include "ui/ProfanityFilter.h"
 
@@ -34,6 +35,7 @@ const std::string& ChatLog() {
 }
 
 // Fails the run when the lists are missing: timing a filter that filters nothing is no figure.
+// The lists are read into the runtime the benchmark makes.
 void RequireLists() {
     if (!Kelvo::ProfanityFilter::ContainsProfanity("you idiot")) {
         std::fprintf(stderr, "bench_profanity: the profanity lists did not load\n");
@@ -42,6 +44,7 @@ void RequireLists() {
 }
 
 void BM_ContainsProfanityCleanText(benchmark::State& state) {
+    Engine::Runtime rt;
     RequireLists();
     std::string text;
     while (Engine::Utf8ToUtf16(text).size() < 10000)
@@ -55,6 +58,7 @@ void BM_ContainsProfanityCleanText(benchmark::State& state) {
 BENCHMARK(BM_ContainsProfanityCleanText)->Unit(benchmark::kMillisecond);
 
 void BM_ReplaceProfanityChatLog(benchmark::State& state) {
+    Engine::Runtime rt;
     RequireLists();
     const std::string& text = ChatLog();
     std::string masked;

@@ -9,12 +9,14 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Runtime.h"
 
 namespace {
 
 using Kelvo::ProfanityFilter;
 
 TEST(ProfanityFilter, FindsWordsThroughLookAlikesRepeatsAndJunkButOnlyAsWholeWords) {
+    Engine::Runtime rt;  // the lists are read into the running engine
     struct Case {
         const char* text;
         bool found;
@@ -43,6 +45,7 @@ TEST(ProfanityFilter, FindsWordsThroughLookAlikesRepeatsAndJunkButOnlyAsWholeWor
 }
 
 TEST(ProfanityFilter, DiacriticsAreStrippedOnlyByTheWholeFilter) {
+    Engine::Runtime rt;
     const std::string withTashkeel = "يا كَلْبٌ";
     EXPECT_TRUE(ProfanityFilter::ContainsProfanity(withTashkeel));
     EXPECT_FALSE(ProfanityFilter::ContainsProfanityArabic(withTashkeel));
@@ -51,6 +54,7 @@ TEST(ProfanityFilter, DiacriticsAreStrippedOnlyByTheWholeFilter) {
 }
 
 TEST(ProfanityFilter, ReplacesEveryWordWithFourStarsAndKeepsTheRest) {
+    Engine::Runtime rt;
     EXPECT_EQ(ProfanityFilter::ReplaceProfanity("you idiot, you m.o.r.o.n"), "you idiot, you ****")
         << "a word followed by a comma is not white-space bounded";
     EXPECT_EQ(ProfanityFilter::ReplaceProfanity("shut up idiot you moooron"),
@@ -64,6 +68,7 @@ TEST(ProfanityFilter, ReplacesEveryWordWithFourStarsAndKeepsTheRest) {
 }
 
 TEST(ProfanityFilter, ALongJunkRunNeverHangs) {
+    Engine::Runtime rt;
     // Many letters of one word with junk between them and no ending: the nested repeats of the
     // patterns would try ever more ways to split the run.
     std::string text = " ";
@@ -108,6 +113,7 @@ struct PlainFilter {
 };
 
 TEST(ProfanityFilter, MatchesWhatThePlainAlternationFinds) {
+    Engine::Runtime rt;
     const PlainFilter plain;
     ASSERT_EQ(plain.lists.size(), 6u);
     const std::string texts[] = {
