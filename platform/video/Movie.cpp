@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/engine/Debug.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kSoundRate = 48000;
 constexpr int kLargestSide = 8192;
+// The converter writes whole vector registers and may pass the end of a row by a few bytes.
+constexpr size_t kRowSlack = 64;
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -115,6 +118,7 @@ struct Movie::State {
     std::unique_ptr<SwsContext, SwsFreer> scaler;
     std::filesystem::path file;
     int width = 0, height = 0;  // the film's, as the first picture was; every picture fits it
+    std::vector<uint8_t> rows;  // the converted picture, top row first, rows kRowSlack apart
 
     // Makes the converter for a picture of this size and pixel format into the film's size. A
     // stream may change both at any picture, so each one is checked as the first was; false,
@@ -206,12 +210,19 @@ bool Movie::ShowFrameAt(double seconds, Texture& target) {
     const AVFrame& picture = *s.due;
     const bool fits = s.FitConverter(picture.width, picture.height, picture.format);
     if (fits) {
-        // Texture rows run bottom first: write from the last row upward.
-        uint8_t* last = target.Pixels().data() + size_t(s.height - 1) * s.width * 4;
-        uint8_t* planes[4] = {last, nullptr, nullptr, nullptr};
-        int strides[4] = {-s.width * 4, 0, 0, 0};
+        // Converted into rows with room to spare, not into the texture, whose last row ends its
+        // memory; then copied bottom row first, as texture rows run.
+        const size_t row = size_t(s.width) * 4;
+        const size_t stride = (row + kRowSlack - 1) / kRowSlack * kRowSlack + kRowSlack;
+        s.rows.resize(stride * size_t(s.height));
+        uint8_t* planes[4] = {s.rows.data(), nullptr, nullptr, nullptr};
+        int strides[4] = {int(stride), 0, 0, 0};
         sws_scale(s.scaler.get(), picture.data, picture.linesize, 0, picture.height, planes,
                   strides);
+        uint8_t* pixels = target.Pixels().data();
+        for (int y = 0; y < s.height; ++y)
+            std::memcpy(pixels + size_t(s.height - 1 - y) * row, s.rows.data() + size_t(y) * stride,
+                        row);
         target.Apply();
     } else {
         s.ended = true;
