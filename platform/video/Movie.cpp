@@ -1,20 +1,11 @@
 #include "platform/video/Movie.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "platform/engine/Debug.h"
+#include "platform/video/Ffmpeg.h"
 
 namespace Engine {
 
@@ -25,29 +16,34 @@ constexpr int kLargestSide = 8192;
 // The converter writes whole vector registers and may pass the end of a row by a few bytes.
 constexpr size_t kRowSlack = 64;
 
+// The libraries, once Open has loaded them (nothing below runs before that).
+const Ffmpeg& Av() {
+    return *Ffmpeg::Load();
+}
+
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    Av().av_strerror(code, text, sizeof text);
     return text;
 }
 
 struct FormatCloser {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+    void operator()(AVFormatContext* f) const { Av().avformat_close_input(&f); }
 };
 struct CodecFreer {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext* c) const { Av().avcodec_free_context(&c); }
 };
 struct FrameFreer {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { Av().av_frame_free(&f); }
 };
 struct PacketFreer {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { Av().av_packet_free(&p); }
 };
 struct SwsFreer {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
+    void operator()(SwsContext* s) const { Av().sws_freeContext(s); }
 };
 struct SwrFreer {
-    void operator()(SwrContext* s) const { swr_free(&s); }
+    void operator()(SwrContext* s) const { Av().swr_free(&s); }
 };
 using Format = std::unique_ptr<AVFormatContext, FormatCloser>;
 using Codec = std::unique_ptr<AVCodecContext, CodecFreer>;
@@ -65,24 +61,24 @@ struct Stream {
 Result<Stream> OpenStream(const std::filesystem::path& file, AVMediaType type) {
     // The libraries' own notes (timestamps they mended, say) are not the player's business;
     // what fails is reported through our results.
-    av_log_set_level(AV_LOG_ERROR);
+    Av().av_log_set_level(AV_LOG_ERROR);
     Stream s;
     AVFormatContext* raw = nullptr;
-    if (int err = avformat_open_input(&raw, file.c_str(), nullptr, nullptr); err < 0)
+    if (int err = Av().avformat_open_input(&raw, file.c_str(), nullptr, nullptr); err < 0)
         return Failure{"cannot open '" + file.string() + "': " + AvError(err)};
     s.format.reset(raw);
-    if (int err = avformat_find_stream_info(raw, nullptr); err < 0)
+    if (int err = Av().avformat_find_stream_info(raw, nullptr); err < 0)
         return Failure{"cannot read the streams of '" + file.string() + "': " + AvError(err)};
     const AVCodec* decoder = nullptr;
-    s.index = av_find_best_stream(raw, type, -1, -1, &decoder, 0);
+    s.index = Av().av_find_best_stream(raw, type, -1, -1, &decoder, 0);
     if (s.index < 0 || !decoder)
         return Failure{"'" + file.string() + "' has no " +
                        (type == AVMEDIA_TYPE_VIDEO ? "video" : "sound") + " stream we can decode"};
-    s.codec.reset(avcodec_alloc_context3(decoder));
+    s.codec.reset(Av().avcodec_alloc_context3(decoder));
     AVStream* stream = raw->streams[s.index];
     s.timeBase = stream->time_base;
-    if (!s.codec || avcodec_parameters_to_context(s.codec.get(), stream->codecpar) < 0 ||
-        avcodec_open2(s.codec.get(), decoder, nullptr) < 0)
+    if (!s.codec || Av().avcodec_parameters_to_context(s.codec.get(), stream->codecpar) < 0 ||
+        Av().avcodec_open2(s.codec.get(), decoder, nullptr) < 0)
         return Failure{"cannot start the decoder of '" + file.string() + "'"};
     return s;
 }
@@ -90,17 +86,17 @@ Result<Stream> OpenStream(const std::filesystem::path& file, AVMediaType type) {
 // Feeds packets of the stream to its decoder until a frame comes out; false at the end.
 bool DecodeNext(Stream& s, AVPacket* packet, AVFrame* frame, bool& flushed) {
     for (;;) {
-        const int got = avcodec_receive_frame(s.codec.get(), frame);
+        const int got = Av().avcodec_receive_frame(s.codec.get(), frame);
         if (got == 0) return true;
         if (got != AVERROR(EAGAIN) || flushed) return false;
-        const int read = av_read_frame(s.format.get(), packet);
+        const int read = Av().av_read_frame(s.format.get(), packet);
         if (read < 0) {
             flushed = true;
-            avcodec_send_packet(s.codec.get(), nullptr);  // drain what the decoder holds
+            Av().avcodec_send_packet(s.codec.get(), nullptr);  // drain what the decoder holds
             continue;
         }
-        if (packet->stream_index == s.index) avcodec_send_packet(s.codec.get(), packet);
-        av_packet_unref(packet);
+        if (packet->stream_index == s.index) Av().avcodec_send_packet(s.codec.get(), packet);
+        Av().av_packet_unref(packet);
     }
 }
 
@@ -108,9 +104,9 @@ bool DecodeNext(Stream& s, AVPacket* packet, AVFrame* frame, bool& flushed) {
 
 struct Movie::State {
     Stream video;
-    Packet packet{av_packet_alloc()};
-    Frame next{av_frame_alloc()};  // decoded, not yet due
-    Frame due{av_frame_alloc()};   // the latest picture due, while one is being shown
+    Packet packet{Av().av_packet_alloc()};
+    Frame next{Av().av_frame_alloc()};  // decoded, not yet due
+    Frame due{Av().av_frame_alloc()};   // the latest picture due, while one is being shown
     bool hasNext = false;
     bool flushed = false;
     bool ended = false;
@@ -129,13 +125,13 @@ struct Movie::State {
             return false;
         }
         // The converter aborts on a format it does not know rather than failing.
-        if (sws_isSupportedInput(AVPixelFormat(format)) <= 0) {
+        if (Av().sws_isSupportedInput(AVPixelFormat(format)) <= 0) {
             error = "'" + file.string() + "' has pictures in a format we cannot convert";
             return false;
         }
-        scaler.reset(sws_getCachedContext(scaler.release(), w, h, AVPixelFormat(format), width,
-                                          height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
-                                          nullptr));
+        scaler.reset(Av().sws_getCachedContext(scaler.release(), w, h, AVPixelFormat(format), width,
+                                               height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
+                                               nullptr, nullptr));
         if (!scaler) error = "cannot convert the pictures of '" + file.string() + "'";
         return bool(scaler);
     }
@@ -151,6 +147,8 @@ Movie::Movie(std::unique_ptr<State> state) : state_(std::move(state)) {}
 Movie::~Movie() = default;
 
 Result<std::unique_ptr<Movie>> Movie::Open(const std::filesystem::path& file) {
+    std::string missing;
+    if (!Ffmpeg::Load(&missing)) return Failure{missing};
     auto video = OpenStream(file, AVMEDIA_TYPE_VIDEO);
     if (!video) return Failure{video.Error()};
     auto state = std::make_unique<State>();
@@ -201,8 +199,8 @@ bool Movie::ShowFrameAt(double seconds, Texture& target) {
         }
         if (s.Seconds(*s.next) > seconds) break;
         // Behind the clock: keep only the latest picture that is due.
-        av_frame_unref(s.due.get());
-        av_frame_move_ref(s.due.get(), s.next.get());
+        Av().av_frame_unref(s.due.get());
+        Av().av_frame_move_ref(s.due.get(), s.next.get());
         s.hasNext = false;
         anyDue = true;
     }
@@ -217,8 +215,8 @@ bool Movie::ShowFrameAt(double seconds, Texture& target) {
         s.rows.resize(stride * size_t(s.height));
         uint8_t* planes[4] = {s.rows.data(), nullptr, nullptr, nullptr};
         int strides[4] = {int(stride), 0, 0, 0};
-        sws_scale(s.scaler.get(), picture.data, picture.linesize, 0, picture.height, planes,
-                  strides);
+        Av().sws_scale(s.scaler.get(), picture.data, picture.linesize, 0, picture.height, planes,
+                       strides);
         uint8_t* pixels = target.Pixels().data();
         for (int y = 0; y < s.height; ++y)
             std::memcpy(pixels + size_t(s.height - 1 - y) * row, s.rows.data() + size_t(y) * stride,
@@ -227,7 +225,7 @@ bool Movie::ShowFrameAt(double seconds, Texture& target) {
     } else {
         s.ended = true;
     }
-    av_frame_unref(s.due.get());  // the decoder may reuse its buffers
+    Av().av_frame_unref(s.due.get());  // the decoder may reuse its buffers
     return fits;
 }
 
@@ -238,32 +236,32 @@ std::shared_ptr<AudioClip> Movie::DecodeSound(const std::string& clipName) const
     AVCodecContext& c = *sound.codec;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     SwrContext* raw = nullptr;
-    if (swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_FLT, kSoundRate, &c.ch_layout,
-                            c.sample_fmt, c.sample_rate, 0, nullptr) < 0 ||
-        swr_init(raw) < 0) {
-        swr_free(&raw);
+    if (Av().swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_FLT, kSoundRate, &c.ch_layout,
+                                 c.sample_fmt, c.sample_rate, 0, nullptr) < 0 ||
+        Av().swr_init(raw) < 0) {
+        Av().swr_free(&raw);
         Debug::LogWarning("The sound of '" + state_->file.string() +
                           "' cannot be converted; the "
                           "film plays silently.");
         return nullptr;
     }
     std::unique_ptr<SwrContext, SwrFreer> resampler(raw);
-    Packet packet(av_packet_alloc());
-    Frame frame(av_frame_alloc());
+    Packet packet(Av().av_packet_alloc());
+    Frame frame(Av().av_frame_alloc());
     std::vector<float> samples;
     bool flushed = false;
     auto convert = [&](const uint8_t** in, int inSamples) {
-        const int room = swr_get_out_samples(resampler.get(), inSamples);
+        const int room = Av().swr_get_out_samples(resampler.get(), inSamples);
         if (room <= 0) return;
         const size_t at = samples.size();
         samples.resize(at + size_t(room) * 2);
         uint8_t* out = reinterpret_cast<uint8_t*>(samples.data() + at);
-        const int made = swr_convert(resampler.get(), &out, room, in, inSamples);
+        const int made = Av().swr_convert(resampler.get(), &out, room, in, inSamples);
         samples.resize(at + size_t(std::max(made, 0)) * 2);
     };
     while (DecodeNext(sound, packet.get(), frame.get(), flushed)) {
         convert(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
-        av_frame_unref(frame.get());
+        Av().av_frame_unref(frame.get());
     }
     convert(nullptr, 0);  // what the resampler still holds
     for (float& v : samples)

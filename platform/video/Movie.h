@@ -1,7 +1,7 @@
 #pragma once
-// A video file read with FFmpeg's libraries: pictures decoded one at a time as playback reaches
-// them, converted to RGBA into a texture, and the sound track decoded whole into an audio clip
-// (splash films are a few seconds long).
+// A video file read with FFmpeg's libraries (loaded when the first film is opened): pictures
+// decoded one at a time as playback reaches them, converted to RGBA into a texture, and the sound
+// track decoded whole into an audio clip (splash films are a few seconds long).
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@ namespace Engine {
 class Movie {
   public:
     // Fails with a reason for a file that is missing or holds no video stream we can decode and
-    // convert.
+    // convert, and when FFmpeg's libraries are not installed.
     static Result<std::unique_ptr<Movie>> Open(const std::filesystem::path& file);
     ~Movie();
     Movie(const Movie&) = delete;
