@@ -77,6 +77,7 @@ bool AdsHelper::ShowInterstitial(InterstitialAdUnit* adUnit, bool showEveryNTime
     if (!adUnit) return false;
     adUnit->OnAdClosed += [] { UnMuteGameSound(); };
     adUnit->OnAdLeavingApplication += [] { UnMuteGameSound(); };
+    adUnit->OnAdFailedToShow += [] { UnMuteGameSound(); };
     if (showEveryNTimes) {
         InterstitialAdsShowRate += 1;
         if (InterstitialAdsShowRate % ShowInterstitialEveryNTimes != 0) return false;

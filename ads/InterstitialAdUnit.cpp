@@ -20,6 +20,7 @@ void InterstitialAdUnit::LoadAd() {
     e.OnAdFailedToLoad += [this] { HandleOnAdFailedToLoad(nullptr, nullptr); };
     e.OnAdOpening += [this] { HandleOnAdOpened(nullptr, nullptr); };
     e.OnAdClosed += [this] { HandleOnAdClosed(nullptr, nullptr); };
+    e.OnAdFailedToDisplay += [this] { HandleOnAdFailedToShow(nullptr, nullptr); };
     interstitial->LoadAd();
 }
 
@@ -28,7 +29,10 @@ bool InterstitialAdUnit::ShowAd() {
     Debug::Log("[InterstitialAdUnit]: Showing Ad..");
     AppOpenAdManager::CanShowAds = false;
     interstitial->Show();
-    if (AutoReload) OnAdClosed += [this] { StartRoutine(ReLoadAd(0.5f)); };
+    if (AutoReload) {
+        OnAdClosed += [this] { StartRoutine(ReLoadAd(0.5f)); };
+        OnAdFailedToShow += [this] { StartRoutine(ReLoadAd(0.5f)); };
+    }
     return true;
 }
 
@@ -40,6 +44,7 @@ Engine::Routine InterstitialAdUnit::ReLoadAd(float delay) {
     OnAdOpened.Clear();
     OnAdClosed.Clear();
     OnAdLeavingApplication.Clear();
+    OnAdFailedToShow.Clear();
     LoadAd();
 }
 
@@ -69,6 +74,10 @@ void InterstitialAdUnit::HandleOnAdClosed(const void*, const Sdk::EventArgs*) {
 void InterstitialAdUnit::HandleOnAdLeavingApplication(const void*, const Sdk::EventArgs*) {
     Debug::Log("[InterstitialAdUnit]: HandleOnAdLeavingApplication");
     PostToMainThread([this] { OnAdLeavingApplication.Invoke(); });
+}
+
+void InterstitialAdUnit::HandleOnAdFailedToShow(const void*, const Sdk::EventArgs*) {
+    PostToMainThread([this] { OnAdFailedToShow.Invoke(); });
 }
 
 void InterstitialAdUnit::Reflect(Engine::TypeBuilder& t) {

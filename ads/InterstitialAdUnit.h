@@ -1,7 +1,8 @@
 #pragma once
 // One configured interstitial of the ad-mediation service (an entry of the settings'
 // InterstitialAds). It owns the mediation ad object, raises its own events on the main thread,
-// reloads 0.5 s after each close and retries failed loads after 2, 4, 8, 16, then 32 s.
+// reloads 0.5 s after each close or failed show and retries failed loads after 2, 4, 8, 16,
+// then 32 s.
 #include <memory>
 #include <string>
 
@@ -20,6 +21,8 @@ class InterstitialAdUnit : public AdUnitBase {
     bool AutoReload = true;
 
     VoidCallback OnAdLoaded, OnAdFailedToLoad, OnAdOpened, OnAdClosed, OnAdLeavingApplication;
+    // A show the service could not display: it ends the show as a close does.
+    VoidCallback OnAdFailedToShow;
 
     std::shared_ptr<MAX::MaxInterstitialAd> interstitial;
     int retryAttempts = 0;
@@ -34,6 +37,7 @@ class InterstitialAdUnit : public AdUnitBase {
     void HandleOnAdOpened(const void* sender, const Sdk::EventArgs* args);
     void HandleOnAdClosed(const void* sender, const Sdk::EventArgs* args);
     void HandleOnAdLeavingApplication(const void* sender, const Sdk::EventArgs* args);
+    void HandleOnAdFailedToShow(const void* sender, const Sdk::EventArgs* args);
 
     static void Reflect(Engine::TypeBuilder& t);
 };

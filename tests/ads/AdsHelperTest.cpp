@@ -125,6 +125,30 @@ TEST_F(Facade, TheGameIsMutedWhileAnAdvertisementPlays) {
     EXPECT_FLOAT_EQ(Volume(), 1);
 }
 
+// An interstitial the service cannot display gives the sound back at once and its unit loads a
+// fresh advertisement, so later requests are shown.
+TEST_F(Facade, AnInterstitialThatFailsToDisplayUnmutesAndLoadsAgain) {
+    Sdk::UnitBehaviour failing;
+    failing.latency = 0;
+    failing.displayFailure = "Ad expired";
+    sandbox().Ads().Set("in-a", failing);
+    Start({{"a"}, {}, {}});
+    InterstitialAdUnit& unit = settings->InterstitialAds[0];
+    ASSERT_TRUE(FramesUntil([&] { return unit.IsLoaded(); }));
+    ASSERT_TRUE(AdsHelper::ShowInterstitialByOrder(false, "back_store"));
+    EXPECT_FLOAT_EQ(Volume(), 0);
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(Volume(), 1);
+    EXPECT_FALSE(sandbox().FullScreen().Busy());
+
+    sandbox().Ads().Set("in-a", Sdk::UnitBehaviour{});
+    ASSERT_TRUE(FramesUntil([&] { return unit.IsLoaded(); }));
+    ASSERT_TRUE(AdsHelper::ShowInterstitialByOrder(false, "back_store"));
+    EXPECT_FLOAT_EQ(Volume(), 0);
+    Seconds(7);
+    EXPECT_FLOAT_EQ(Volume(), 1);
+}
+
 TEST_F(Facade, RegainingFocusRestoresTheSoundWhateverHappenedToTheAdvertisement) {
     Start({{"a"}, {}, {}});
     AdsHelper::MuteGameSound();
