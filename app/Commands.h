@@ -19,6 +19,7 @@ std::unique_ptr<Command> ReplayCommand();
 std::unique_ptr<Command> LevelsCommand();
 std::unique_ptr<Command> CampaignCommand();
 std::unique_ptr<Command> AdsCommand();
+std::unique_ptr<Command> MonkeyCommand();
 
 // The bot plays levels first..last (numbered from 1) in the window.
 int WatchBot(int first, int last);

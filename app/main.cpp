@@ -24,6 +24,7 @@ std::vector<std::unique_ptr<Command>> Commands() {
     commands.push_back(ReplayCommand());
     commands.push_back(LevelsCommand());
     commands.push_back(CampaignCommand());
+    commands.push_back(MonkeyCommand());
     commands.push_back(ScreenshotCommand());
     commands.push_back(PrefsCommand());
     commands.push_back(RecordCommand());
@@ -138,7 +139,10 @@ int main(int argc, char** argv) {
     cli.require_subcommand(0, 1);
     UseHelpText(cli, usage);
     // The folders are set while parsing: the level options count the levels in these assets.
-    cli.add_option_function<std::string>("--data-dir", Engine::Paths::SetDataDir);
+    cli.add_option_function<std::string>("--data-dir", [](const std::string& dir) {
+        Engine::Paths::SetDataDir(dir);
+        App::GlobalOptions().dataDir = dir;
+    });
     cli.add_option_function<std::string>("--assets", Engine::Paths::SetAssets);
     std::string logFile;
     cli.add_option("--log-file", logFile);

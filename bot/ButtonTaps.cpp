@@ -7,6 +7,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Selectable.h"
+#include "platform/gui/UiSystem.h"
 #include "platform/sdk/Sandbox.h"
 #include "platform/tween/Tween.h"
 #include "screens/BlackFade.h"
@@ -24,15 +25,12 @@ UI::Selectable* ShownButton(std::string_view name) {
     return button && button->IsActiveAndEnabled() && button->IsInteractable() ? button : nullptr;
 }
 
-}  // namespace
-
-std::optional<Vector2> Centre(std::string_view name, float minScale) {
-    UI::Selectable* button = ShownButton(name);
-    if (!button) return std::nullopt;
+// The middle of a shown, interactable button in screen pixels, once laid out; none while it
+// pops in, until it has grown to `minScale` of its size.
+std::optional<Vector2> CentreOf(UI::Selectable* button, float minScale) {
     auto* rt = dynamic_cast<RectTransform*>(button->transform());
     UI::Canvas* canvas = button->GetComponentInParent<UI::Canvas>();
     if (!rt || !canvas) return std::nullopt;
-    UI::Canvas::ForceUpdateCanvases();
     // A button still popping in from nothing is not there to be touched yet.
     const Vector3 scale = rt->lossyScale();
     if (std::abs(scale.x) < minScale || std::abs(scale.y) < minScale) return std::nullopt;
@@ -42,6 +40,44 @@ std::optional<Vector2> Centre(std::string_view name, float minScale) {
     const Vector2 centre =
         rt->rect().center() * canvas->rootCanvas()->scaleFactor() * Vector2(scale.x, scale.y);
     return Vector2(pivot.x + centre.x, pivot.y + centre.y);
+}
+
+}  // namespace
+
+std::optional<Vector2> Centre(std::string_view name, float minScale) {
+    UI::Selectable* button = ShownButton(name);
+    if (!button || !button->GetComponentInParent<UI::Canvas>()) return std::nullopt;
+    UI::Canvas::ForceUpdateCanvases();
+    return CentreOf(button, minScale);
+}
+
+std::vector<ReachableButton> Reachable() {
+    std::vector<UI::Selectable*> shown;
+    for (auto& o : Runtime::Current().Objects()) {
+        // Widgets stand on rectangles: the rest of the scene is passed over at one look each.
+        if (!o || !o->ActiveInHierarchy() || !dynamic_cast<RectTransform*>(o->transform()))
+            continue;
+        auto* button = o->GetComponent<UI::Selectable>();
+        if (button && button->IsActiveAndEnabled() && button->IsInteractable())
+            shown.push_back(button);
+    }
+    std::vector<ReachableButton> out;
+    if (shown.empty()) return out;
+    UI::Canvas::ForceUpdateCanvases();
+    std::vector<UI::Selectable*> popped;
+    std::vector<Vector2> points;
+    for (UI::Selectable* button : shown)
+        if (auto at = CentreOf(button, 0.5f)) {
+            popped.push_back(button);
+            points.push_back(*at);
+        }
+    const std::vector<GameObject*> top = UI::UiSystem::TopmostAt(points);
+    for (size_t i = 0; i < popped.size(); ++i) {
+        const Transform* mine = popped[i]->transform();
+        if (top[i] && (top[i]->transform() == mine || top[i]->transform()->IsChildOf(mine)))
+            out.push_back({popped[i]->gameObject()->GetName(), points[i]});
+    }
+    return out;
 }
 
 std::string WhyNot(std::string_view name) {

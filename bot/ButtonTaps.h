@@ -1,11 +1,11 @@
 #pragma once
 // Finding the buttons of the screens on show and where to touch them, for the headless flow
 // drivers (pictures of screens, campaign runs) that tap buttons by name as a player would.
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <deque>
+#include <vector>
 
 #include "platform/engine/FrameDriver.h"
 #include "platform/engine/Math.h"
@@ -16,6 +16,14 @@ namespace ButtonTaps {
 // named `name`; none when no such button is on show. A button still popping in counts as shown
 // once it has grown to `minScale` of its size.
 std::optional<Engine::Vector2> Centre(std::string_view name, float minScale = 0.5f);
+
+// A button a touch would reach now: shown, interactable, popped in, and the topmost thing under
+// its middle belongs to it (nothing covers it).
+struct ReachableButton {
+    std::string name;
+    Engine::Vector2 point;
+};
+std::vector<ReachableButton> Reachable();
 
 // Why `name` cannot be tapped now: no object has that name, it is hidden, or it is no button.
 std::string WhyNot(std::string_view name);

@@ -338,9 +338,12 @@ void UiSystem::BuildWorldText(std::vector<WorldQuad>& out) {
     gui.atlas.ApplyChanges();
 }
 
-std::vector<RaycastResult> UiSystem::Raycast(Vector2 screenPoint) {
-    std::vector<RaycastResult> results;
-    Frame frame = PrepareFrame();
+namespace {
+
+// Every raycast target under the point in a laid-out frame, topmost first; `first` stops at the
+// first one.
+void RaycastFrame(const Frame& frame, Vector2 screenPoint, bool first,
+                  std::vector<RaycastResult>& results) {
     for (size_t l = frame.layers.size(); l-- > 0;) {
         const Layer& layer = frame.layers[l];
         for (size_t k = layer.nodes.size(); k-- > 0;) {
@@ -355,10 +358,30 @@ std::vector<RaycastResult> UiSystem::Raycast(Vector2 screenPoint) {
                 if (!gr->Enabled() || !gr->raycastTarget || !gr->HitTest(local)) continue;
                 results.push_back(
                     RaycastResult{n.go, gr, layer.sortingOrder, static_cast<int>(k), screenPoint});
+                if (first) return;
             }
         }
     }
+}
+
+}  // namespace
+
+std::vector<RaycastResult> UiSystem::Raycast(Vector2 screenPoint) {
+    std::vector<RaycastResult> results;
+    RaycastFrame(PrepareFrame(), screenPoint, false, results);
     return results;
+}
+
+std::vector<GameObject*> UiSystem::TopmostAt(const std::vector<Vector2>& screenPoints) {
+    const Frame frame = PrepareFrame();
+    std::vector<GameObject*> topmost;
+    std::vector<RaycastResult> hit;
+    for (Vector2 point : screenPoints) {
+        hit.clear();
+        RaycastFrame(frame, point, true, hit);
+        topmost.push_back(hit.empty() ? nullptr : hit.front().gameObject);
+    }
+    return topmost;
 }
 
 }  // namespace Engine::UI

@@ -34,6 +34,9 @@ class UiSystem {
     static void BuildWorldText(std::vector<WorldQuad>& out);
     // Topmost first; what EventSystem::RaycastAll answers.
     static std::vector<RaycastResult> Raycast(Vector2 screenPoint);
+    // The object of the topmost raycast target at each point (null where there is none), from
+    // one layout of the screen: cheaper than a raycast per point.
+    static std::vector<GameObject*> TopmostAt(const std::vector<Vector2>& screenPoints);
     // The glyph atlas of this runtime (its pages are the textures of text quads).
     static GlyphAtlas& Atlas();
 };

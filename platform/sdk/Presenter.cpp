@@ -46,6 +46,7 @@ void Presenter::Update(double now, Viewer viewer, const std::function<Language()
         // The advertisement covers the app, as another activity would.
         rt.SetFocused(false);
         rt.SetPaused(true);
+        if (!OnShowStarted.Empty()) OnShowStarted.Invoke(running_->p.content);
         if (running_->p.onShown) running_->p.onShown();
         if (!running_) return;
     }
@@ -67,12 +68,15 @@ void Presenter::Update(double now, Viewer viewer, const std::function<Language()
         r.overlay->SetProgress(b.duration - elapsed, r.rewarded);
         return;
     }
-    End(r);
+    End(r, now);
     rt.SetPaused(false);
     rt.SetFocused(true);
 }
 
-void Presenter::End(Running& r) {
+void Presenter::End(Running& r, double now) {
+    if (!OnShowEnded.Empty())
+        OnShowEnded.Invoke(ShowReport{r.p.content, r.rewarded, r.closeTapped,
+                                      now - r.started >= r.p.behaviour.duration, now - r.started});
     auto closed = std::move(r.p.onClosed);
     running_.reset();  // takes the overlay down
     {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/Callbacks.h"
 #include "platform/sdk/AdBehaviour.h"
 #include "platform/sdk/AdOverlay.h"
 
@@ -25,6 +26,15 @@ struct Presentation {
     UnitBehaviour behaviour;
     // What happened, told on the main thread during the frame step.
     std::function<void()> onShown, onClicked, onReward, onClosed;
+};
+
+// How one show went, told as it ends.
+struct ShowReport {
+    FullScreenOverlay::Content content;
+    bool rewarded = false;     // the reward was told (watched to the end)
+    bool closeTapped = false;  // the close button ended it
+    bool watched = false;      // it ran its whole duration
+    double seconds = 0;        // how long it was up
 };
 
 class Presenter {
@@ -44,6 +54,11 @@ class Presenter {
     // The overlay's root while one is up (tests and pictures look at it).
     Engine::GameObject* Overlay() const;
 
+    // Tools that watch a run hear each show as it goes up and as it ends, on the main thread,
+    // before the show's own callbacks.
+    Engine::Event<const FullScreenOverlay::Content&> OnShowStarted;
+    Engine::Event<const ShowReport&> OnShowEnded;
+
   private:
     struct Running {
         Presentation p;
@@ -53,7 +68,7 @@ class Presenter {
         int clicks = 0;
         std::unique_ptr<FullScreenOverlay> overlay;
     };
-    void End(Running& r);
+    void End(Running& r, double now);
 
     mutable std::mutex mutex_;
     std::optional<Presentation> waiting_;

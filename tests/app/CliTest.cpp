@@ -82,6 +82,9 @@ TEST_F(Cli, ExitCodesForHelpVersionAndBadUsage) {
                  {"screenshot a.png --size 10x0", 2},
                  {"text shape x --wrap 0", 2},
                  {"text shape x --wrap 100 --size ten", 2},
+                 {"monkey --help", 0},
+                 {"monkey --events 0", 2},
+                 {"monkey --ads sometimes", 2},
                  // a text or key that names a command is still a text
                  {"cipher hash play", 0},
                  {"prefs get list", 1}};
@@ -121,6 +124,22 @@ TEST_F(Cli, AnUnknownSceneExitsOneNamingIt) {
         EXPECT_EQ(run.code, 1) << command;
         EXPECT_NE(run.out.find("'Nope'"), std::string::npos) << run.out;
     }
+}
+
+// The flow monkey plays on the data folder it is given, and its seed walks the same way again
+// from the same start.
+TEST_F(Cli, TheMonkeyWalksTheSameWayAgainForItsSeedOnTheDataFolderItIsGiven) {
+    auto walk = [&] {
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        auto run = Run("monkey --events 1500 --seed 3 --ads nofill");
+        EXPECT_EQ(run.code, 0) << run.out;
+        EXPECT_NE(run.out.find("invariant checks: "), std::string::npos) << run.out;
+        EXPECT_TRUE(fs::exists(dir / "prefs.sqlite"));
+        return run.out.substr(run.out.find('\n'));  // the first line holds the time it took
+    };
+    const std::string first = walk();
+    EXPECT_EQ(walk(), first);
 }
 
 TEST_F(Cli, RecordShowOnAnEmptyDataDirectoryCreatesTheFirstRunRecord) {
