@@ -117,6 +117,7 @@ bool Animator::ConsumeTrigger(std::string_view name) {
 
 void Animator::Rebind() {
     bound_ = true;
+    hasApplied_ = false;
     // Of several models under one animator (a character chooser), the one shown is posed.
     for (bool includeInactive : {false, true}) {
         for (auto& b : bones_)
@@ -175,42 +176,74 @@ void Animator::Pose(float dt) {
     Apply(a, hips);
 }
 
+void Animator::FindAsked() {
+    static constexpr std::array<std::string_view, AskedCount> kNames = {
+        "speed",   "isGrounded", "isCrouching", "stand",     "isMovingRight", "deadType",
+        "die",     "isDead",     "shoot",       "prone",     "isSliding",     "looking",
+        "height speed"};
+    for (size_t i = 0; i < kNames.size(); ++i) {
+        auto it = params_.find(kNames[i]);
+        asked_[i] = it == params_.end() ? nullptr : &it->second;
+    }
+    askedFor_ = params_.size();
+}
+
 void Animator::Ease(float dt, Layers& layers) {
     const float blend = 1 - std::exp(-kEaseRate * dt);
     auto ease = [&](float& v, float target) { v += (target - v) * blend; };
 
-    // What the parameters ask for.
-    const float run = std::abs(GetFloat("speed"));
-    const bool grounded = !HasParameter("isGrounded") || GetBool("isGrounded");
-    const bool crouching = GetBool("isCrouching") || (HasParameter("stand") && !GetBool("stand"));
+    // What the parameters ask for, read as GetFloat, GetBool and ConsumeTrigger read them.
+    if (askedFor_ != params_.size()) FindAsked();
+    auto has = [&](Asked a) { return asked_[a] != nullptr; };
+    auto real = [&](Asked a) {
+        const Param* p = asked_[a];
+        return p && p->kind == Kind::Float ? p->f : 0.f;
+    };
+    auto integer = [&](Asked a) {
+        const Param* p = asked_[a];
+        return p && p->kind == Kind::Int ? p->i : 0;
+    };
+    auto flag = [&](Asked a) {
+        const Param* p = asked_[a];
+        return p && (p->kind == Kind::Bool || p->kind == Kind::Trigger) && p->b;
+    };
+    auto consume = [&](Asked a) {
+        Param* p = asked_[a];
+        if (!p || p->kind != Kind::Trigger || !p->b) return false;
+        p->b = false;
+        return true;
+    };
+    const float run = std::abs(real(AskSpeed));
+    const bool grounded = !has(AskGrounded) || flag(AskGrounded);
+    const bool crouching = flag(AskCrouching) || (has(AskStand) && !flag(AskStand));
     float side = 0;
-    if (HasParameter("isMovingRight") && run > 0) side = GetBool("isMovingRight") ? 1.f : -1.f;
+    if (has(AskMovingRight) && run > 0) side = flag(AskMovingRight) ? 1.f : -1.f;
 
     if (deathType_ == 0) {
-        const int asked = GetInteger("deadType");
+        const int asked = integer(AskDeadType);
         const int type = asked >= 1 && asked <= 3 ? asked : 1;
         // Both checks run, so that a "die" trigger is taken even when "isDead" is already on.
-        const bool died = ConsumeTrigger("die");
-        if (died || GetBool("isDead") || (asked >= 1 && asked <= 3)) {
+        const bool died = consume(AskDie);
+        if (died || flag(AskIsDead) || (asked >= 1 && asked <= 3)) {
             deathType_ = type;
             death_ = 0;
         }
     }
-    if (ConsumeTrigger("shoot")) recoil_ = 1;
+    if (consume(AskShoot)) recoil_ = 1;
     recoil_ = std::max(0.f, recoil_ - dt / kRecoil);
 
     phase_ = std::fmod(phase_ + dt * kTau * (0.6f + 0.3f * std::min(run, 8.f)), kTau);
     ease(stride_, grounded ? std::clamp(run / 5, 0.f, 1.f) : 0.f);
     ease(crouch_, crouching ? 1.f : 0.f);
-    ease(prone_, GetBool("prone") ? 1.f : 0.f);
-    ease(slide_, GetBool("isSliding") ? 1.f : 0.f);
+    ease(prone_, flag(AskProne) ? 1.f : 0.f);
+    ease(slide_, flag(AskSliding) ? 1.f : 0.f);
     ease(air_, grounded ? 0.f : 1.f);
-    ease(look_, GetBool("looking") ? 1.f : 0.f);
+    ease(look_, flag(AskLooking) ? 1.f : 0.f);
     ease(lean_, side);
     if (deathType_ != 0) death_ = std::min(1.f, death_ + dt / kFall);
 
     layers.upright = 1 - prone_;
-    layers.rising = GetFloat("height speed") > 0;
+    layers.rising = real(AskHeightSpeed) > 0;
 }
 
 // Offsets from the rest pose, layer by layer: Euler degrees per bone, and the hips' travel. For
@@ -315,12 +348,17 @@ void Animator::Death(Angles& a, Vector3& hips) const {
 }
 
 void Animator::Apply(const Angles& a, Vector3 hips) {
+    // The offsets of the last pose again (a character standing still, or fallen and settled):
+    // the bones are where that pose left them.
+    if (hasApplied_ && hips == appliedHips_ && a == applied_) return;
     bool changed = false;
     for (int i = 0; i < BoneCount; ++i) {
         BoneState& b = bones_[i];
         Transform* t = b.t.Get();
         if (!t) continue;
-        const Quaternion rotation = b.restRotation * Transform::FromEuler(a[i]);
+        if (!hasApplied_ || a[i] != applied_[i])
+            rotations_[i] = b.restRotation * Transform::FromEuler(a[i]);
+        const Quaternion& rotation = rotations_[i];
         const Quaternion current = t->localRotation.value();
         // A pose that has settled leaves the bones alone (and PoseVersion as it was).
         const glm::vec4 turn = glm::vec4(rotation.x, rotation.y, rotation.z, rotation.w) -
@@ -336,6 +374,9 @@ void Animator::Apply(const Angles& a, Vector3 hips) {
             changed = true;
         }
     }
+    applied_ = a;
+    appliedHips_ = hips;
+    hasApplied_ = true;
     if (changed) ++poseVersion_;
 }
 

@@ -99,6 +99,14 @@ class Animator : public Behaviour {
     void Apply(const Angles& a, Vector3 hips);
 
     std::map<std::string, Param, std::less<>> params_;
+    // The parameters the pose reads, found once: map nodes never move and parameters are never
+    // removed, so the pointers hold until a new parameter comes (none while absent).
+    enum Asked { AskSpeed, AskGrounded, AskCrouching, AskStand, AskMovingRight, AskDeadType,
+                 AskDie, AskIsDead, AskShoot, AskProne, AskSliding, AskLooking, AskHeightSpeed,
+                 AskedCount };
+    std::array<Param*, AskedCount> asked_{};
+    size_t askedFor_ = ~size_t(0);  // params_.size() when asked_ was filled
+    void FindAsked();
 
     struct BoneState {
         Ref<Transform> t;
@@ -106,6 +114,13 @@ class Animator : public Behaviour {
         Quaternion restRotation{1, 0, 0, 0};
     };
     std::array<BoneState, Humanoid::BoneCount> bones_;
+    // The offsets last applied and each bone's rotation made from them: the same offsets give
+    // the same bones, so neither the sines nor the bones are touched again. The animator alone
+    // moves its bones; Rebind forgets them.
+    Angles applied_{};
+    Vector3 appliedHips_{0};
+    bool hasApplied_ = false;
+    std::array<Quaternion, Humanoid::BoneCount> rotations_{};
     bool bound_ = false;
     float scale_ = 1;  // hips height relative to the reference 0.95
 
