@@ -46,8 +46,13 @@ void BodyHitBox::Reflect(TypeBuilder& t) {
     t.Field("radius", &BodyHitBox::radius);
 }
 
+const Animator* BodyHitBox::Body() const {
+    if (!body_) body_ = GetComponent<Animator>();
+    return body_.Get();
+}
+
 bool BodyHitBox::FitPose(Fit& fit) const {
-    const Animator* anim = GetComponent<Animator>();
+    const Animator* anim = Body();
     if (!anim) return false;
     // Each bone's place in this object's space, from the local matrices down the tree: the
     // bones share their upper links, so each link is multiplied once.
@@ -88,8 +93,9 @@ bool BodyHitBox::FitPose(Fit& fit) const {
 }
 
 void BodyHitBox::LateUpdate() {
-    auto* capsule = GetComponent<CapsuleCollider>();
-    const Animator* anim = GetComponent<Animator>();
+    if (!capsule_) capsule_ = GetComponent<CapsuleCollider>();
+    CapsuleCollider* capsule = capsule_.Get();
+    const Animator* anim = Body();
     if (!capsule || !anim || anim->PoseVersion() == fittedPose_) return;  // the body is still
     fittedPose_ = anim->PoseVersion();
     Fit fit;

@@ -6,9 +6,11 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
 
 namespace Engine {
 class Animator;
+class CapsuleCollider;
 class GameObject;
 }  // namespace Engine
 
@@ -33,5 +35,9 @@ class BodyHitBox : public Engine::Behaviour {
     static void Reflect(Engine::TypeBuilder& t);
 
   private:
+    // The siblings, found once (again only after one has gone): late calls run every frame.
+    const Engine::Animator* Body() const;
+    mutable Engine::Ref<const Engine::Animator> body_;
+    Engine::Ref<Engine::CapsuleCollider> capsule_;
     uint64_t fittedPose_ = ~uint64_t(0);  // the animator's pose version last fitted
 };
