@@ -6,6 +6,7 @@
 
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneList.h"
 #include "platform/engine/Screen.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/GuiState.h"
@@ -330,10 +331,9 @@ void UiSystem::Build(DrawList& out) {
 void UiSystem::BuildWorldText(std::vector<WorldQuad>& out) {
     out.clear();
     GuiState& gui = Gui();
-    for (auto& o : Runtime::Current().Objects()) {
-        if (!o || !o->ActiveInHierarchy()) continue;
-        for (auto* t : o->GetComponents<WorldText>())
-            if (t->Enabled()) t->BuildQuads(gui.atlas, out);
+    for (WorldText* t : Runtime::Current().Facility<SceneList<WorldText>>().InOrder()) {
+        const GameObject* o = t->gameObject();
+        if (o && o->ActiveInHierarchy() && t->Enabled()) t->BuildQuads(gui.atlas, out);
     }
     gui.atlas.ApplyChanges();
 }

@@ -1,11 +1,16 @@
 #include "platform/gui/WorldText.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneList.h"
 #include "platform/gui/GlyphAtlas.h"
 #include "platform/text/Font.h"
 #include "platform/text/Utf.h"
 
 namespace Engine::UI {
+
+WorldText::WorldText() {
+    SceneList<WorldText>::Add(this);
+}
 
 void WorldText::BuildQuads(GlyphAtlas& atlas, std::vector<WorldQuad>& out) const {
     if (text.empty() || !IsActiveAndEnabled() || fontSize <= 0) return;

@@ -27,6 +27,8 @@ struct WorldQuad {
 
 class WorldText : public Behaviour {
   public:
+    WorldText();  // lists itself for drawing (SceneList)
+
     std::string text;
     std::shared_ptr<const Font> font;  // null: the default font
     int fontSize = 64;                 // glyph resolution in pixels

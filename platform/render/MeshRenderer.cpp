@@ -3,10 +3,15 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneList.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace Engine {
+
+MeshRenderer::MeshRenderer() {
+    SceneList<MeshRenderer>::Add(this);
+}
 
 glm::mat4 MeshRenderer::ModelMatrix() const {
     return glm::translate(transform()->localToWorldMatrix(), offset);

@@ -13,6 +13,8 @@ namespace Engine {
 // colour as it is, for glows, flashes and shadows.
 class MeshRenderer : public Behaviour {
   public:
+    MeshRenderer();  // lists itself for drawing (SceneList)
+
     MeshKind kind = MeshKind::Box;
     Vector3 size{1, 1, 1};  // Box, Ramp
     float radius = 0.5f;    // Cylinder, Capsule, Sphere

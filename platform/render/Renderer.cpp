@@ -12,6 +12,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneList.h"
 #include "platform/engine/Runtime.h"
 #include "platform/render/GlFunctions.h"
 #include "platform/render/Texture.h"
@@ -558,43 +559,41 @@ struct Renderer::Impl {
         items.clear();
         seeThrough.clear();
         instances.clear();
-        for (auto& o : Runtime::Current().Objects()) {
+        for (MeshRenderer* r : Runtime::Current().Facility<SceneList<MeshRenderer>>().InOrder()) {
+            const GameObject* o = r->gameObject();
             if (!o || !o->ActiveInHierarchy()) continue;
-            for (auto& c : o->Components()) {
-                auto* r = dynamic_cast<MeshRenderer*>(c.get());
-                if (!r || !r->Enabled() || !(r->color.a > 0)) continue;
-                GpuMesh& mesh = MeshFor(*r);
-                if (!mesh.valid) {
-                    ++stats.meshesInvalid;
-                    continue;
-                }
-                glm::mat4 model = r->ModelMatrix();
-                glm::mat3 linear(model);
-                float det = glm::determinant(linear);
-                if (!(std::abs(det) > 1e-12f) || !std::isfinite(det)) continue;  // flattened
-                float scale = std::max(
-                    {glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-                glm::vec3 centre(model[3]);
-                float radius = mesh.radius * scale;
-                bool visible = true;
-                for (const auto& p : planes)
-                    if (glm::dot(glm::vec3(p), centre) + p.w <
-                        -radius * glm::length(glm::vec3(p))) {
-                        visible = false;
-                        break;
-                    }
-                if (!visible) {
-                    ++stats.meshesCulled;
-                    continue;
-                }
-                const glm::vec3 d = centre - camPos;
-                const DrawItem item{&mesh, det < 0, uint32_t(instances.size()), glm::dot(d, d)};
-                (r->color.a < 1 ? seeThrough : items).push_back(item);
-                instances.push_back({model, glm::transpose(glm::inverse(linear)),
-                                     glm::vec4(r->color.r, r->color.g, r->color.b,
-                                               std::min(r->color.a, 1.f)),
-                                     r->unlit ? 0.f : 1.f});
+            if (!r->Enabled() || !(r->color.a > 0)) continue;
+            GpuMesh& mesh = MeshFor(*r);
+            if (!mesh.valid) {
+                ++stats.meshesInvalid;
+                continue;
             }
+            glm::mat4 model = r->ModelMatrix();
+            glm::mat3 linear(model);
+            float det = glm::determinant(linear);
+            if (!(std::abs(det) > 1e-12f) || !std::isfinite(det)) continue;  // flattened
+            float scale = std::max(
+                {glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+            glm::vec3 centre(model[3]);
+            float radius = mesh.radius * scale;
+            bool visible = true;
+            for (const auto& p : planes)
+                if (glm::dot(glm::vec3(p), centre) + p.w <
+                    -radius * glm::length(glm::vec3(p))) {
+                    visible = false;
+                    break;
+                }
+            if (!visible) {
+                ++stats.meshesCulled;
+                continue;
+            }
+            const glm::vec3 d = centre - camPos;
+            const DrawItem item{&mesh, det < 0, uint32_t(instances.size()), glm::dot(d, d)};
+            (r->color.a < 1 ? seeThrough : items).push_back(item);
+            instances.push_back({model, glm::transpose(glm::inverse(linear)),
+                                 glm::vec4(r->color.r, r->color.g, r->color.b,
+                                           std::min(r->color.a, 1.f)),
+                                 r->unlit ? 0.f : 1.f});
         }
         // Grouped by shape (and mirroring), each group one instanced draw; the groups with
         // something near go first and each group runs near to far, so hidden pixels fail the

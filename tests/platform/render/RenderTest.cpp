@@ -230,6 +230,32 @@ TEST_F(Frames, SeeThroughAndUnlitMeshesOverTheSky) {
     EXPECT_EQ(renderer->Stats().meshesDrawn, 3);
 }
 
+// Meshes are drawn as the scene holds them, whenever they were made: see-through ones at one
+// depth blend in object order, a mesh added later to an older object included; one shown after
+// it was made is drawn, a destroyed one is not.
+TEST_F(Frames, MeshesAreDrawnInTheSceneOrderWheneverMade) {
+    GameObject* older = GameObject::Create("Older");
+    MeshRenderer* newer = AddBox("Newer", {0, 0, 0}, 2, {0, 0, 1, 0.5f});
+    auto* first = older->AddComponent<MeshRenderer>();
+    first->size = {2, 2, 2};
+    first->color = {1, 0, 0, 0.5f};
+    first->unlit = newer->unlit = true;
+    MeshRenderer* late = AddBox("Late", {1.5f, 1.5f, 0}, 0.5f, {0, 1, 0, 1});
+    late->gameObject()->SetActive(false);
+    MeshRenderer* gone = AddBox("Gone", {-1.5f, 1.5f, 0}, 0.5f, {1, 1, 1, 1});
+
+    renderer->Render();
+    late->gameObject()->SetActive(true);
+    Object::DestroyImmediate(gone->gameObject());
+    renderer->Render();
+    Image img = renderer->ReadPixels();
+    // Red over the background, then blue over that (the other way round gives (134, 13, 83)).
+    ExpectPixel(img, {270, 480}, {70, 13, 147}, 4);
+    ExpectPixel(img, ScreenOf({1.5f, 1.5f, -0.25f}), {0, 255, 0}, 60);
+    ExpectPixel(img, ScreenOf({-1.5f, 1.5f, -0.25f}), kBackground);
+    EXPECT_EQ(renderer->Stats().meshesDrawn, 3);
+}
+
 class AppMoments : public Behaviour {
   public:
     std::vector<std::string> seen;
