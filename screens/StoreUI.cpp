@@ -7,6 +7,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
+#include "platform/gui/Canvas.h"
 #include "platform/gui/Selectable.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/Purchasing.h"
@@ -135,6 +136,7 @@ void StoreUI::Open(bool showNotEnoughLabel) {
             break;
     }
     state_ = State::Opening;
+    TakeTaps(true);
     if (Root) Root->SetActive(true);
     if (NotEnoughLabel) NotEnoughLabel->SetActive(showNotEnoughLabel);
     // Back stays off until the store has animated in.
@@ -152,10 +154,18 @@ void StoreUI::Open(bool showNotEnoughLabel) {
 void StoreUI::Close() {
     Kelvo::Ads::AdsHelper::ShowInterstitialByOrder(false, "back_store");
     state_ = State::Closing;
+    // Once it starts closing its offers are gone: a tap on one now would open a purchase or a
+    // video over the advertisement the close asked for.
+    TakeTaps(false);
     if (AnimGroup)
         AnimGroup->Out();
     else
         OnClosed();
+}
+
+void StoreUI::TakeTaps(bool take) {
+    if (auto* group = Root ? Root->GetComponent<UI::CanvasGroup>() : nullptr)
+        group->interactable = take;
 }
 
 void StoreUI::OnOpened() {

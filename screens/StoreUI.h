@@ -60,6 +60,8 @@ class StoreUI : public Kelvo::Generics::Instancer<StoreUI> {
     enum class State { Closed, Opening, Open, Closing };
 
     void Close();
+    // Whether the store's buttons take taps (its root's canvas group).
+    void TakeTaps(bool take);
     void OnOpened();
     void OnClosed();
     void OnFreeCash();

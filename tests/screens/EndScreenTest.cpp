@@ -108,17 +108,6 @@ class EndScreenFixture : public FlowFixture {
         watch.Frame();
         return true;
     }
-    // "bttn_click" events with this value, as one analytics service recorded them.
-    static int Clicks(const std::string& value) {
-        int n = 0;
-        std::ifstream in(Sdk::EventLog::Path());
-        for (std::string line; std::getline(in, line);) {
-            auto e = Json::parse(line);
-            n += e["service"] == "engine-analytics" && e["name"] == "bttn_click" &&
-                 e["parameters"]["value"] == value;
-        }
-        return n;
-    }
     static bool StartPromptShown() {
         GameplayUI* ui = GameplayUI::Instance();
         return ui && ui->StartText && ui->StartText->ActiveInHierarchy();

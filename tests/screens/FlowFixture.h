@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdk/EventLog.h"
 #include "platform/sdk/Sandbox.h"
 #include "progress/PlayerDataManager.h"
 #include "screens/BackManager.h"
@@ -125,6 +127,17 @@ class FlowFixture : public ::testing::Test {
     void Back() {
         rt->inputSource.Back();
         Frames(1);
+    }
+    // "bttn_click" events with this value, as one analytics service recorded them.
+    static int Clicks(const std::string& value) {
+        int n = 0;
+        std::ifstream in(Sdk::EventLog::Path());
+        for (std::string line; std::getline(in, line);) {
+            auto e = Json::parse(line);
+            n += e["service"] == "engine-analytics" && e["name"] == "bttn_click" &&
+                 e["parameters"]["value"] == value;
+        }
+        return n;
     }
     static std::string SceneName() { return SceneManager::GetActiveScene()->name(); }
     static bool Shown(const std::string& name) { return GameObject::Find(name) != nullptr; }

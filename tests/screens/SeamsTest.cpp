@@ -13,6 +13,7 @@
 #include "progress/CharactersScreen.h"
 #include "screens/LevelEndScreen.h"
 #include "screens/RewardPopup.h"
+#include "platform/sdk/Purchasing.h"
 #include "screens/StoreUI.h"
 #include "tests/screens/FlowFixture.h"
 #include "ui/UIAnimations.h"
@@ -78,6 +79,30 @@ TEST_F(Seams, TheStoreAskedToOpenAgainKeepsOneBackHandlerAndBackGoesOnWorking) {
         StoreUI::Show(false);
         Settle();
         Back();
+        Settle();
+        EXPECT_FALSE(store->IsOpen());
+    }
+}
+
+// A tap on an offer while the store closes (after back, which asks for an interstitial) would
+// put a purchase dialog or a video over that advertisement.
+TEST_F(Seams, TheStoresOffersTakeNoTapOnceItStartsClosing) {
+    for (const char* offer : {"CashPackBttn", "FreeCashBttn"}) {
+        SCOPED_TRACE(offer);
+        OpenMenu();
+        StartAds(Sdk::AdsMode::NoFill);  // the free cash would show its toast, not a video
+        StoreUI* store = StoreUI::Instance();
+        ASSERT_NE(store, nullptr);
+        StoreUI::Show(false);
+        Settle();
+        const auto at = ButtonTaps::Centre(offer);
+        ASSERT_TRUE(at.has_value()) << ButtonTaps::WhyNot(offer);
+        Back();
+        ASSERT_TRUE(store->AnimGroup->IsPlaying());
+        rt->inputSource.Tap(*at);
+        Run(0.5f);
+        EXPECT_FALSE(Sdk::Purchasing::Dialog().has_value());
+        EXPECT_EQ(Clicks("free_cash_store"), 0);
         Settle();
         EXPECT_FALSE(store->IsOpen());
     }
