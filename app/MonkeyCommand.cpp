@@ -61,6 +61,9 @@ class Monkey final : public Command {
         MonkeyOptions options;
         options.events = events_;
         options.seed = GlobalOptions().seed.value_or(std::random_device{}());
+        options.progress = [total = events_](long events, long frames) {
+            std::fprintf(stderr, "monkey: %ld of %ld events, frame %ld\n", events, total, frames);
+        };
         // The global --ads stands for the walk's mode unless the walk names its own.
         if (ads_ == "mix" && Sdk::AdBehaviour::RunMode()) ads_ = Mode(*Sdk::AdBehaviour::RunMode());
         options.ads = Sdk::AdBehaviour::ParseMode(ads_);

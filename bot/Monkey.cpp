@@ -10,6 +10,7 @@
 #include "ads/AdsHelper.h"
 #include "ads/AdsManager.h"
 #include "ads/AppOpenAdManager.h"
+#include "ads/RemoveAdsBttn.h"
 #include "bot/AimBot.h"
 #include "bot/ButtonTaps.h"
 #include "core/Encryption.h"
@@ -48,6 +49,7 @@ constexpr long kStuckFrames = 30 * 60;
 // close a frame later, and a continue respawns the runner a moment after.
 constexpr long kRewardGrace = 60;
 constexpr size_t kEventsKept = 50;
+constexpr const char* kRemoveAds = "removeads";
 
 // Error lines the game writes for outcomes the monkey itself brings about: loads that fail
 // and shows that fail to display, with the messages the monkey gives them. Any other is a fault.
@@ -100,6 +102,12 @@ std::set<std::string> StoredOwnedProducts() {
         for (const auto& id : parsed.Value())
             if (id.is_string()) owned.insert(id.get<std::string>());
     return owned;
+}
+
+// Remove-ads as stored: its own switch, or the product among those the store keeps as owned.
+bool RemoveAdsOwned() {
+    return PlayerPrefs::GetInt(RemoveAdsBttn::kKey, 0) == 1 ||
+           StoredOwnedProducts().count(kRemoveAds) > 0;
 }
 
 class Monkey;
@@ -157,6 +165,8 @@ class Monkey {
         }
         if (frame_ < nextEvent_ || botPlays_) return true;
         ++report_.events;
+        if (options_.progress && report_.events % options_.progressEvery == 0)
+            options_.progress(report_.events, frame_);
         // A viewer mostly lets an advertisement run a while before touching it.
         const bool showing = Sdk::Sandbox::Current().FullScreen().Busy();
         nextEvent_ = frame_ + (showing ? Uniform(20, 150) : Uniform(1, 4));
@@ -410,6 +420,9 @@ class Monkey {
                         shows_.back().format + " show was up");
         if (Sdk::Purchasing::Dialog())
             return Fail("a " + content.format + " show started over the store's purchase dialog");
+        // Rewarded shows are asked for by the player; nothing else shows once ads are removed.
+        if (!content.rewarded && RemoveAdsOwned())
+            return Fail("a " + content.format + " show started for a player who bought remove-ads");
         Show show;
         show.format = content.format;
         shows_.push_back(show);

@@ -8,6 +8,7 @@
 // Everything runs on the fixed step from one seed, so a seed replays its run exactly: a broken
 // rule names the frame and the events that led to it.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ struct MonkeyOptions {
     uint32_t seed = 1;
     // One answer for every ad unit; none: a random outcome for each load, show and purchase.
     std::optional<Sdk::AdsMode> ads;
+    // Told every `progressEvery` events, for long walks.
+    long progressEvery = 100000;
+    std::function<void(long events, long frames)> progress;
 };
 
 struct MonkeyReport {
