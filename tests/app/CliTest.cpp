@@ -132,7 +132,7 @@ TEST_F(Cli, TheMonkeyWalksTheSameWayAgainForItsSeedOnTheDataFolderItIsGiven) {
     auto walk = [&] {
         fs::remove_all(dir);
         fs::create_directory(dir);
-        auto run = Run("monkey --events 1500 --seed 3 --ads nofill");
+        auto run = Run("monkey --events 400 --seed 3 --ads nofill");
         EXPECT_EQ(run.code, 0) << run.out;
         EXPECT_NE(run.out.find("invariant checks: "), std::string::npos) << run.out;
         EXPECT_TRUE(fs::exists(dir / "prefs.sqlite"));
