@@ -6,7 +6,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/physics/Physics.h"
-#include "screens/SettingsPanel.h"
+#include "progress/PlayerSettings.h"
 
 using namespace Engine;
 
@@ -21,7 +21,7 @@ void ExplosionBarrel::TakeDamage(int, Vector2, GameObject*, Vector3) {
     if (isWorked) return;
     isWorked = true;
     SoundManager::PlaySfx(sound);
-    if (SettingsPanel::VibrationOn()) Haptics::Play(HapticTypes::HeavyImpact);
+    if (PlayerSettings::VibrationOn()) Haptics::Play(HapticTypes::HeavyImpact);
     const Vector3 center = transform()->position();
     if (explosionFX) explosionFX.Instantiate(center, explosionFX.Rotation());
     GameEvents::Report(GameEvent::Kind::Explosion, gameObject()->GetName(), {}, center);

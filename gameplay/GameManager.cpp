@@ -14,7 +14,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
 #include "platform/haptics/Haptics.h"
-#include "screens/SettingsPanel.h"
+#include "progress/PlayerSettings.h"
 
 using namespace Engine;
 
@@ -176,7 +176,7 @@ void GameManager::GameOver() {
     SetState(GameState::GameOver);
     if (PlayerController* p = Player()) p->Gameover();
     if (sm) SoundManager::PlaySfx(sm->GameOverSound);
-    if (SettingsPanel::VibrationOn()) Haptics::Play(HapticTypes::Failure);
+    if (PlayerSettings::VibrationOn()) Haptics::Play(HapticTypes::Failure);
     if (GameplayUI* ui = GameplayUI::Instance()) ui->CallEndScreen("ShowContinuePopup");
 }
 
@@ -187,7 +187,7 @@ void GameManager::FinishGame() {
     SetState(GameState::Finish);
     if (GameplayUI* ui = GameplayUI::Instance()) ui->CallEndScreen("ShowMissionComplete", 200);
     if (SoundManager* sm = SoundManager::Instance()) SoundManager::PlaySfx(sm->FinishSound);
-    if (SettingsPanel::VibrationOn()) Haptics::Play(HapticTypes::Success);
+    if (PlayerSettings::VibrationOn()) Haptics::Play(HapticTypes::Success);
 }
 
 void GameManager::Continue() {

@@ -17,7 +17,7 @@
 #include "platform/gui/Image.h"
 #include "platform/gui/RectLayout.h"
 #include "platform/haptics/Haptics.h"
-#include "screens/SettingsPanel.h"
+#include "progress/PlayerSettings.h"
 
 using namespace Engine;
 
@@ -63,7 +63,7 @@ void PlayerGun::Init(int bullets) {
 
 bool PlayerGun::Shot() {
     if (!allowShooting) return false;
-    const bool vibrate = SettingsPanel::VibrationOn();
+    const bool vibrate = PlayerSettings::VibrationOn();
     if (bulletsRemain <= 0) {
         SoundManager::PlaySfx(soundEmpty);
         if (vibrate) Haptics::Play(HapticTypes::Warning);

@@ -3,7 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
-#include "screens/SettingsPanel.h"
+#include "progress/PlayerSettings.h"
 
 using namespace Engine;
 
@@ -26,7 +26,7 @@ void SoundManager::Awake() {
     music->SetVolume(0.5f);
     musicAudio = music;
     soundFx = gameObject()->AddComponent<AudioSource>();
-    settingsHandler_ = SettingsPanel::OnSettingsUpdate.Add([this] { OnSettingsUpdate(); });
+    settingsHandler_ = PlayerSettings::OnSettingsUpdate.Add([this] { OnSettingsUpdate(); });
 }
 
 void SoundManager::Start() {
@@ -35,7 +35,7 @@ void SoundManager::Start() {
 
 void SoundManager::OnDestroy() {
     Instancer<SoundManager>::OnDestroy();
-    SettingsPanel::OnSettingsUpdate.Remove(settingsHandler_);
+    PlayerSettings::OnSettingsUpdate.Remove(settingsHandler_);
 }
 
 void SoundManager::OnSettingsUpdate() {
@@ -44,7 +44,7 @@ void SoundManager::OnSettingsUpdate() {
 
 void SoundManager::PlayGameMusic() {
     if (SoundManager* sm = Instance())
-        PlayMusic(sm->GameMusic, SettingsPanel::MusicOn() ? 1.f : 0.f);
+        PlayMusic(sm->GameMusic, PlayerSettings::MusicOn() ? 1.f : 0.f);
 }
 
 void SoundManager::PlayMusic(const Clip& clip, float volume) {
@@ -97,7 +97,7 @@ void SoundManager::PauseMusic(bool isPause) {
 void SoundManager::PlaySound(const Clip& clip, AudioSource* audioOut) {
     if (!clip || !audioOut) return;
     if (audioOut != musicAudio.Get()) {
-        audioOut->PlayOneShot(clip, SettingsPanel::SoundOn() ? 1.f : 0.f);
+        audioOut->PlayOneShot(clip, PlayerSettings::SoundOn() ? 1.f : 0.f);
         return;
     }
     audioOut->SetClip(clip);
@@ -107,7 +107,7 @@ void SoundManager::PlaySound(const Clip& clip, AudioSource* audioOut) {
 void SoundManager::PlaySound(const Clip& clip, AudioSource* audioOut, float volume) {
     if (!clip || !audioOut) return;
     if (audioOut != musicAudio.Get()) {
-        audioOut->PlayOneShot(clip, (SettingsPanel::SoundOn() ? 1.f : 0.f) * volume);
+        audioOut->PlayOneShot(clip, (PlayerSettings::SoundOn() ? 1.f : 0.f) * volume);
         return;
     }
     audioOut->SetClip(clip);

@@ -1,8 +1,7 @@
 #pragma once
-// The player's three switches — sound effects, music, vibration — kept in the preferences store
-// and read again at every use, and the panel on the settings screen that edits them. The panel
-// also shows which language is active and the app's version, and redraws itself when the
-// language changes.
+// The panel on the settings screen that edits the player's three switches (PlayerSettings: sound
+// effects, music, vibration). It also shows which language is active and the app's version, and
+// redraws itself when the language changes.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/gui/UiEvents.h"
+#include "progress/PlayerSettings.h"
 
 namespace Engine {
 class Sprite;
@@ -22,7 +22,7 @@ class Text;
 }  // namespace UI
 }  // namespace Engine
 
-class SettingsPanel : public Engine::Behaviour {
+class SettingsPanel : public Engine::Behaviour, public PlayerSettings {
   public:
     // One state shown by an icon's sprite, a tinted background and an "on"/"off" label; each
     // part only when it is set.
@@ -64,16 +64,6 @@ class SettingsPanel : public Engine::Behaviour {
     ToggleButton MusicToggle;
     ToggleButton VibrationToggle;
     Engine::Ref<Engine::UI::Text> VersionText;
-
-    static bool SoundOn();
-    static void SetSoundOn(bool on);
-    static bool MusicOn();
-    static void SetMusicOn(bool on);
-    static bool VibrationOn();
-    static void SetVibrationOn(bool on);
-
-    // Raised after any of the three switches is stored.
-    static inline Kelvo::VoidCallback OnSettingsUpdate;
 
     // Redraws the language indicators and the switches (their labels follow the language).
     void OnLanguageChange();

@@ -20,7 +20,7 @@
 #include "platform/gui/Text.h"
 #include "platform/physics/Collider.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "screens/SettingsPanel.h"
+#include "progress/PlayerSettings.h"
 #include "tests/gameplay/GameplayWorld.h"
 
 using namespace Engine;
@@ -461,10 +461,10 @@ TEST_F(LevelPlay, SoundSwitchesSetVolumesAndEveryChangeRestartsTheMusic) {
     EXPECT_FLOAT_EQ(musicSource->volume(), 1);
     const size_t before = music.size();
 
-    SettingsPanel::SetSoundOn(false);
-    SettingsPanel::SetVibrationOn(false);
+    PlayerSettings::SetSoundOn(false);
+    PlayerSettings::SetVibrationOn(false);
     EXPECT_EQ(PlaysOf("Music").size(), before + 2);  // each change starts it again
-    SettingsPanel::SetMusicOn(false);
+    PlayerSettings::SetMusicOn(false);
     EXPECT_EQ(PlaysOf("Music").size(), before + 3);
     EXPECT_FLOAT_EQ(musicSource->volume(), 0);  // music off plays on, silently
     EXPECT_TRUE(musicSource->isPlaying());
