@@ -16,7 +16,7 @@
 #include "platform/gui/Image.h"
 #include "platform/gui/Text.h"
 #include "platform/sdk/EventLog.h"
-#include "progress/CharactersScreen.h"
+#include "screens/CharactersScreen.h"
 #include "screens/LevelEndScreen.h"
 #include "screens/NotifyUI.h"
 #include "screens/SplashScreen.h"

@@ -10,7 +10,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/gui/Text.h"
 #include "progress/CharacterSelector.h"
-#include "progress/CharactersScreen.h"
+#include "screens/CharactersScreen.h"
 #include "screens/LevelEndScreen.h"
 #include "screens/RewardPopup.h"
 #include "platform/sdk/Purchasing.h"

@@ -1,4 +1,4 @@
-#include "progress/CharactersScreen.h"
+#include "screens/CharactersScreen.h"
 
 #include <algorithm>
 
