@@ -15,7 +15,10 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/PlayerGun.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 using namespace Engine;
@@ -78,16 +81,23 @@ void HumanTaps::AfterFrame(FrameDriver& driver) {
     }
     if (gm->CurrentGameState != GameManager::GameState::Playing) return;
     PlayerGun* gun = player->playerGun.Get();
-    if (!gun || !gun->allowShooting) {
+    GunCursorUI* cursor = GunCursorUI::Instance();
+    // The player aims at what the sight shows, also while the gun is not open yet.
+    if (!gun || !cursor || !cursor->Showing()) {
         aimedTap_ = -1;
         return;
     }
-    if (std::bernoulli_distribution(model_.strayTapRate * FrameDriver::kFixedStep)(random_))
+    Ray ray;
+    if (!PlayerGun::AimRay(ray)) return;
+    RaycastHit hit;
+    const bool onNothing = !Physics::Raycast(ray, hit, PlayerGun::kAimDistance, gun->layerCanHit) ||
+                           !hit.collider || !DamageReceiverOn(hit.collider->gameObject());
+    if (onNothing &&
+        std::bernoulli_distribution(model_.strayTapRate * FrameDriver::kFixedStep)(random_))
         Plan(frame_ + 1);
     if (aimedTap_ >= frame_) return;  // the thumb is already on its way
     aimedTap_ = -1;
-    Ray ray;
-    if (!PlayerGun::AimRay(ray) || !ShotIsGood(ray, gun->layerCanHit)) return;
+    if (!ShotIsGood(ray, gun->layerCanHit)) return;
     const double noise = std::normal_distribution<double>(0, model_.aimNoise)(random_);
     aimedTap_ = FramesAfter(std::max(model_.reactionLow / 2, reaction_ + noise));
     Plan(aimedTap_);

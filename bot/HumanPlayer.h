@@ -23,7 +23,7 @@ struct HumanModel {
     // About one shot in ten is followed by a second tap, this long after it.
     double doubleTapChance = 0.10;
     double doubleTapGap = 0.12;
-    // While an action can shoot, now and then a tap at nothing: this many a second on average.
+    // While the sight shows and is on nothing, now and then a tap: this many a second on average.
     double strayTapRate = 0.08;
     // The first touch that starts the level comes this long after it waits for one.
     double startDelay = 0.8;

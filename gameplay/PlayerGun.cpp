@@ -139,10 +139,20 @@ void GunCursorUI::Start() {
 }
 
 void GunCursorUI::Update() {
+    // Shown from an action's start, while its camera turns and before the gun opens, so that
+    // the player sees where shots will go as the first targets come into view; gone once an
+    // enemy fires back.
     PlayerController* p = GameManager::Player();
-    const bool aiming = p && p->playerGun && p->playerGun->allowShooting;
+    const bool aiming =
+        p && p->playerGun &&
+        (p->playerGun->allowShooting || (p->currentTrigger && !p->prepareToDie && !p->isDead));
     if (GameObject* cursor = cursorImage.Get())
         if (cursor->ActiveSelf() != aiming) cursor->SetActive(aiming);
+}
+
+bool GunCursorUI::Showing() const {
+    GameObject* cursor = cursorImage.Get();
+    return cursor && cursor->ActiveInHierarchy();
 }
 
 Vector2 GunCursorUI::ScreenPosition() const {

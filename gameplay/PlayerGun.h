@@ -81,6 +81,8 @@ class GunCursorUI : public Engine::Behaviour {
 
     // The cursor's position in screen pixels (origin bottom-left).
     Engine::Vector2 ScreenPosition() const;
+    // Whether the sight is on screen (during an action).
+    bool Showing() const;
     void Action();
 
     void Start() override;

@@ -11,6 +11,7 @@
 #include "bot/LevelSurvey.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayUI.h"
+#include "gameplay/PlayerController.h"
 #include "gameplay/PlayerGun.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -81,6 +82,35 @@ TEST_P(ShippedLevel, LoadsCleanlyPassesTheChecksAndIsWonByTheBot) {
         << cap.Messages(Engine::LogType::Warning).front();
     EXPECT_TRUE(cap.Messages(Engine::LogType::Error).empty())
         << cap.Messages(Engine::LogType::Error).front();
+}
+
+// Counts the frames of actions in which the sight is not on screen, though no enemy fires.
+class SightWatch final : public Engine::TapSource {
+  public:
+    bool BeforeFrame(Engine::FrameDriver&) override { return true; }
+    void AfterFrame(Engine::FrameDriver&) override {
+        PlayerController* p = GameManager::Player();
+        GunCursorUI* cursor = GunCursorUI::Instance();
+        if (!p || !cursor || !p->currentTrigger || p->prepareToDie || p->isDead) {
+            inAction = false;
+            return;
+        }
+        if (!inAction) ++actions;
+        inAction = true;
+        if (!cursor->Showing()) ++hiddenFrames;
+    }
+    bool inAction = false;
+    int actions = 0, hiddenFrames = 0;
+};
+
+TEST_P(ShippedLevel, TheSightShowsForTheWholeOfEveryAction) {
+    SightWatch watch;
+    RunOptions o = Levels::Options();
+    o.watcher = &watch;
+    ASSERT_TRUE(RunLevel(GetParam(), o).won);
+    EXPECT_GT(watch.actions, 0);
+    // The HUD hears of an action in the frame after the runner enters it, at the latest.
+    EXPECT_LE(watch.hiddenFrames, watch.actions);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(0, ShippedLevelCount()),
@@ -178,8 +208,9 @@ TEST_F(Levels, ValidationCatchesBrokenLevels) {
             "the HUD's 20 with 3 extra"));
     EXPECT_TRUE(has("Levels/BrokenOverlap: actions 'Action1' and 'Action2' overlap"));
     EXPECT_TRUE(has("Levels/BrokenOverlap: enemy 'Stray' is passed by no action's sweep"));
-    EXPECT_TRUE(has("Levels/BrokenTwoNewThings: brings in 2 new behaviours at once (crouching, "
-                    "hostages); one level, one new thing"));
+    EXPECT_TRUE(
+        has("Levels/BrokenTwoNewThings: brings in 2 new behaviours at once (crouching, "
+            "hostages); one level, one new thing"));
     bool missing = false;
     for (const auto& p : problems)
         missing = missing || p.rfind("Levels/Missing: ", 0) == 0;
@@ -318,13 +349,16 @@ TEST_F(Levels, TheSurveyCatchesUnfairLevels) {
         return false;
     };
     EXPECT_TRUE(has("Levels/Unfair: hostage in the line of fire: A1Hostage behind A1Enemy1"));
-    EXPECT_TRUE(has("Levels/Unfair: enemy 'A1Enemy2' would still fire back after its action "
-                    "'Action1' ends"));
-    EXPECT_TRUE(has("Levels/Unfair: action 'Action2' brings its first target under the cursor "
-                    "after"));
+    EXPECT_TRUE(
+        has("Levels/Unfair: enemy 'A1Enemy2' would still fire back after its action "
+            "'Action1' ends"));
+    EXPECT_TRUE(
+        has("Levels/Unfair: action 'Action2' brings its first target under the cursor "
+            "after"));
     EXPECT_TRUE(has("Levels/Unfair: the camera passes through a mesh (Action2: Pillar)"));
-    EXPECT_TRUE(has("Levels/Unfair: the camera passes through a mesh (A1Hostage's death camera: "
-                    "Awning)"));
+    EXPECT_TRUE(
+        has("Levels/Unfair: the camera passes through a mesh (A1Hostage's death camera: "
+            "Awning)"));
     EXPECT_FALSE(has("A1Enemy1' can"));  // a fair target among unfair ones is not reported
     EXPECT_EQ(problems.size(), 5u) << ::testing::PrintToString(problems);
 }
