@@ -51,12 +51,14 @@ void ActionTrigger::SnapStartPosToGround() {
 
 void LevelPace::Reflect(TypeBuilder& t) {
     t.Field("slowMotion", &LevelPace::slowMotion);
+    t.Field("moveSpeed", &LevelPace::moveSpeed);
 }
 
 void LevelPace::Update() {
     PlayerController* p = GameManager::Player();
     if (!p || p == paced_.Get()) return;
     p->slowMotion = slowMotion;
+    if (moveSpeed > 0) p->moveSpeed = moveSpeed;
     paced_ = p;
 }
 

@@ -2,8 +2,8 @@
 // Shooting actions: trigger volumes on the course that slow the game down, start a move of the
 // character (jump, slide or look to one side) with its own camera, and load the gun. Also the
 // holder of the camera rig's blend time.
-#include "platform/engine/EnumNames.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 
@@ -24,11 +24,10 @@ enum class ShootingActions {
 };
 
 TARNFELL_ENUM(ShootingActions, {ShootingActions::LookRight, "LookRight"},
-                    {ShootingActions::LookLeft, "LookLeft"},
-                    {ShootingActions::JumpRight, "JumpRight"},
-                    {ShootingActions::JumpLeft, "JumpLeft"},
-                    {ShootingActions::SlidingRight, "SlidingRight"},
-                    {ShootingActions::SlidingLeft, "SlidingLeft"})
+              {ShootingActions::LookLeft, "LookLeft"}, {ShootingActions::JumpRight, "JumpRight"},
+              {ShootingActions::JumpLeft, "JumpLeft"},
+              {ShootingActions::SlidingRight, "SlidingRight"},
+              {ShootingActions::SlidingLeft, "SlidingLeft"})
 
 inline constexpr int kShootingActionCount = 6;
 
@@ -54,12 +53,16 @@ class ActionTrigger : public Engine::Behaviour {
     static void Reflect(Engine::TypeBuilder& t);
 };
 
-// How slow this level's actions run: sets the time scale of every runner that plays the level
-// (the first one and each respawned one) to `slowMotion`. A level's difficulty follows it: the
-// cursor crosses a target in less real time the faster the action runs.
+// How slow this level's actions run and how fast its runner goes: sets the time scale of every
+// runner that plays the level (the first one and each respawned one) to `slowMotion`, and its
+// speed to `moveSpeed`. A level's difficulty follows both: the cursor crosses a target in less
+// real time the faster the action runs.
 class LevelPace : public Engine::Behaviour {
   public:
     float slowMotion = 0.3f;
+    // The runner's speed on this level (a slower runner gives more time on each target); 0
+    // keeps the character's own.
+    float moveSpeed = 0;
 
     void Update() override;
 

@@ -31,11 +31,13 @@ class Difficulty : public ::testing::Test {
         Engine::PlayerPrefs::Close();
         fs::remove_all(dir);
     }
-    // The one-enemy fixture as the only level, at this slow motion and with these bullets.
-    void OneEnemy(float slow, int bullets) {
+    // The one-enemy fixture as the only level, at this slow motion, runner's speed (0: the
+    // character's own) and with these bullets.
+    void OneEnemy(float slow, int bullets, float speed = 0) {
         std::ifstream in(fs::path(TARNFELL_SOURCE_DIR) / "tests/levels/fixtures/OneEnemy.json");
         Engine::Json level = Engine::Json::parse(in);
         level["components"][0]["fields"]["slowMotion"] = slow;
+        if (speed > 0) level["components"][0]["fields"]["moveSpeed"] = speed;
         for (auto& child : level["children"])
             if (child["name"] == "Action1")
                 child["components"][0]["fields"]["allowBullet"] = bullets;
@@ -65,16 +67,19 @@ TEST_F(Difficulty, TheLevelsPaceAndAllowanceDecideTheFigures) {
     struct {
         float slow;
         int bullets;
+        float speed;
         double winRate;
         LossCause loss;
     } cases[] = {
-        {0.05f, 3, 100, LossCause::None},        // time enough for every thumb
-        {0.05f, 0, 0, LossCause::OutOfBullets},  // taps on an empty gun
-        {1.0f, 3, 0, LossCause::ShotByEnemy},    // no slow motion: nobody is quick enough
+        {0.05f, 3, 0, 100, LossCause::None},        // time enough for every thumb
+        {0.05f, 0, 0, 0, LossCause::OutOfBullets},  // taps on an empty gun
+        {1.0f, 3, 0, 0, LossCause::ShotByEnemy},    // no slow motion: nobody is quick enough
+        {0.3f, 3, 1.2f, 100, LossCause::None},      // a slow runner: time enough again
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "slow " << c.slow << ", bullets " << c.bullets);
-        OneEnemy(c.slow, c.bullets);
+        SCOPED_TRACE(testing::Message()
+                     << "slow " << c.slow << ", bullets " << c.bullets << ", speed " << c.speed);
+        OneEnemy(c.slow, c.bullets, c.speed);
         const auto results = PlayPopulation(0, 1, 8, 1, {}, assets.string());
         ASSERT_TRUE(results);
         const DifficultyFigures f = SummariseDifficulty(*results);

@@ -682,8 +682,11 @@ def build_level(desc):
                      "transform": {"position": r3([fx, course.height(fx), 0])}})
     children += scenery(course, desc["name"], keep_clear)
     root = {"name": "Level", "children": children}
-    if "slow" in desc:
-        root["components"] = [{"type": "LevelPace", "fields": {"slowMotion": desc["slow"]}}]
+    if "slow" in desc or "speed" in desc:
+        pace = {"slowMotion": desc.get("slow", 0.3)}
+        if "speed" in desc:
+            pace["moveSpeed"] = desc["speed"]
+        root["components"] = [{"type": "LevelPace", "fields": pace}]
     return root
 
 
