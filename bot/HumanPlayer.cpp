@@ -122,6 +122,7 @@ HumanResult PlayAsHuman(int levelIndex, uint32_t seed, int player, const HumanMo
     options.seed = seed + static_cast<uint32_t>(player);
     options.assets = assets;
     options.watcher = &human;
+    options.lessonLearnt = false;  // every simulated player is new to the game
     options.eventSink = [&](const GameEvent& e) {
         switch (e.kind) {
             case GameEvent::Kind::Explosion:

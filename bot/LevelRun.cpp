@@ -17,6 +17,7 @@
 #include "gameplay/Hostage.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/PlayerGun.h"
+#include "gameplay/SightTutorial.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/camera/Camera.h"
@@ -34,6 +35,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/MeshRenderer.h"
 #include "progress/PlayerDataManager.h"
 
@@ -63,6 +65,32 @@ class RunScope {
     int extra_;
 };
 
+// Sets whether level 1's lesson counts as learnt for a run, and puts the stored answer back.
+class LessonScope {
+  public:
+    explicit LessonScope(std::optional<bool> learnt) : set_(learnt.has_value()) {
+        if (!set_) return;
+        const std::string_view key = SightTutorial::kPrefsKey;
+        had_ = PlayerPrefs::HasKey(key);
+        if (had_) before_ = PlayerPrefs::GetInt(key);
+        if (*learnt)
+            PlayerPrefs::SetInt(key, 1);
+        else
+            PlayerPrefs::DeleteKey(key);
+    }
+    ~LessonScope() {
+        if (!set_) return;
+        if (had_)
+            PlayerPrefs::SetInt(SightTutorial::kPrefsKey, before_);
+        else
+            PlayerPrefs::DeleteKey(SightTutorial::kPrefsKey);
+    }
+
+  private:
+    bool set_, had_ = false;
+    int before_ = 0;
+};
+
 // Where along x the runner is while an action runs: from the moment the gun opens (the shooting
 // delay after entering the trigger) to the action's end.
 struct ActionSpan {
@@ -87,8 +115,8 @@ ActionSpan SpanOf(ActionTrigger& t, const PlayerController& p) {
     if (IsJump(t.motionAction)) {
         // The turn (in real time), the hold (in game time), then until the runner lands.
         const float air = 2 * std::sqrt(2 * t.JumpHeight * -p.gravity) / -p.gravity;
-        const float turnAndHold = PlayerController::kJumpTurnSeconds * p.slowMotion +
-                                  PlayerController::kJumpHoldSeconds;
+        const float turnAndHold =
+            PlayerController::kJumpTurnSeconds * p.slowMotion + PlayerController::kJumpHoldSeconds;
         s.end = s.enter + p.moveSpeed * std::max(turnAndHold, air);
     } else {
         s.end = x + t.activeDistance;
@@ -216,6 +244,7 @@ void BotChecks(const std::string& path, int index, int enemies, const std::strin
                std::vector<std::string>& problems) {
     RunOptions options;
     options.assets = assets;
+    options.lessonLearnt = true;  // the level as a returning player meets it
     RunOutcome run = RunLevel(index, options);
     if (!run.won)
         problems.push_back(path + ": the bot does not win it (" +
@@ -268,6 +297,7 @@ bool LevelEnded() {
 
 RunOutcome RunLevel(int levelIndex, const RunOptions& options) {
     RunOutcome out;
+    LessonScope lesson(options.lessonLearnt);
     Runtime rt;
     RunScope scope(options.assets, options.extraBullets);
     Random::InitState(options.seed);
@@ -346,7 +376,8 @@ LevelValidation ValidateLevels(bool play, int extraBullets, const std::string& a
             std::string list;
             for (const std::string& b : report.introduces)
                 list += (list.empty() ? "" : ", ") + b;
-            problems.push_back(paths[i] + ": brings in " + std::to_string(report.introduces.size()) +
+            problems.push_back(paths[i] + ": brings in " +
+                               std::to_string(report.introduces.size()) +
                                " new behaviours at once (" + list + "); one level, one new thing");
         }
         if (play && (only < 0 || i + 1 >= static_cast<size_t>(only))) {
@@ -361,8 +392,7 @@ LevelValidation ValidateLevels(bool play, int extraBullets, const std::string& a
                 report.medianWindow > previous->medianWindow + kWindowLeeway)
                 problems.push_back(paths[i] + ": its median window (" +
                                    Seconds(report.medianWindow) + ") is longer than " +
-                                   previous->path + "'s (" + Seconds(previous->medianWindow) +
-                                   ")");
+                                   previous->path + "'s (" + Seconds(previous->medianWindow) + ")");
         }
         if (reported) v.levels.push_back(report);
         previous = report;

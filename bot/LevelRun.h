@@ -41,6 +41,9 @@ struct RunOptions {
     std::function<void(const GameEvent&)> eventSink;  // hears every event as it happens
     Engine::TapSource* watcher = nullptr;  // hears every frame as well (tools that watch a run)
     long framesAfterEnd = 0;               // frames still stepped once the level is won or lost
+    // Level 1's lesson during the run: taken as learnt (true), as never seen (false), or as the
+    // preferences say (unset); the stored answer is put back afterwards.
+    std::optional<bool> lessonLearnt;
 };
 
 struct RunOutcome {

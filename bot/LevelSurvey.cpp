@@ -132,7 +132,8 @@ void CheckDeathCameras(Watch& w, LevelSurvey& s) {
             const Vector3 at = cam->transform()->position();
             CheckCamera(w, s, at, h->GetName() + "'s death camera");
             if (glm::distance(at, h->transform()->position()) < kFallReach)
-                s.cameraInside.push_back(h->GetName() + "'s death camera: within reach of its fall");
+                s.cameraInside.push_back(h->GetName() +
+                                         "'s death camera: within reach of its fall");
         }
 }
 
@@ -209,8 +210,8 @@ void Observe(Watch& w, LevelSurvey& s) {
     Ray ray;
     if (!PlayerGun::AimRay(ray)) return;
     RaycastHit hit;
-    const bool any = Physics::Raycast(ray, hit, PlayerGun::kAimDistance, gun->layerCanHit) &&
-                     hit.collider;
+    const bool any =
+        Physics::Raycast(ray, hit, PlayerGun::kAimDistance, gun->layerCanHit) && hit.collider;
     GameObject* first = any ? hit.collider->gameObject() : nullptr;
     auto* firstEnemy = first ? first->GetComponent<EnemyController>() : nullptr;
     auto* firstBarrel = first ? first->GetComponent<ExplosionBarrel>() : nullptr;
@@ -228,7 +229,8 @@ void Observe(Watch& w, LevelSurvey& s) {
             behind.collider) {
             const std::string pair =
                 behind.collider->gameObject()->GetName() + " behind " + firstEnemy->GetName();
-            if (w.reported.insert(pair).second) s.hostagesBehind.push_back(pair + " (" + action + ")");
+            if (w.reported.insert(pair).second)
+                s.hostagesBehind.push_back(pair + " (" + action + ")");
         }
     }
 
@@ -292,8 +294,9 @@ LevelSurvey SurveyLevel(int levelIndex, const std::string& assets) {
     options.bot = false;
     options.assets = assets;
     options.taps = {{0, 0, {270, 480}}};  // the touch that starts play, and no other
-    options.framesAfterEnd = 90;           // the finish camera's move
+    options.framesAfterEnd = 90;          // the finish camera's move
     options.watcher = &surveyor;
+    options.lessonLearnt = true;  // the level's own pace, not the lesson's
     const RunOutcome run = RunLevel(levelIndex, options);
     survey.error = run.error;
     survey.finished = run.won;
@@ -342,8 +345,7 @@ void JudgeSurvey(const std::string& path, int levelIndex, const LevelSurvey& s,
     for (const ActionPace& a : s.actions)
         if (a.firstTarget < 0 || a.firstTarget > kFirstTargetWithin)
             problem("action '" + a.action + "' brings its first target under the cursor " +
-                    (a.firstTarget < 0 ? std::string("never")
-                                       : "after " + seconds(a.firstTarget)) +
+                    (a.firstTarget < 0 ? std::string("never") : "after " + seconds(a.firstTarget)) +
                     ", later than " + seconds(kFirstTargetWithin) + " into slow motion");
     for (const std::string& h : s.hostagesBehind)
         problem("hostage in the line of fire: " + h);

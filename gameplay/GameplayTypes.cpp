@@ -10,6 +10,7 @@
 #include "gameplay/Hostage.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/PlayerGun.h"
+#include "gameplay/SightTutorial.h"
 #include "gameplay/SoundManager.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/TypeRegistry.h"
@@ -21,6 +22,7 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register<ActionTrigger>("ActionTrigger");
     TypeRegistry::Register<CameraRigController>("CameraRigController");
     TypeRegistry::Register<LevelPace>("LevelPace");
+    TypeRegistry::Register<SightTutorial>("SightTutorial");
     TypeRegistry::Register<PlayerGun>("PlayerGun");
     TypeRegistry::Register<GunCursorUI>("GunCursorUI");
     TypeRegistry::Register<UIBulletHolder>("UIBulletHolder");

@@ -38,8 +38,7 @@ bool Inside(const MeshRenderer& m, Vector3 p, float slack) {
                    std::abs(p.y) <= m.height / 2 + slack;
         case MeshKind::Capsule: {
             const float c = std::max(m.height / 2 - m.radius, 0.f);
-            return glm::length(Vector3(p.x, p.y - std::clamp(p.y, -c, c), p.z)) <=
-                   m.radius + slack;
+            return glm::length(Vector3(p.x, p.y - std::clamp(p.y, -c, c), p.z)) <= m.radius + slack;
         }
     }
     return false;
@@ -65,7 +64,8 @@ struct Part {
 };
 
 Part Sample(const MeshRenderer& m) {
-    Part part{&m, m.ModelMatrix(), glm::inverse(m.ModelMatrix()), {}, Vector3(1e9f), Vector3(-1e9f)};
+    Part part{&m, m.ModelMatrix(), glm::inverse(m.ModelMatrix()),
+              {}, Vector3(1e9f),   Vector3(-1e9f)};
     const Vector3 h = HalfExtent(m);
     for (int i = 0; i < kGrid; ++i)
         for (int j = 0; j < kGrid; ++j)
@@ -95,7 +95,8 @@ bool Meet(const Part& a, const Part& b) {
 // The names of the parts that are not joined to the body's largest piece.
 std::vector<std::string> Loose(const GameObject& model) {
     std::vector<Part> parts;
-    for (MeshRenderer* m : model.GetComponentsInChildren<MeshRenderer>()) parts.push_back(Sample(*m));
+    for (MeshRenderer* m : model.GetComponentsInChildren<MeshRenderer>())
+        parts.push_back(Sample(*m));
     std::vector<size_t> root(parts.size());
     std::iota(root.begin(), root.end(), 0);
     std::function<size_t(size_t)> find = [&](size_t i) {
@@ -105,7 +106,8 @@ std::vector<std::string> Loose(const GameObject& model) {
         for (size_t j = i + 1; j < parts.size(); ++j)
             if (find(i) != find(j) && Meet(parts[i], parts[j])) root[find(i)] = find(j);
     std::vector<size_t> size(parts.size(), 0);
-    for (size_t i = 0; i < parts.size(); ++i) ++size[find(i)];
+    for (size_t i = 0; i < parts.size(); ++i)
+        ++size[find(i)];
     const size_t body = std::max_element(size.begin(), size.end()) - size.begin();
     std::vector<std::string> loose;
     for (size_t i = 0; i < parts.size(); ++i)
@@ -128,7 +130,8 @@ void Models(const Json& node, std::vector<Json>& out) {
             out.push_back(node);
             return;
         }
-    for (const Json& child : node["children"]) Models(child, out);
+    for (const Json& child : node["children"])
+        Models(child, out);
 }
 
 struct Pose {

@@ -11,29 +11,19 @@
 #include "bot/HumanPlayer.h"
 #include "platform/json/JsonUtility.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "tests/levels/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class Difficulty : public ::testing::Test {
+class Difficulty : public ScratchFolder {
   protected:
-    void SetUp() override {
-        App::RegisterGameTypes();
-        std::string pattern = (fs::temp_directory_path() / "tarnfell-difficulty-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        ASSERT_TRUE(Engine::PlayerPrefs::Open(dir / "prefs.sqlite").Ok());
-        assets = dir / "assets";
-        fs::copy(std::string(TARNFELL_SOURCE_DIR) + "/assets", assets, fs::copy_options::recursive);
-    }
-    void TearDown() override {
-        Engine::PlayerPrefs::Close();
-        fs::remove_all(dir);
-    }
-    // The one-enemy fixture as the only level, at this slow motion, runner's speed (0: the
-    // character's own) and with these bullets.
+    // The one-enemy fixture as level 2 (level 1 holds a lesson), at this slow motion, runner's
+    // speed (0: the character's own) and with these bullets.
     void OneEnemy(float slow, int bullets, float speed = 0) {
+        assets = dir / "assets";
+        if (!fs::exists(assets)) fs::copy(kShippedAssets, assets, fs::copy_options::recursive);
         std::ifstream in(fs::path(TARNFELL_SOURCE_DIR) / "tests/levels/fixtures/OneEnemy.json");
         Engine::Json level = Engine::Json::parse(in);
         level["components"][0]["fields"]["slowMotion"] = slow;
@@ -43,9 +33,10 @@ class Difficulty : public ::testing::Test {
                 child["components"][0]["fields"]["allowBullet"] = bullets;
         std::ofstream(assets / "resources/Levels/OneEnemy.json") << level.dump();
         std::ofstream(assets / "resources/Levels-List.json")
-            << R"({"LevelsPaths": ["Levels/OneEnemy"]})";
+            << R"({"LevelsPaths": ["Levels/Level01", "Levels/OneEnemy"]})";
     }
-    fs::path dir, assets;
+    static constexpr int kFixture = 1;
+    fs::path assets;
 };
 
 TEST_F(Difficulty, PlayersReactLikePeople) {
@@ -80,7 +71,7 @@ TEST_F(Difficulty, TheLevelsPaceAndAllowanceDecideTheFigures) {
         SCOPED_TRACE(testing::Message()
                      << "slow " << c.slow << ", bullets " << c.bullets << ", speed " << c.speed);
         OneEnemy(c.slow, c.bullets, c.speed);
-        const auto results = PlayPopulation(0, 1, 8, 1, {}, assets.string());
+        const auto results = PlayPopulation(kFixture, 1, 8, 1, {}, assets.string());
         ASSERT_TRUE(results);
         const DifficultyFigures f = SummariseDifficulty(*results);
         EXPECT_EQ(f.players, 8);
@@ -94,8 +85,8 @@ TEST_F(Difficulty, TheLevelsPaceAndAllowanceDecideTheFigures) {
 
 TEST_F(Difficulty, ASeedGivesTheSamePlayersInAnyNumberOfProcesses) {
     OneEnemy(0.3f, 3);
-    const auto alone = PlayPopulation(0, 5, 12, 1, {}, assets.string());
-    const auto shared = PlayPopulation(0, 5, 12, 3, {}, assets.string());
+    const auto alone = PlayPopulation(kFixture, 5, 12, 1, {}, assets.string());
+    const auto shared = PlayPopulation(kFixture, 5, 12, 3, {}, assets.string());
     ASSERT_TRUE(alone && shared);
     int wins = 0;
     for (size_t i = 0; i < alone->size(); ++i) {

@@ -24,33 +24,21 @@
 #include "platform/json/JsonUtility.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "progress/PlayerDataManager.h"
+#include "tests/levels/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kAssets = std::string(TARNFELL_SOURCE_DIR) + "/assets";
+const std::string& kAssets = kShippedAssets;
 
-class Levels : public ::testing::Test {
+class Levels : public ScratchFolder {
   protected:
-    // A folder of its own: other checkouts may run these tests at the same time.
-    void SetUp() override {
-        App::RegisterGameTypes();
-        std::string pattern = (fs::temp_directory_path() / "tarnfell-levels-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        ASSERT_TRUE(Engine::PlayerPrefs::Open(dir / "prefs.sqlite").Ok());
-    }
-    void TearDown() override {
-        Engine::PlayerPrefs::Close();
-        fs::remove_all(dir);
-    }
     static RunOptions Options() {
         RunOptions o;
         o.assets = kAssets;
         return o;
     }
-    fs::path dir;
 };
 
 std::string Describe(const GameEvent& e) {

@@ -16,6 +16,9 @@ import zlib
 
 # The start prompt's Arabic text, already shaped for display (`tarnfell text shape`).
 START_PROMPT_ARABIC = 'ءﺪﺒﻠﻟ ﺔﺷﺎﺸﻟﺍ ﺲﻤﻟﺍ'
+# Level 1's lesson ("tap-on-enemy"), the Arabic shaped the same way.
+LESSON_ARABIC = 'ﻭﺪﻋ ﻰﻠﻋ ﺭﺎﻈﻨﻤﻟﺍ ﻥﻮﻜﻳ ﺎﻣﺪﻨﻋ ﺔﺷﺎﺸﻟﺍ ﺲﻤﻟﺍ'
+LESSON_ENGLISH = "Tap when the sight is on an enemy"
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "screens"))
@@ -794,10 +797,27 @@ def game_scene():
             {"name": "Cursor", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                         "sizeDelta": [0, 0]},
              "components": [{"type": "GunCursorUI", "fields": {
-                 "cursorImage": {"ref": "HUD/Cursor/Crosshair"}}}],
+                 "cursorImage": {"ref": "HUD/Cursor/Crosshair"}}},
+                 # Level 1's lesson, the first time: a ring on the sight and a line under it.
+                 {"type": "SightTutorial", "fields": {
+                     "ring": {"ref": "HUD/Cursor/LessonRing"},
+                     "hint": {"ref": "HUD/Cursor/LessonLine"}}}],
              "children": [{"name": "Crosshair", "rect": {"sizeDelta": [56, 56]},
                            "components": [{"type": "Image", "fields": {
-                               "sprite": "UI/Crosshair"}}]}]}]}
+                               "sprite": "UI/Crosshair"}}]},
+                          {"name": "LessonRing", "active": False, "rect": {"sizeDelta": [120, 120]},
+                           "components": [{"type": "Image", "fields": {
+                               "sprite": "UI/Ring", "color": "#FFC83C",
+                               "raycastTarget": False}}]},
+                          {"name": "LessonLine", "active": False,
+                           # One line that fits the narrowest screen in either language.
+                           "rect": {"anchoredPosition": [0, -100], "sizeDelta": [520, 50]},
+                           "components": [{"type": "Text", "fields": {
+                               "text": LESSON_ENGLISH, "fontSize": 27,
+                               "alignment": "MiddleCenter", "raycastTarget": False}},
+                               {"type": "Outline"},
+                               {"type": "LanguageSelector", "fields": {
+                                   "Type": "Text", "Text": [LESSON_ARABIC, LESSON_ENGLISH]}}]}]}]}
     return {"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 3, -5]},
          "components": [
