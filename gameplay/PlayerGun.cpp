@@ -4,6 +4,7 @@
 
 #include "gameplay/ActionTrigger.h"
 #include "gameplay/EnemyController.h"
+#include "gameplay/ExplosionBarrel.h"
 #include "gameplay/GameEvents.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerController.h"
@@ -12,6 +13,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Image.h"
@@ -90,7 +92,13 @@ bool PlayerGun::Shot() {
     GameEvents::Report(GameEvent::Kind::Shot, target->GetName(), {}, hit.point);
     if (ICanTakeDamage* receiver = DamageReceiverOn(target)) {
         SoundManager::PlaySfx(soundHitFlesh, 0.6f);
+        // Only a shot that does harm is marked: a body already falling, or a spent barrel, is not.
+        auto* enemy = target->GetComponent<EnemyController>();
+        auto* barrel = target->GetComponent<ExplosionBarrel>();
+        const bool harms = (enemy && !enemy->isDead) || (barrel && !barrel->isWorked);
         receiver->TakeDamage(1, Vector2(0, 0), gameObject(), hit.point);
+        if (GunCursorUI* cursor = GunCursorUI::Instance(); cursor && harms)
+            cursor->Hit(enemy && enemy->isDead);
     } else {
         SoundManager::PlaySfx(soundHitObject, 0.6f);
         if (impactObjFx) impactObjFx.Instantiate(hit.point, impactObjFx.Rotation());
@@ -131,6 +139,8 @@ void PlayerGun::TrackEnemy() {
 void GunCursorUI::Reflect(TypeBuilder& t) {
     t.Field("cursorImage", &GunCursorUI::cursorImage);
     t.Method("Action", &GunCursorUI::Action);
+    t.Field("hitMarker", &GunCursorUI::hitMarker);
+    t.Field("killPop", &GunCursorUI::killPop);
 }
 
 void GunCursorUI::Start() {
@@ -148,6 +158,24 @@ void GunCursorUI::Update() {
         (p->playerGun->allowShooting || (p->currentTrigger && !p->prepareToDie && !p->isDead));
     if (GameObject* cursor = cursorImage.Get())
         if (cursor->ActiveSelf() != aiming) cursor->SetActive(aiming);
+    const double now = Time::unscaledTime();
+    if (GameObject* mark = hitMarker.Get()) {
+        const bool on = hitAt_ >= 0 && now - hitAt_ < kHitMarkSeconds;
+        if (mark->ActiveSelf() != on) mark->SetActive(on);
+    }
+    if (GameObject* pop = killPop.Get()) {
+        const double age = killAt_ >= 0 ? now - killAt_ : kKillPopSeconds;
+        const bool on = age < kKillPopSeconds;
+        if (pop->ActiveSelf() != on) pop->SetActive(on);
+        // Grows from the sight's size as it goes.
+        const float s = 1.f + 0.8f * static_cast<float>(age / kKillPopSeconds);
+        if (on) pop->transform()->localScale = Vector3(s, s, 1);
+    }
+}
+
+void GunCursorUI::Hit(bool killed) {
+    hitAt_ = Time::unscaledTime();
+    if (killed) killAt_ = hitAt_;
 }
 
 bool GunCursorUI::Showing() const {

@@ -75,6 +75,12 @@ class GunCursorUI : public Engine::Behaviour {
   public:
     Engine::Ref<Engine::GameObject> cursorImage;
     Engine::Ref<Engine::Animator> anim;
+    // Feedback on the sight: a mark on every hit and a ring that pops on a kill, each briefly
+    // (real seconds, so slow motion does not drag them out).
+    Engine::Ref<Engine::GameObject> hitMarker;
+    Engine::Ref<Engine::GameObject> killPop;
+    static constexpr float kHitMarkSeconds = 0.15f;
+    static constexpr float kKillPopSeconds = 0.3f;
 
     // Set on the component's first frame.
     static GunCursorUI* Instance() { return instance_.Get(); }
@@ -84,6 +90,8 @@ class GunCursorUI : public Engine::Behaviour {
     // Whether the sight is on screen (during an action).
     bool Showing() const;
     void Action();
+    // A shot struck something that takes damage; `killed` when that ended an enemy.
+    void Hit(bool killed);
 
     void Start() override;
     void Update() override;
@@ -92,6 +100,7 @@ class GunCursorUI : public Engine::Behaviour {
 
   private:
     static inline Engine::Ref<GunCursorUI> instance_;
+    double hitAt_ = -1, killAt_ = -1;  // unscaled time of the last hit and kill
 };
 
 // The row of bullet icons of the current action.

@@ -101,6 +101,50 @@ TEST_P(ShippedLevel, TheSightShowsForTheWholeOfEveryAction) {
     EXPECT_LE(watch.hiddenFrames, watch.actions);
 }
 
+// Counts how often the sight's hit mark and kill pop come up.
+class FeedbackWatch final : public Engine::TapSource {
+  public:
+    bool BeforeFrame(Engine::FrameDriver&) override { return true; }
+    void AfterFrame(Engine::FrameDriver&) override {
+        GunCursorUI* cursor = GunCursorUI::Instance();
+        if (!cursor) return;
+        Count(cursor->hitMarker.Get(), markWas, marks);
+        Count(cursor->killPop.Get(), popWas, pops);
+    }
+    static void Count(Engine::GameObject* go, bool& was, int& count) {
+        const bool on = go && go->ActiveSelf();
+        if (on && !was) ++count;
+        was = on;
+    }
+    bool markWas = false, popWas = false;
+    int marks = 0, pops = 0;
+};
+
+TEST_F(Levels, EveryHitIsMarkedOnTheSightAndEveryKillPops) {
+    FeedbackWatch watch;
+    RunOptions o = Options();
+    o.watcher = &watch;
+    const RunOutcome run = RunLevel(0, o);
+    ASSERT_TRUE(run.won);
+    ASSERT_GT(run.kills, 0);
+    EXPECT_EQ(watch.marks, run.kills);  // the bot's every shot kills
+    EXPECT_EQ(watch.pops, run.kills);
+
+    // Taps at random moments: shots that strike nothing, or a body already falling, mark
+    // nothing.
+    FeedbackWatch missed;
+    o = Options();
+    o.bot = false;
+    o.taps = {{2, 0, {270, 480}}};
+    for (long f = 200; f < 700; f += 10)
+        o.taps.push_back({f, 0, {270, 480}});
+    o.watcher = &missed;
+    const RunOutcome wild = RunLevel(0, o);
+    ASSERT_GT(wild.shots, wild.kills);
+    EXPECT_EQ(missed.marks, wild.kills);
+    EXPECT_EQ(missed.pops, wild.kills);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(0, ShippedLevelCount()),
                          [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
 

@@ -797,7 +797,9 @@ def game_scene():
             {"name": "Cursor", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                         "sizeDelta": [0, 0]},
              "components": [{"type": "GunCursorUI", "fields": {
-                 "cursorImage": {"ref": "HUD/Cursor/Crosshair"}}},
+                 "cursorImage": {"ref": "HUD/Cursor/Crosshair"},
+                 "hitMarker": {"ref": "HUD/Cursor/HitMarker"},
+                 "killPop": {"ref": "HUD/Cursor/KillPop"}}},
                  # Level 1's lesson, the first time: a ring on the sight and a line under it.
                  {"type": "SightTutorial", "fields": {
                      "ring": {"ref": "HUD/Cursor/LessonRing"},
@@ -805,6 +807,14 @@ def game_scene():
              "children": [{"name": "Crosshair", "rect": {"sizeDelta": [56, 56]},
                            "components": [{"type": "Image", "fields": {
                                "sprite": "UI/Crosshair"}}]},
+                          # A hit: a white cross over the sight; a kill: a red ring popping out.
+                          {"name": "HitMarker", "active": False, "rect": {"sizeDelta": [40, 40]},
+                           "components": [{"type": "Image", "fields": {
+                               "sprite": "UI/Close", "raycastTarget": False}}]},
+                          {"name": "KillPop", "active": False, "rect": {"sizeDelta": [64, 64]},
+                           "components": [{"type": "Image", "fields": {
+                               "sprite": "UI/Ring", "color": "#FF4A3A",
+                               "raycastTarget": False}}]},
                           {"name": "LessonRing", "active": False, "rect": {"sizeDelta": [120, 120]},
                            "components": [{"type": "Image", "fields": {
                                "sprite": "UI/Ring", "color": "#FFC83C",
