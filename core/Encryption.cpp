@@ -11,6 +11,7 @@
 
 #include "platform/crypto/Crypto.h"
 #include "platform/engine/Paths.h"
+#include "platform/engine/Threads.h"
 #include "platform/json/JsonUtility.h"
 #include "platform/text/Utf.h"
 
@@ -168,7 +169,7 @@ std::future<Result<T>> RunAsync(Work work) {
         }
     };
     try {
-        return std::async(std::launch::async, std::move(guarded));
+        return std::async(Engine::BackgroundLaunch(), std::move(guarded));
     } catch (const std::system_error& e) {
         std::promise<Result<T>> failed;
         failed.set_value(Failure{std::string("cipher task could not start: ") + e.what()});

@@ -12,6 +12,7 @@
 #include "core/Encryption.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Result.h"
+#include "platform/engine/Threads.h"
 #include "platform/json/JsonUtility.h"
 
 namespace Kelvo {
@@ -40,7 +41,7 @@ std::future<Engine::Result<T>> RunAsync(Work work) {
         }
     };
     try {
-        return std::async(std::launch::async, std::move(guarded));
+        return std::async(Engine::BackgroundLaunch(), std::move(guarded));
     } catch (const std::system_error& e) {
         std::promise<Engine::Result<T>> failed;
         failed.set_value(

@@ -9,6 +9,7 @@
 #include "platform/engine/Paths.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Serialization.h"
+#include "platform/engine/Threads.h"
 #include "platform/engine/Transform.h"
 
 namespace Engine {
@@ -104,7 +105,7 @@ std::shared_ptr<AsyncOperation> SceneManagerState::RequestAsync(std::string name
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName = name;
     op->buildIndex = index;
-    op->parsing = std::async(std::launch::async, [name] { return ReadSceneFile(name); });
+    op->parsing = std::async(BackgroundLaunch(), [name] { return ReadSceneFile(name); });
     async_.push_back(op);
     return op;
 }
@@ -119,7 +120,7 @@ void SceneManagerState::ProcessPending() {
         if (op->parsed) continue;
         if (loadsOnFrames_) {
             if (op->framesSeen++ == 0) continue;
-        } else if (op->parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        } else if (!CanTakeResult(op->parsing)) {
             continue;
         }
         op->document = op->parsing.get();

@@ -1,7 +1,8 @@
 #pragma once
 // Scenes: JSON files under assets/scenes/, listed in build order by assets/scenes/build.json.
 // Loading replaces every scene but the one of kept objects; a background load parses on a
-// worker thread and holds at 0.9 until activation is allowed. A run on a fixed step sees the
+// worker thread (single-threaded: in the frame that first looks for it) and holds at 0.9 until
+// activation is allowed. A run on a fixed step sees the
 // parse done at a set frame, so that it repeats exactly (see SetLoadsOnFrames).
 #include <functional>
 #include <future>

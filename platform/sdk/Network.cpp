@@ -22,7 +22,14 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Threads.h"
 #include "platform/sdk/PerRuntime.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+EM_JS(int, tarnfell_browser_online, (), { return navigator.onLine ? 1 : 0; });
+#endif
 
 namespace Sdk {
 
@@ -34,11 +41,43 @@ struct Sandbox {
     Network::PingAnswer pings;
 };
 
+#ifdef __EMSCRIPTEN__
+// A page sees no network interfaces: the browser's online state.
+NetworkReachability DeviceReachability() {
+    return tarnfell_browser_online() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                     : NetworkReachability::NotReachable;
+}
+#else
 bool IsCarrier(std::string_view name) {
     for (std::string_view prefix : {"wwan", "rmnet", "ppp", "ccmni"})
         if (name.substr(0, prefix.size()) == prefix) return true;
     return false;
 }
+
+// From the network interfaces that are up.
+NetworkReachability DeviceReachability() {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+    bool lan = false, carrier = false;
+    for (ifaddrs* i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) ||
+            !(i->ifa_flags & IFF_RUNNING))
+            continue;
+        const int family = i->ifa_addr->sa_family;
+        if (family == AF_INET6) {
+            auto* v6 = reinterpret_cast<const sockaddr_in6*>(i->ifa_addr);
+            if (IN6_IS_ADDR_LINKLOCAL(&v6->sin6_addr)) continue;
+        } else if (family != AF_INET) {
+            continue;
+        }
+        (IsCarrier(i->ifa_name) ? carrier : lan) = true;
+    }
+    ::freeifaddrs(list);
+    if (lan) return NetworkReachability::ReachableViaLocalAreaNetwork;
+    if (carrier) return NetworkReachability::ReachableViaCarrierDataNetwork;
+    return NetworkReachability::NotReachable;
+}
+#endif
 
 struct Address {
     sockaddr_storage storage{};
@@ -177,26 +216,7 @@ Outcome TcpProbe(Address address, int cancel) {
 NetworkReachability Network::Reachability() {
     if (Engine::Runtime::HasCurrent())
         if (auto forced = PerRuntime<Sandbox>().reachability) return *forced;
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
-    bool lan = false, carrier = false;
-    for (ifaddrs* i = list; i; i = i->ifa_next) {
-        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) ||
-            !(i->ifa_flags & IFF_RUNNING))
-            continue;
-        const int family = i->ifa_addr->sa_family;
-        if (family == AF_INET6) {
-            auto* v6 = reinterpret_cast<const sockaddr_in6*>(i->ifa_addr);
-            if (IN6_IS_ADDR_LINKLOCAL(&v6->sin6_addr)) continue;
-        } else if (family != AF_INET) {
-            continue;
-        }
-        (IsCarrier(i->ifa_name) ? carrier : lan) = true;
-    }
-    ::freeifaddrs(list);
-    if (lan) return NetworkReachability::ReachableViaLocalAreaNetwork;
-    if (carrier) return NetworkReachability::ReachableViaCarrierDataNetwork;
-    return NetworkReachability::NotReachable;
+    return DeviceReachability();
 }
 
 void Network::OverrideReachability(std::optional<NetworkReachability> reachability) {
@@ -236,6 +256,11 @@ Ping::Ping(std::string address, Method method)
         Engine::Debug::LogError("[Ping] " + address_ +
                                 " is outside loopback and TARNFELL_NETWORK=loopback; it is not "
                                 "pinged.");
+        return;
+    }
+    if (Engine::SingleThreaded()) {
+        if (Network::Reachability() != NetworkReachability::NotReachable) state_->time = 1;
+        state_->done = true;
         return;
     }
     state_->cancel = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);

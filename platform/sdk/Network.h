@@ -5,6 +5,10 @@
 //
 // With TARNFELL_NETWORK=loopback in the environment (the tests set it), nothing is sent to any
 // address outside the loopback networks: such a ping is logged and never answered.
+//
+// Single-threaded (Engine::SingleThreaded: the web page, which has neither threads nor sockets)
+// a ping sends nothing and answers at once whether the device is online; in the browser that
+// and the reachability are its online state (navigator.onLine).
 #include <atomic>
 #include <functional>
 #include <memory>

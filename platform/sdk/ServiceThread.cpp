@@ -8,12 +8,21 @@
 #include <vector>
 
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Threads.h"
 
 namespace Sdk {
 
 namespace {
 // Engine time is a sum of float deltas; due times within this much count as reached.
 constexpr double kTimeEpsilon = 1e-6;
+
+thread_local bool inWork = false;
+
+void RunWork(const std::function<void()>& work) {
+    inWork = true;
+    work();
+    inWork = false;
+}
 }  // namespace
 
 struct ServiceThread::Shared {
@@ -34,7 +43,8 @@ struct ServiceThread::Shared {
     bool running = false;
     bool stop = false;
     uint64_t nextOrder = 0;
-    std::thread thread;
+    std::thread thread;  // none when single-threaded
+    bool runningInline = false;
 
     // Main thread, once a frame: hands over what is due, in order, and waits for it.
     void RunDue() {
@@ -50,6 +60,14 @@ struct ServiceThread::Shared {
         std::sort(due.begin(), due.end(), [](const Task& a, const Task& b) {
             return a.due != b.due ? a.due < b.due : a.order < b.order;
         });
+        if (!thread.joinable()) {
+            lock.unlock();
+            runningInline = true;
+            for (auto& t : due)
+                RunWork(t.work);
+            runningInline = false;
+            return;
+        }
         for (auto& t : due)
             batch.push_back(std::move(t.work));
         wake.notify_one();
@@ -65,7 +83,7 @@ struct ServiceThread::Shared {
             batch.pop_front();
             running = true;
             lock.unlock();
-            work();
+            RunWork(work);
             lock.lock();
             running = false;
             if (batch.empty()) done.notify_all();
@@ -88,7 +106,7 @@ struct DueWork final : Engine::FrameFacility {
 }  // namespace
 
 ServiceThread::ServiceThread(Engine::Runtime& rt) : shared_(std::make_shared<Shared>(rt)) {
-    shared_->thread = std::thread([s = shared_.get()] { s->Loop(); });
+    if (!Engine::SingleThreaded()) shared_->thread = std::thread([s = shared_.get()] { s->Loop(); });
     rt.Facility<DueWork>().threads.push_back(shared_);
 }
 
@@ -99,7 +117,7 @@ ServiceThread::~ServiceThread() {
         shared_->scheduled.clear();
     }
     shared_->wake.notify_one();
-    shared_->thread.join();
+    if (shared_->thread.joinable()) shared_->thread.join();
 }
 
 void ServiceThread::Schedule(double delay, std::function<void()> work) {
@@ -110,7 +128,12 @@ void ServiceThread::Schedule(double delay, std::function<void()> work) {
 }
 
 bool ServiceThread::IsCurrent() const {
+    if (!shared_->thread.joinable()) return shared_->runningInline;
     return std::this_thread::get_id() == shared_->thread.get_id();
+}
+
+bool ServiceThread::InWork() {
+    return inWork;
 }
 
 }  // namespace Sdk

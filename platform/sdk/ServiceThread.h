@@ -3,7 +3,9 @@
 // thread once that time is reached; the frame that reaches it waits until the work is done, so a
 // callback posted to the main-thread queue from there is seen in the same frame in every run, and
 // headless runs repeat exactly. Work scheduled from inside work runs in a later frame at the
-// earliest. Stopping (the destructor) drops what is not due yet and joins the thread.
+// earliest. Stopping (the destructor) drops what is not due yet and joins the thread. When the
+// process runs single-threaded (Engine::SingleThreaded) there is no thread: the frame runs the
+// due work itself, in the same order.
 #include <functional>
 #include <memory>
 
@@ -22,8 +24,10 @@ class ServiceThread {
 
     // From the main thread or this thread. `delay` is in seconds of unscaled engine time.
     void Schedule(double delay, std::function<void()> work);
-    // Whether the caller runs on this thread.
+    // Whether the caller runs on this thread (single-threaded: inside this service's work).
     bool IsCurrent() const;
+    // Whether the caller runs inside the work of any service thread.
+    static bool InWork();
 
     struct Shared;
 

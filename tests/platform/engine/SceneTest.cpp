@@ -5,6 +5,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Threads.h"
 #include "tests/platform/engine/Probe.h"
 
 using namespace Engine;
@@ -153,6 +154,16 @@ TEST_F(Scenes, OnAFixedStepABackgroundLoadIsReadyOnTheFrameAfterTheOneThatAskedF
     auto late = SceneManager::LoadSceneAsync(2);
     driver.Run({}, 2);
     EXPECT_FLOAT_EQ(late->progress(), 0.9f);
+}
+
+// As in a web page: no worker; the frame that first looks for the parse does it.
+TEST_F(Scenes, SingleThreadedABackgroundLoadIsParsedInTheFrameThatAskedForIt) {
+    if (!Engine::SingleThreaded()) GTEST_SKIP() << "for the single-threaded test pass";
+    FrameDriver driver(rt, 0);
+    auto op = SceneManager::LoadSceneAsync(1);
+    op->allowSceneActivation = false;
+    driver.Run({}, 1);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
 }
 
 TEST_F(Scenes, UnknownAndBrokenScenesAreReportedAndChangeNothing) {

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Threads.h"
 #include "platform/sdk/Network.h"
 
 namespace {
@@ -57,6 +58,20 @@ TEST(Ping, TheSandboxAnswersOnTheEnginesClock) {
     EXPECT_EQ(answered.time(), 30);
     rt.StepFrames(600);
     EXPECT_FALSE(silent.isDone());
+}
+
+// As in a web page: no socket and no thread; the answer is at once whether the device is online.
+TEST(Ping, SingleThreadedAnswersAtOnceWhetherTheDeviceIsOnline) {
+    if (!Engine::SingleThreaded()) GTEST_SKIP() << "for the single-threaded test pass";
+    Engine::Runtime rt;
+    Sdk::Network::OverrideReachability(Sdk::NetworkReachability::ReachableViaLocalAreaNetwork);
+    Ping online("127.0.0.1");
+    EXPECT_TRUE(online.isDone());
+    EXPECT_EQ(online.time(), 1);
+    Sdk::Network::OverrideReachability(Sdk::NetworkReachability::NotReachable);
+    Ping offline("127.0.0.1");
+    EXPECT_TRUE(offline.isDone());
+    EXPECT_EQ(offline.time(), -1);
 }
 
 }  // namespace

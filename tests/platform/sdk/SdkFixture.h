@@ -8,7 +8,6 @@
 #include <fstream>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -17,12 +16,14 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/Sandbox.h"
+#include "platform/sdk/ServiceThread.h"
 
 namespace SdkTest {
 
 constexpr float kFrame = 1.f / 60.f;
 
-// Where each entry came from: the main thread or another one.
+// Where each entry came from: the game's main thread, or a service's work (its own thread, or the
+// main thread when single-threaded).
 struct Entry {
     long frame;
     std::string what;
@@ -34,8 +35,7 @@ class Journal {
   public:
     void Note(const std::string& what) {
         std::lock_guard lock(mutex_);
-        entries_.push_back({Engine::Time::frameCount(), what,
-                            std::this_thread::get_id() == main_});
+        entries_.push_back({Engine::Time::frameCount(), what, !Sdk::ServiceThread::InWork()});
     }
     std::vector<Entry> Entries() const {
         std::lock_guard lock(mutex_);
@@ -60,7 +60,6 @@ class Journal {
   private:
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
-    std::thread::id main_ = std::this_thread::get_id();
 };
 
 // Counts the back-key presses the game's own code sees.
