@@ -183,7 +183,7 @@ int Play::Run() {
                  << '\n'
                  << std::flush;
         };
-    driver.Run({&window}, Engine::FrameDriver::kNoLimit);
+    driver.RunUntilClosed({&window});
     //--- shut down ---
     Engine::Audio::Shutdown();
     return kOk;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <atomic>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 
@@ -79,6 +83,26 @@ FrameDriver::End FrameDriver::Run(const std::vector<TapSource*>& sources, long f
         if (until && until()) return End::Until;
     }
     return End::Frames;
+}
+
+void FrameDriver::RunUntilClosed(const std::vector<TapSource*>& sources) {
+#ifdef __EMSCRIPTEN__
+    struct Frames {
+        FrameDriver* driver;
+        std::vector<TapSource*> sources;
+    };
+    emscripten_set_main_loop_arg(
+        [](void* frames) {
+            auto* f = static_cast<Frames*>(frames);
+            if (f->driver->Run(f->sources, 1) != End::Closed) return;
+            emscripten_cancel_main_loop();
+            delete f;
+            emscripten_force_exit(0);
+        },
+        new Frames{this, sources}, 0, true);
+#else
+    Run(sources, kNoLimit);
+#endif
 }
 
 }  // namespace Engine

@@ -76,6 +76,13 @@ class FrameDriver {
     static void RequestStop();
     static bool StopRequested();
 
+    // The player's frames until a source ends the run (the window closes). On the desktop a
+    // loop. A browser page must get control back after every frame: there each of the page's
+    // animation frames steps one frame (the browser sends none while the page is hidden), and
+    // this call does not return: the caller's stack is kept as it is, so the driver, the sources
+    // and whatever else the frames use stay alive.
+    void RunUntilClosed(const std::vector<TapSource*>& sources);
+
     // A touch at a screen point in the coming frame.
     void Tap(Vector2 point);
     // Frames stepped so far; the number of the coming frame.

@@ -1,6 +1,6 @@
 #include "platform/haptics/Haptics.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 
 #include <deque>
 #include <string>

@@ -14,6 +14,10 @@
 #include <optional>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include "platform/engine/Debug.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/PrivateFiles.h"
@@ -370,6 +374,12 @@ Result<void> Write(const std::string& action, Stmt Connection::*which, Bind bind
         return Failure{"Could not " + action + ": " + Reason(c->db.get(), rc)};
     }
     if (changed) *changed = sqlite3_changes(c->db.get());
+#ifdef __EMSCRIPTEN__
+    // A page's data folder lives in memory: the browser's storage gets it after every commit.
+    EM_ASM({
+        if (Module.tarnfellPersist) Module.tarnfellPersist();
+    });
+#endif
     return {};
 }
 

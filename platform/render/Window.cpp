@@ -1,8 +1,6 @@
 #include "platform/render/Window.h"
 
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
 
@@ -10,6 +8,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Screen.h"
 #include "platform/render/GlFunctions.h"
+#include "platform/render/WindowHost.h"
 
 namespace Engine {
 
@@ -60,28 +59,6 @@ void SetContextAttributes(const ContextRequest& r) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
-std::vector<std::string> LoadedModules() {
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) {
-            if (info->dlpi_name && *info->dlpi_name)
-                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// SDL unloads the GL driver with the video subsystem, and Mesa's one-time allocations then look
-// leaked to leak checkers. Keeping what the driver brought in loaded avoids that, and makes
-// opening the next window cheap.
-void KeepModulesLoadedSince(const std::vector<std::string>& before) {
-    for (const auto& name : LoadedModules())
-        if (!std::binary_search(before.begin(), before.end(), name))
-            dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
 std::string GlString(const GlFunctions& gl, GLenum name) {
     const GLubyte* s = gl.GetString(name);
     return s ? reinterpret_cast<const char*>(s) : "";
@@ -91,9 +68,11 @@ std::string GlString(const GlFunctions& gl, GLenum name) {
 
 Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
     if (windowOpen) return Failure{"cannot open a window: one is already open"};
-    if (options.width <= 0 || options.height <= 0)
-        return Failure{"cannot open a window of " + std::to_string(options.width) + " x " +
-                       std::to_string(options.height) + " points"};
+    int width = options.width, height = options.height;
+    WindowHost::ChooseSize(width, height);
+    if (width <= 0 || height <= 0)
+        return Failure{"cannot open a window of " + std::to_string(width) + " x " +
+                       std::to_string(height) + " points"};
 
     std::string driver = options.offscreen ? "offscreen" : options.videoDriver;
     // An explicit choice must win over $SDL_VIDEODRIVER; otherwise SDL reads the environment.
@@ -106,7 +85,7 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 
-    std::vector<std::string> modules = LoadedModules();
+    std::vector<std::string> modules = WindowHost::LoadedModules();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::string reason = SDL_GetError();
         return Failure{"cannot open a window: no video device" +
@@ -143,7 +122,7 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
     for (const auto& r : requests) {
         SetContextAttributes(r);
         w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+                                      SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!w->window_) {
             std::string reason = SDL_GetError();
             return Failure{"cannot open a window with driver \"" + w->videoDriver_ +
@@ -155,7 +134,7 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
             break;
         }
         tried += std::string(tried.empty() ? "" : "; ") + r.name + ": " + SDL_GetError();
-        KeepModulesLoadedSince(w->modulesBefore_);
+        WindowHost::KeepModulesLoadedSince(w->modulesBefore_);
         SDL_DestroyWindow(w->window_);
         w->window_ = nullptr;
     }
@@ -174,12 +153,17 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
     float ddpi = 0;
     if (!options.offscreen && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
         Screen::SetDpi(ddpi);
+    // A page hidden (its tab in the background) pauses the game as an app sent away does.
+    WindowHost::WatchVisibility([window = w.get()](bool hidden) {
+        if (window->runtime_) window->SetPaused(*window->runtime_, hidden);
+    });
     return w;
 }
 
 Window::~Window() {
     // Before the last GL window goes, which is when SDL unloads the driver.
-    if (ownsVideo_) KeepModulesLoadedSince(modulesBefore_);
+    WindowHost::WatchVisibility({});
+    if (ownsVideo_) WindowHost::KeepModulesLoadedSince(modulesBefore_);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (ownsVideo_) {
@@ -234,6 +218,8 @@ bool Window::PumpEvents(Runtime& rt) {
     const bool awake = Screen::sleepTimeout() == Screen::NeverSleep;
     if (awake != (SDL_IsScreenSaverEnabled() == SDL_FALSE))
         awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    runtime_ = &rt;
+    if (WindowHost::FollowPage(window_)) RefreshSize();
     bool keepRunning = true;
     SDL_Event e;
     while (SDL_PollEvent(&e))

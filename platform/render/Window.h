@@ -45,7 +45,8 @@ struct GlFunctions;
 enum class GraphicsApi { OpenGLES3, OpenGL33 };
 
 struct WindowOptions {
-    int width = 540;  // in screen points; high-DPI screens give more drawable pixels
+    int width = 540;  // in screen points; high-DPI screens give more drawable pixels; a web
+                      // page's window takes the viewport's size instead
     int height = 960;
     std::string title = "Tarnfell";
     bool resizable = true;
@@ -118,6 +119,7 @@ class Window {
     Vector2 pointerPosition_{0, 0};
     std::vector<KeyCode> keysHeld_;
     std::vector<std::string> modulesBefore_;  // shared objects loaded before SDL's video
+    Runtime* runtime_ = nullptr;              // the one events were last pumped into
 };
 
 }  // namespace Engine

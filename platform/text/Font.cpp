@@ -11,6 +11,8 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "platform/engine/Paths.h"
+
 namespace Engine {
 
 namespace {
@@ -79,6 +81,9 @@ struct Font::Impl {
 };
 
 std::filesystem::path Font::DefaultPath() {
+    std::error_code ec;
+    const std::filesystem::path shipped = Paths::Assets() / "fonts" / "DejaVuSans.ttf";
+    if (std::filesystem::is_regular_file(shipped, ec)) return shipped;
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 

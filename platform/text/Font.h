@@ -29,7 +29,8 @@ struct GlyphBitmap {
 
 class Font {
   public:
-    // DejaVu Sans as Debian's fonts-dejavu-core installs it.
+    // DejaVu Sans: from the assets' fonts/ folder where they have one (the web page's, copied
+    // from Debian's fonts-dejavu-core as it is packaged), else as that package installs it.
     static std::filesystem::path DefaultPath();
 
     static Result<Font> Load(const std::filesystem::path& file);

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+
+#include "platform/engine/Paths.h"
 
 namespace {
 
@@ -23,6 +28,22 @@ const Font* DefaultFont() {
     const Font* name##Ptr = DefaultFont();                                       \
     ASSERT_NE(name##Ptr, nullptr) << "missing " << Font::DefaultPath().string(); \
     const Font& name = *name##Ptr
+
+// A web page ships the font in its assets; the desktop's assets have none and use the system's.
+TEST(Font, TheFontShippedInTheAssetsComesFirst) {
+    namespace fs = std::filesystem;
+    const fs::path system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    EXPECT_EQ(Font::DefaultPath(), system);
+    const fs::path assets = Engine::Paths::Assets();
+    const fs::path shipped = fs::temp_directory_path() / ("tarnfell-font-" + std::to_string(getpid()));
+    fs::create_directories(shipped / "fonts");
+    fs::copy_file(system, shipped / "fonts" / "DejaVuSans.ttf");
+    Engine::Paths::SetAssets(shipped);
+    EXPECT_EQ(Font::DefaultPath(), shipped / "fonts" / "DejaVuSans.ttf");
+    EXPECT_TRUE(Font::LoadDefault().Ok());
+    Engine::Paths::SetAssets(assets);
+    fs::remove_all(shipped);
+}
 
 TEST(Font, LoadFailuresAreClear) {
     auto missing = Font::Load("/nonexistent/fonts/Nothing.ttf");
