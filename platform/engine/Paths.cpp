@@ -77,11 +77,15 @@ fs::path Paths::StreamingAsset(std::string_view relative) {
 
 fs::path Paths::DataDir() {
     if (DataOverride()) return *DataOverride();
+#ifdef __EMSCRIPTEN__
+    return "/data";  // where the page mounts the browser's storage
+#else
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return fs::path(xdg) / "tarnfell";
     if (const char* home = std::getenv("HOME"); home && *home)
         return fs::path(home) / ".local" / "share" / "tarnfell";
     return fs::path(".tarnfell");
+#endif
 }
 
 void Paths::SetDataDir(fs::path dir) {

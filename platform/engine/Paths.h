@@ -20,7 +20,8 @@ class Paths {
     // absolute, no ".." and no backslashes.
     static bool IsSafeRelative(std::string_view path);
 
-    // Data directory: --data-dir, else $XDG_DATA_HOME/tarnfell, else ~/.local/share/tarnfell.
+    // Data directory: --data-dir, else $XDG_DATA_HOME/tarnfell, else ~/.local/share/tarnfell; in
+    // a web page /data, where the page mounts the browser's storage.
     static std::filesystem::path DataDir();
     static void SetDataDir(std::filesystem::path dir);
 };

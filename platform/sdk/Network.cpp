@@ -41,6 +41,40 @@ struct Sandbox {
     Network::PingAnswer pings;
 };
 
+struct Address {
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+    int family() const { return storage.ss_family; }
+    sockaddr* get() { return reinterpret_cast<sockaddr*>(&storage); }
+};
+
+std::optional<Address> Parse(const std::string& text) {
+    Address a;
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&a.storage);
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&a.storage);
+    if (inet_pton(AF_INET, text.c_str(), &v4->sin_addr) == 1) {
+        v4->sin_family = AF_INET;
+        a.length = sizeof(sockaddr_in);
+        return a;
+    }
+    if (inet_pton(AF_INET6, text.c_str(), &v6->sin6_addr) == 1) {
+        v6->sin6_family = AF_INET6;
+        a.length = sizeof(sockaddr_in6);
+        return a;
+    }
+    return std::nullopt;
+}
+
+bool IsLoopback(const Address& a) {
+    if (a.family() == AF_INET) {
+        auto* v4 = reinterpret_cast<const sockaddr_in*>(&a.storage);
+        return (ntohl(v4->sin_addr.s_addr) >> 24) == 127;
+    }
+    auto* v6 = reinterpret_cast<const sockaddr_in6*>(&a.storage);
+    if (IN6_IS_ADDR_LOOPBACK(&v6->sin6_addr)) return true;
+    return IN6_IS_ADDR_V4MAPPED(&v6->sin6_addr) && v6->sin6_addr.s6_addr[12] == 127;
+}
+
 #ifdef __EMSCRIPTEN__
 // A page sees no network interfaces: the browser's online state.
 NetworkReachability DeviceReachability() {
@@ -76,41 +110,6 @@ NetworkReachability DeviceReachability() {
     if (lan) return NetworkReachability::ReachableViaLocalAreaNetwork;
     if (carrier) return NetworkReachability::ReachableViaCarrierDataNetwork;
     return NetworkReachability::NotReachable;
-}
-#endif
-
-struct Address {
-    sockaddr_storage storage{};
-    socklen_t length = 0;
-    int family() const { return storage.ss_family; }
-    sockaddr* get() { return reinterpret_cast<sockaddr*>(&storage); }
-};
-
-std::optional<Address> Parse(const std::string& text) {
-    Address a;
-    auto* v4 = reinterpret_cast<sockaddr_in*>(&a.storage);
-    auto* v6 = reinterpret_cast<sockaddr_in6*>(&a.storage);
-    if (inet_pton(AF_INET, text.c_str(), &v4->sin_addr) == 1) {
-        v4->sin_family = AF_INET;
-        a.length = sizeof(sockaddr_in);
-        return a;
-    }
-    if (inet_pton(AF_INET6, text.c_str(), &v6->sin6_addr) == 1) {
-        v6->sin6_family = AF_INET6;
-        a.length = sizeof(sockaddr_in6);
-        return a;
-    }
-    return std::nullopt;
-}
-
-bool IsLoopback(const Address& a) {
-    if (a.family() == AF_INET) {
-        auto* v4 = reinterpret_cast<const sockaddr_in*>(&a.storage);
-        return (ntohl(v4->sin_addr.s_addr) >> 24) == 127;
-    }
-    auto* v6 = reinterpret_cast<const sockaddr_in6*>(&a.storage);
-    if (IN6_IS_ADDR_LOOPBACK(&v6->sin6_addr)) return true;
-    return IN6_IS_ADDR_V4MAPPED(&v6->sin6_addr) && v6->sin6_addr.s6_addr[12] == 127;
 }
 
 void SetPort(Address& a, int port) {
@@ -211,6 +210,8 @@ Outcome TcpProbe(Address address, int cancel) {
     return error == 0 || error == ECONNREFUSED ? Outcome::Answered : Outcome::NoAnswer;
 }
 
+#endif
+
 }  // namespace
 
 NetworkReachability Network::Reachability() {
@@ -236,7 +237,7 @@ struct Ping::Worker {
     std::thread thread;
 };
 
-Ping::Ping(std::string address, Method method)
+Ping::Ping(std::string address, [[maybe_unused]] Method method)
     : address_(std::move(address)), state_(std::make_shared<State>()) {
     auto parsed = Parse(address_);
     if (!parsed) {
@@ -263,6 +264,7 @@ Ping::Ping(std::string address, Method method)
         state_->done = true;
         return;
     }
+#ifndef __EMSCRIPTEN__
     state_->cancel = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (state_->cancel < 0) {
         Engine::Debug::LogError(std::string("[Ping] Cannot start a ping: ") + std::strerror(errno));
@@ -283,6 +285,7 @@ Ping::Ping(std::string address, Method method)
         }
         state->done = true;
     });
+#endif
 }
 
 bool Ping::isDone() const {
@@ -296,12 +299,14 @@ int Ping::time() const {
 }
 
 Ping::~Ping() {
+#ifndef __EMSCRIPTEN__
     if (worker_) {
         const uint64_t one = 1;
         [[maybe_unused]] ssize_t n = ::write(state_->cancel, &one, sizeof one);
         worker_->thread.join();
     }
     if (state_->cancel >= 0) ::close(state_->cancel);
+#endif
 }
 
 }  // namespace Sdk
