@@ -143,7 +143,16 @@ class Play final : public Command {
 int Play::Run() {
     int level = level_;
     const bool record = record_->count() > 0;
-    WindowedGame game;
+    // What the frames use lives apart from this call's stack: a web page's frames go on after it
+    // has given control back to the browser.
+    struct Frames {
+        WindowedGame game;
+        std::ofstream taps;
+        std::unique_ptr<Engine::WindowTaps> window;
+        std::unique_ptr<Engine::FrameDriver> driver;
+    };
+    auto frames = std::make_shared<Frames>();
+    WindowedGame& game = frames->game;
     if (scene_->count() > 0)
         if (auto why = NotAScene(sceneName_)) return Fail(*why);
     if (auto exit = OpenWindow(game)) return *exit;
@@ -167,7 +176,7 @@ int Play::Run() {
         if (!opened) return Fail(opened.Error());
         level = opened.Value() + 1;
     }
-    std::ofstream taps;
+    std::ofstream& taps = frames->taps;
     if (record) {
         taps.open(recordPath_, std::ios::trunc);
         if (!taps) return Fail("cannot write " + recordPath_);
@@ -175,15 +184,17 @@ int Play::Run() {
     }
 
     //--- frames: the player's touches, the frame (update and draw), then show it ---
-    Engine::WindowTaps window(*game.window, game.rt);
-    Engine::FrameDriver driver(game.rt, record ? Engine::FrameDriver::kFixedStep : 0.f);
+    frames->window = std::make_unique<Engine::WindowTaps>(*game.window, game.rt);
+    frames->driver = std::make_unique<Engine::FrameDriver>(
+        game.rt, record ? Engine::FrameDriver::kFixedStep : 0.f);
+    Engine::FrameDriver& driver = *frames->driver;
     if (record)
-        driver.onPress = [&](const RecordedTap& t) {
+        driver.onPress = [&taps](const RecordedTap& t) {
             taps << Engine::JsonUtility::Dump({{"frame", t.frame}, {"x", t.point.x}, {"y", t.point.y}})
                  << '\n'
                  << std::flush;
         };
-    driver.RunUntilClosed({&window});
+    driver.RunUntilClosed({frames->window.get()}, frames);
     //--- shut down ---
     Engine::Audio::Shutdown();
     return kOk;

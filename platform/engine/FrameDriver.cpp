@@ -85,11 +85,13 @@ FrameDriver::End FrameDriver::Run(const std::vector<TapSource*>& sources, long f
     return End::Frames;
 }
 
-void FrameDriver::RunUntilClosed(const std::vector<TapSource*>& sources) {
+void FrameDriver::RunUntilClosed(const std::vector<TapSource*>& sources,
+                                 std::shared_ptr<void> keep) {
 #ifdef __EMSCRIPTEN__
     struct Frames {
         FrameDriver* driver;
         std::vector<TapSource*> sources;
+        std::shared_ptr<void> keep;
     };
     emscripten_set_main_loop_arg(
         [](void* frames) {
@@ -99,8 +101,9 @@ void FrameDriver::RunUntilClosed(const std::vector<TapSource*>& sources) {
             delete f;
             emscripten_force_exit(0);
         },
-        new Frames{this, sources}, 0, true);
+        new Frames{this, sources, std::move(keep)}, 0, true);
 #else
+    (void)keep;
     Run(sources, kNoLimit);
 #endif
 }

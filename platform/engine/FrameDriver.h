@@ -14,6 +14,7 @@
 //   driver.Run({&bot}, Engine::FrameDriver::kNoLimit, LevelEnded);
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <limits>
 #include <vector>
 
@@ -78,10 +79,10 @@ class FrameDriver {
 
     // The player's frames until a source ends the run (the window closes). On the desktop a
     // loop. A browser page must get control back after every frame: there each of the page's
-    // animation frames steps one frame (the browser sends none while the page is hidden), and
-    // this call does not return: the caller's stack is kept as it is, so the driver, the sources
-    // and whatever else the frames use stay alive.
-    void RunUntilClosed(const std::vector<TapSource*>& sources);
+    // animation frames steps one frame (the browser sends none while the page is hidden), this
+    // call does not return, and `keep` holds what the frames use (this driver and the sources
+    // among them, none of it on the caller's stack) until the run ends.
+    void RunUntilClosed(const std::vector<TapSource*>& sources, std::shared_ptr<void> keep);
 
     // A touch at a screen point in the coming frame.
     void Tap(Vector2 point);
