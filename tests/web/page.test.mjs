@@ -152,6 +152,14 @@ function hasPrefsKey(page, key) {
   }, key);
 }
 
+// The record's CurrentLevel, read by the program in the page.
+async function currentLevel(page, log) {
+  const lines = await command(page, log, 'record show');
+  const record = lines.find((l) => l.trim().startsWith('{'));
+  assert.ok(record, lines.join('\n'));
+  return JSON.parse(record).CurrentLevel;
+}
+
 async function framesLater(page, n) {
   await untilFrame(page, n + (await page.evaluate(() => Module.tarnfellTimes.frames)));
 }
@@ -182,17 +190,18 @@ test('phone: a first run by touch, the bot wins level 1, a reload keeps the prog
       assert.ok(language.some((l) => /^1$/.test(l.trim())), `English was tapped:\n${language.join('\n')}`);
     });
 
+    let before;
     await t.test('the bot wins level 1 and the record advances', async () => {
+      before = await currentLevel(page, log);
       // ?bot: the aiming bot plays the player's own game (campaign --levels 1).
       const lines = await command(page, log, 'the bot', '?bot');
       const level = lines.find((l) => /^level 1: /.test(l));
       assert.ok(level, lines.join('\n'));
-      assert.match(level, /CurrentLevel 2$/);
+      assert.match(level, new RegExp(`\\swon\\s.*CurrentLevel ${before + 1}$`));
     });
 
     await t.test('a reload keeps CurrentLevel and the language', async () => {
-      const level = await command(page, log, 'prefs get CurrentLevel');
-      assert.ok(level.some((l) => /^2$/.test(l.trim())), level.join('\n'));
+      assert.equal(await currentLevel(page, log), before + 1);
       const language = await command(page, log, 'prefs get Language');
       assert.ok(language.some((l) => /^1$/.test(l.trim())), language.join('\n'));
     });
