@@ -18,6 +18,7 @@
 #include "gameplay/PlayerController.h"
 #include "gameplay/PlayerGun.h"
 #include "gameplay/SightTutorial.h"
+#include "gameplay/SurfaceMaterial.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/camera/Camera.h"
@@ -190,6 +191,15 @@ LevelContents StaticChecks(const std::string& path, int extraBullets,
                 if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->isTrigger)
                     finish = true;
     if (!finish) problem("no finish (a trigger volume tagged \"Finish\")");
+
+    for (SurfaceMaterial* s : FindObjectsOfType<SurfaceMaterial>())
+        if (!IsKnownMaterial(s->material)) {
+            std::string known;
+            for (std::string_view m : KnownMaterials())
+                known += (known.empty() ? "" : ", ") + std::string(m);
+            problem("'" + s->GetName() + "' is made of an unknown material '" + s->material +
+                    "' (known: " + known + ")");
+        }
 
     PlayerController* player = GameManager::Player();
     if (!player) {

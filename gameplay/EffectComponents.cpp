@@ -87,19 +87,25 @@ void Burst::Reflect(TypeBuilder& t) {
     t.Field("endScale", &Burst::endScale);
     t.Field("startAlpha", &Burst::startAlpha);
     t.Field("endAlpha", &Burst::endAlpha);
+    t.Field("hideWhenDone", &Burst::hideWhenDone);
 }
 
-void Burst::Start() {
-    baseScale_ = transform()->localScale;
-    meshes_.clear();
-    for (MeshRenderer* m : gameObject()->GetComponentsInChildren<MeshRenderer>())
-        meshes_.emplace_back(m, m->color.a);
+void Burst::OnEnable() {
+    if (!measured_) {
+        measured_ = true;
+        baseScale_ = transform()->localScale;
+        for (MeshRenderer* m : gameObject()->GetComponentsInChildren<MeshRenderer>(true))
+            meshes_.emplace_back(m, m->color.a);
+    }
+    elapsed_ = 0;
     Show(0);
 }
 
 void Burst::Update() {
     elapsed_ += realTime ? Time::unscaledDeltaTime() : Time::deltaTime();
-    Show(duration > 0 ? std::min(elapsed_ / duration, 1.f) : 1.f);
+    const float progress = duration > 0 ? std::min(elapsed_ / duration, 1.f) : 1.f;
+    Show(progress);
+    if (progress >= 1 && hideWhenDone) gameObject()->SetActive(false);
 }
 
 void Burst::Show(float progress) {
@@ -133,4 +139,64 @@ void BlobShadow::LateUpdate() {
     transform()->SetPosition(place);
     transform()->SetRotation(Quaternion(1, 0, 0, 0));
     transform()->localScale = Vector3(scale > 0 ? scale : 1e-3f, 1, scale > 0 ? scale : 1e-3f);
+}
+
+namespace {
+
+// A number in [0, 1) from a piece and a burst: the same effect scatters the same way every run.
+float Hash01(unsigned a, unsigned b) {
+    unsigned h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0x1000000);
+}
+
+}  // namespace
+
+void Scatter::Reflect(TypeBuilder& t) {
+    t.Field("speedMin", &Scatter::speedMin);
+    t.Field("speedMax", &Scatter::speedMax);
+    t.Field("spread", &Scatter::spread);
+    t.Field("gravity", &Scatter::gravity);
+    t.Field("spin", &Scatter::spin);
+}
+
+void Scatter::OnEnable() {
+    if (pieces_.empty())
+        for (int i = 0; i < transform()->childCount(); ++i) {
+            Transform* child = transform()->GetChild(i);
+            pieces_.push_back({child, child->localPosition.value(), child->localRotation.value()});
+        }
+    ++bursts_;
+    elapsed_ = 0;
+    constexpr float kDegrees = 3.14159265f / 180.f;
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+        Piece& p = pieces_[i];
+        const auto k = static_cast<unsigned>(i * 4);
+        const float tilt = spread * kDegrees * std::sqrt(Hash01(k, bursts_));
+        const float turn = 6.2831853f * Hash01(k + 1, bursts_);
+        const float speed = speedMin + (speedMax - speedMin) * Hash01(k + 2, bursts_);
+        p.velocity = speed * Vector3(std::sin(tilt) * std::cos(turn), std::cos(tilt),
+                                     std::sin(tilt) * std::sin(turn));
+        p.axis = glm::normalize(Vector3(std::cos(turn), 0.3f, std::sin(turn)));
+        p.turnRate = spin * (0.4f + 0.6f * Hash01(k + 3, bursts_));
+        if (Transform* t = p.transform.Get()) {
+            t->localPosition = p.rest;
+            t->localRotation = p.restRotation;
+        }
+    }
+}
+
+void Scatter::Update() {
+    elapsed_ += Time::unscaledDeltaTime();
+    // Gravity pulls down in the world, whichever way the effect was turned.
+    const Vector3 down = glm::inverse(transform()->rotation()) * Vector3(0, -gravity, 0);
+    const float t = elapsed_;
+    for (const Piece& p : pieces_)
+        if (Transform* piece = p.transform.Get()) {
+            piece->localPosition = p.rest + p.velocity * t + down * (0.5f * t * t);
+            piece->localRotation =
+                glm::angleAxis(p.turnRate * t * 3.14159265f / 180.f, p.axis) * p.restRotation;
+        }
 }

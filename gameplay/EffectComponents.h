@@ -76,15 +76,17 @@ class MuzzleFlash : public Engine::Behaviour {
 // Grows and fades the meshes of an effect (explosions, blood, dust) over `duration` seconds, of
 // real time with `realTime` so slow motion does not drag it out: the object's scale goes from
 // `startScale` to `endScale` times its own, each mesh's alpha from `startAlpha` to `endAlpha`
-// times its own. At the end it stays as it is (alpha 0: nothing shows).
+// times its own. At the end it stays as it is (alpha 0: nothing shows), or with `hideWhenDone`
+// deactivates its object, so that a pool can hand it out again; each enabling starts it over.
 class Burst : public Engine::Behaviour {
   public:
     float duration = 0.5f;
     bool realTime = true;
     float startScale = 1, endScale = 1;
     float startAlpha = 1, endAlpha = 0;
+    bool hideWhenDone = false;
 
-    void Start() override;
+    void OnEnable() override;
     void Update() override;
 
     static void Reflect(Engine::TypeBuilder& t);
@@ -92,9 +94,41 @@ class Burst : public Engine::Behaviour {
   private:
     void Show(float progress);
 
+    bool measured_ = false;  // the own scale and alphas are taken on the first enabling
     Engine::Vector3 baseScale_{1, 1, 1};
     std::vector<std::pair<Engine::Ref<Engine::MeshRenderer>, float>> meshes_;  // with own alpha
     float elapsed_ = 0;
+};
+
+// Throws an effect's child pieces (splinters, sparks, debris) out from its origin each time it is
+// enabled: each flies off within `spread` degrees of the object's up (a struck surface's normal)
+// at `speedMin` to `speedMax`, falls with `gravity` and tumbles up to `spin` degrees a second.
+// In real time, like Burst. Directions come from a fixed hash of the piece and the burst, never
+// from the engine's random numbers, so an effect changes nothing of a run.
+class Scatter : public Engine::Behaviour {
+  public:
+    float speedMin = 1, speedMax = 3;
+    float spread = 60;
+    float gravity = 9.8f;
+    float spin = 720;
+
+    void OnEnable() override;
+    void Update() override;
+
+    static void Reflect(Engine::TypeBuilder& t);
+
+  private:
+    struct Piece {
+        Engine::Ref<Engine::Transform> transform;
+        Engine::Vector3 rest{0, 0, 0};
+        Engine::Quaternion restRotation{1, 0, 0, 0};
+        Engine::Vector3 velocity{0, 0, 0};  // in the object's space
+        Engine::Vector3 axis{0, 1, 0};
+        float turnRate = 0;
+    };
+    std::vector<Piece> pieces_;
+    float elapsed_ = 0;
+    unsigned bursts_ = 0;
 };
 
 // A shadow on the ground under its parent (a character): each frame it drops from the parent's

@@ -12,6 +12,7 @@
 #include "gameplay/PlayerGun.h"
 #include "gameplay/SightTutorial.h"
 #include "gameplay/SoundManager.h"
+#include "gameplay/SurfaceMaterial.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -38,5 +39,7 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register<BodyHitBox>("BodyHitBox");
     TypeRegistry::Register<Burst>("Burst");
     TypeRegistry::Register<BlobShadow>("BlobShadow");
+    TypeRegistry::Register<Scatter>("Scatter");
+    TypeRegistry::Register<SurfaceMaterial>("SurfaceMaterial");
     Engine::Resources::RegisterDataAsset<LevelsList>();
 }

@@ -35,6 +35,7 @@ ICanTakeDamage* DamageReceiverOn(GameObject* go) {
 void PlayerGun::Reflect(TypeBuilder& t) {
     t.Field("muzzleFX", &PlayerGun::muzzleFX);
     t.Field("impactObjFx", &PlayerGun::impactObjFx);
+    t.Field("impacts", &PlayerGun::impacts);
     t.Field("bulletsRemain", &PlayerGun::bulletsRemain);
     t.Field("enemyLayer", &PlayerGun::enemyLayer);
     t.Field("layerCanHit", &PlayerGun::layerCanHit);
@@ -101,9 +102,39 @@ bool PlayerGun::Shot() {
             cursor->Hit(enemy && enemy->isDead);
     } else {
         SoundManager::PlaySfx(soundHitObject, 0.6f);
-        if (impactObjFx) impactObjFx.Instantiate(hit.point, impactObjFx.Rotation());
+        Impact(hit);
     }
     return true;
+}
+
+void PlayerGun::Impact(const RaycastHit& hit) {
+    const std::string_view material = MaterialOf(hit.collider->gameObject());
+    const ObjectTemplate* fx = &impactObjFx;
+    for (const MaterialImpact& i : impacts)
+        if (i.material == material && i.fx) fx = &i.fx;
+    if (!*fx) return;
+    auto pool = std::find_if(impactPools_.begin(), impactPools_.end(),
+                             [&](const ImpactPool& p) { return p.fx == fx; });
+    if (pool == impactPools_.end()) {
+        using Pooler = Kelvo::Common::ObjectPooler<Kelvo::Common::PoolObjectBase>;
+        const Kelvo::Common::PoolSource source =
+            fx->prefab() ? Kelvo::Common::PoolSource(std::shared_ptr<const Prefab>(fx->prefab()))
+                         : Kelvo::Common::PoolSource(fx->original());
+        // No generated ids: they would draw on the engine's random numbers and change the run.
+        auto pooler = std::make_unique<Pooler>(source, 0, nullptr, false, false);
+        pooler->MaxPooledObjects = kImpactsKept;
+        pool = impactPools_.insert(impactPools_.end(), {fx, std::move(pooler)});
+    }
+    Kelvo::Common::PoolObjectBase* item = pool->pool->GetObject();
+    if (!item) return;
+    GameObject* go = item->gameObject();
+    // Placed and turned before it starts over, so that it starts where it shows.
+    go->SetActive(false);
+    const Vector3 normal = glm::length(hit.normal) > 0.5f ? glm::normalize(hit.normal)
+                                                           : Vector3(0, 1, 0);
+    go->transform()->SetPosition(hit.point);
+    go->transform()->SetRotation(Quaternion(Vector3(0, 1, 0), normal) * fx->Rotation());
+    go->SetActive(true);
 }
 
 void PlayerGun::Update() {

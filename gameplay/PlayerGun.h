@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/ObjectPooler.h"
 #include "gameplay/ObjectTemplate.h"
+#include "gameplay/SurfaceMaterial.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -41,7 +43,8 @@ class PlayerGun : public Engine::Behaviour {
     static constexpr float kAimDistance = 100;
 
     Engine::Ref<Engine::GameObject> muzzleFX;
-    ObjectTemplate impactObjFx;
+    ObjectTemplate impactObjFx;  // on what names no material, or one no impact is made for
+    std::vector<MaterialImpact> impacts;
     int bulletsRemain = 0;
     Engine::LayerMask enemyLayer;
     Engine::LayerMask layerCanHit;
@@ -68,6 +71,17 @@ class PlayerGun : public Engine::Behaviour {
 
   private:
     void TrackEnemy();
+    // Leaves the impact of the struck surface's material at `hit`, turned to face out of it.
+    void Impact(const Engine::RaycastHit& hit);
+
+    // A few of each impact are made once and handed out again (a rapid run of misses reuses
+    // the oldest), so shots make no new objects.
+    static constexpr int kImpactsKept = 6;
+    struct ImpactPool {
+        const ObjectTemplate* fx = nullptr;
+        std::unique_ptr<Kelvo::Common::ObjectPooler<Kelvo::Common::PoolObjectBase>> pool;
+    };
+    std::vector<ImpactPool> impactPools_;
 };
 
 // The HUD cursor: its screen position is the aim point.

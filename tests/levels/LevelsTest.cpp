@@ -221,12 +221,14 @@ TEST_F(Levels, ValidationCatchesBrokenLevels) {
     const fs::path assets = dir / "assets";
     fs::copy(kAssets, assets, fs::copy_options::recursive);
     const fs::path fixtures = fs::path(TARNFELL_SOURCE_DIR) / "tests/levels/fixtures";
-    for (const char* name : {"NoFinish", "TooManyBullets", "Overlap", "TwoNewThings"})
+    for (const char* name :
+         {"NoFinish", "TooManyBullets", "Overlap", "TwoNewThings", "UnknownMaterial"})
         fs::copy_file(fixtures / (std::string(name) + ".json"),
                       assets / "resources/Levels" / (std::string("Broken") + name + ".json"));
     std::ofstream(assets / "resources/Levels-List.json")
         << R"({"LevelsPaths": ["Levels/BrokenNoFinish", "Levels/BrokenTooManyBullets",)"
-        << R"( "Levels/BrokenOverlap", "Levels/BrokenTwoNewThings", "Levels/Missing"]})";
+        << R"( "Levels/BrokenOverlap", "Levels/BrokenTwoNewThings", "Levels/BrokenUnknownMaterial",)"
+        << R"( "Levels/Missing"]})";
 
     const auto problems = ValidateLevels(false, 3, assets.string()).problems;
     auto has = [&](const std::string& text) {
@@ -243,6 +245,9 @@ TEST_F(Levels, ValidationCatchesBrokenLevels) {
     EXPECT_TRUE(
         has("Levels/BrokenTwoNewThings: brings in 2 new behaviours at once (crouching, "
             "hostages); one level, one new thing"));
+    EXPECT_TRUE(
+        has("Levels/BrokenUnknownMaterial: 'GlassCrate' is made of an unknown material 'glass' "
+            "(known: earth, sand, stone, snow, metal, wood)"));
     bool missing = false;
     for (const auto& p : problems)
         missing = missing || p.rfind("Levels/Missing: ", 0) == 0;
@@ -251,7 +256,7 @@ TEST_F(Levels, ValidationCatchesBrokenLevels) {
         SCOPED_TRACE(p);
         EXPECT_EQ(p.find("A1Enemy1"), std::string::npos);  // reachable enemies are not reported
     }
-    EXPECT_EQ(problems.size(), 6u);
+    EXPECT_EQ(problems.size(), 7u);
 }
 
 }  // namespace

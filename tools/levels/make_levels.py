@@ -187,6 +187,62 @@ def effect(name, parts, life, burst=None):
     return {"name": name, "components": comps, "children": parts}
 
 
+# What a struck prop is made of, and the impact a missed shot leaves on it. The dusts take the
+# colour of what they rise from; `levels validate` refuses any other name.
+MATERIALS = {"earth": "Dust", "sand": "Dust", "stone": "Dust", "snow": "Dust", "metal": "Sparks",
+             "wood": "Splinters"}
+DUST = {"earth": "#A8926AC8", "sand": "#E0CC9AC8", "stone": "#BDB8ADC8", "snow": "#F2F5FAD8"}
+
+
+def surface(material):
+    """The component that names a prop's material; a prop with a collider carries one."""
+    if material not in MATERIALS:
+        sys.exit(f"unknown material {material} (known: {', '.join(MATERIALS)})")
+    return {"type": "SurfaceMaterial", "fields": {"material": material}}
+
+
+def pooled_effect(name, parts, fade, scatter=None, grow=(1, 1)):
+    """An impact the gun hands out again from a pool: it fades (and grows) over `fade` real
+    seconds, its pieces flying out when it has `scatter`, then it switches itself off."""
+    comps = [{"type": "PoolObjectBase"},
+             {"type": "Burst", "fields": {"duration": fade, "startScale": grow[0],
+                                          "endScale": grow[1], "startAlpha": 1, "endAlpha": 0,
+                                          "hideWhenDone": True}}]
+    if scatter:
+        comps.append({"type": "Scatter", "fields": scatter})
+    return {"name": name, "components": comps, "children": parts}
+
+
+def piece(name, color, size, turn, lit=False):
+    """One flying piece of an effect; turned, so it stays an object of its own."""
+    make = glow if lit else mesh
+    node = make(name, "Box", [0, 0.02, 0], color, size=size)
+    node["transform"]["rotation"] = turn
+    return node
+
+
+def impacts():
+    """The impact effects by material: the surface's normal is their up."""
+    t = {}
+    for material, color in DUST.items():
+        t["Templates/Effects/Impact" + material.capitalize()] = pooled_effect(
+            "Impact", [mesh(f"Puff{i}", "Sphere", p, color, radius=r, segments=6)
+                       for i, (p, r) in enumerate([([0, 0.12, 0], 0.2), ([0.12, 0.22, 0.05], 0.14),
+                                                   ([-0.1, 0.18, -0.06], 0.15)])],
+            0.4, grow=(0.5, 2.0))
+    t["Templates/Effects/ImpactMetal"] = pooled_effect(
+        "Impact", [glow("Flash", "Sphere", [0, 0.02, 0], "#FFF6C8", radius=0.09, segments=6)] +
+        [piece(f"Spark{i}", "#FFD25A", [0.025, 0.18, 0.025], [20 * i, 50 * i, 0], lit=True)
+         for i in range(7)],
+        0.3, {"speedMin": 3, "speedMax": 6.5, "spread": 70, "gravity": 6, "spin": 0})
+    t["Templates/Effects/ImpactWood"] = pooled_effect(
+        "Impact", [mesh("Puff", "Sphere", [0, 0.08, 0], "#C9A878A0", radius=0.12, segments=6)] +
+        [piece(f"Splinter{i}", "#B07A42" if i % 2 else "#8A5A2E", [0.04, 0.2, 0.05],
+               [30 * i, 70 * i, 15]) for i in range(5)],
+        0.55, {"speedMin": 1.5, "speedMax": 3.5, "spread": 55, "gravity": 9.8, "spin": 900})
+    return t
+
+
 # The path from a character's root to its right forearm, where the gun is held.
 FOREARM = "Model/Hips/Spine/RightArm/RightForearm"
 
@@ -229,7 +285,9 @@ def templates():
             {"type": "Animator"},
             {"type": "PlayerGun", "fields": {
                 "muzzleFX": {"ref": "Player/Holder/Muzzle"},
-                "impactObjFx": "Templates/Effects/Impact",
+                "impactObjFx": "Templates/Effects/ImpactEarth",
+                "impacts": [{"material": m, "fx": "Templates/Effects/Impact" + m.capitalize()}
+                            for m in MATERIALS],
                 "enemyLayer": ["Enemy"],
                 "layerCanHit": ["Default", "Enemy", "Hostage", "Ground", "Barrel"],
                 "beginSound": "Audio/Begin", "soundShot": "Audio/Shot",
@@ -317,10 +375,7 @@ def templates():
         mesh("Splash", "Sphere", [0, 0, 0], "#B01212", radius=0.1, segments=6),
         mesh("Drop", "Sphere", [0.07, -0.06, 0.03], "#7A0808", radius=0.055, segments=6)], 1.5,
         {"duration": 1.2, "startScale": 0.6, "endScale": 1.1, "startAlpha": 1, "endAlpha": 0})
-    t["Templates/Effects/Impact"] = effect("Impact", [
-        mesh("Dust", "Sphere", [0, 0, 0], "#D8C8A0C0", radius=0.15, segments=6),
-        glow("Spark", "Sphere", [0, 0.05, 0], "#FFF2B0", radius=0.06, segments=6)], 0.6,
-        {"duration": 0.35, "startScale": 0.5, "endScale": 1.8, "startAlpha": 1, "endAlpha": 0})
+    t.update(impacts())
     t["Templates/Finish"] = {
         "name": "Finish", "tag": "Finish", "layer": LAYER_IGNORE_RAYCAST,
         "components": [{"type": "BoxCollider", "fields": {
@@ -339,12 +394,12 @@ def templates():
     t["Templates/Course/Block"] = {
         "name": "Block", "layer": LAYER_GROUND,
         "components": [
-            {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
+            {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}, surface("earth"),
             {"type": "MeshRenderer", "fields": {"kind": "Box", "color": "#5E8C44"}}]}
     t["Templates/Course/Track"] = {
         "name": "Track", "layer": LAYER_GROUND,
         "components": [
-            {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
+            {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}, surface("earth"),
             {"type": "MeshRenderer", "fields": {"kind": "Box", "color": "#B5A27E"}}]}
     # The bar a slide goes under: its posts stand beyond the curbs, thin, so the low side camera
     # passes them without a wall filling its view.
@@ -369,24 +424,27 @@ def scenery_templates():
     wood, dark_wood = "#9C6B3A", "#6B4626"
     t = {}
     t["Templates/Scenery/Crate"] = {
-        "name": "Crate", "components": [collider_box([0.9, 0.9, 0.9], [0, 0.45, 0])],
+        "name": "Crate", "components": [collider_box([0.9, 0.9, 0.9], [0, 0.45, 0]),
+                                        surface("wood")],
         "children": [mesh("Box", "Box", [0, 0.45, 0], wood, size=[0.9, 0.9, 0.9]),
                      mesh("Band", "Box", [0, 0.45, 0], dark_wood, size=[0.94, 0.14, 0.94]),
                      mesh("Post", "Box", [0, 0.45, 0], dark_wood, size=[0.94, 0.94, 0.14])]}
     t["Templates/Scenery/Sandbags"] = {
-        "name": "Sandbags", "components": [collider_box([1.6, 0.55, 0.55], [0, 0.275, 0])],
+        "name": "Sandbags", "components": [collider_box([1.6, 0.55, 0.55], [0, 0.275, 0]),
+                                           surface("sand")],
         "children": [mesh(f"Bag{i}", "Capsule", [x, y, 0], "#BFAE84" if i % 2 else "#B09E74",
                           rot=[0, 0, 90], radius=0.15, height=0.55, segments=6)
                      for i, (x, y) in enumerate([(-0.54, 0.15), (0, 0.15), (0.54, 0.15),
                                                  (-0.27, 0.4), (0.27, 0.4)])]}
     t["Templates/Scenery/Wall"] = {
-        "name": "Wall", "components": [collider_box([1.8, 0.8, 0.3], [0, 0.4, 0])],
+        "name": "Wall", "components": [collider_box([1.8, 0.8, 0.3], [0, 0.4, 0]),
+                                       surface("stone")],
         "children": [mesh("Body", "Box", [0, 0.38, 0], "#B4B0A6", size=[1.8, 0.76, 0.3]),
                      mesh("Cap", "Box", [0, 0.78, 0], "#8F8B82", size=[1.9, 0.08, 0.36])]}
     # A shipping container, scaled to the height a target stands on.
     t["Templates/Scenery/Platform"] = {
         "name": "Platform", "layer": LAYER_GROUND,
-        "components": [collider_box([2.2, 1, 1.5], [0, 0.5, 0])],
+        "components": [collider_box([2.2, 1, 1.5], [0, 0.5, 0]), surface("metal")],
         "children": [mesh("Body", "Box", [0, 0.5, 0], "#2F6F9E", size=[2.2, 1, 1.5])] +
                     [mesh(f"Rib{i}", "Box", [x, 0.5, 0], "#25597F", size=[0.08, 1.0, 1.54])
                      for i, x in enumerate([-0.8, -0.27, 0.27, 0.8])]}
@@ -533,9 +591,12 @@ def r3(v):
     return [round(c, 4) for c in v]
 
 
-def prop(name, template, x, y, z, yaw=0, scale=None):
+def prop(name, template, x, y, z, yaw=0, scale=None, material=None):
+    """A scenery template placed in a level; `material` overrides the one its template gives."""
     node = {"name": name, "template": "Templates/Scenery/" + template,
             "transform": {"position": r3([x, y, z])}}
+    if material:
+        node["components"] = [surface(material)]
     if yaw:
         node["transform"]["rotation"] = [0, yaw, 0]
     if scale:
@@ -598,7 +659,8 @@ COVER = {"crate": "Crate", "sandbags": "Sandbags", "wall": "Wall"}
 
 def target(tg):
     """["e", dx, depth, pose, move, near] / ["h", dx, depth, pose] / ["b", dx, depth], a trailing
-    dict of more settings (cover, dy, dist, speed), or all of it as a dict."""
+    dict of more settings (cover, coverMaterial, dy, standMaterial, dist, speed), or all of it as
+    a dict."""
     if isinstance(tg, dict):
         return tg
     extra = tg[-1] if isinstance(tg[-1], dict) else {}
@@ -664,12 +726,13 @@ def build_level(desc):
             targets.append(node)
             if tg.get("dy", 0) > 0:
                 targets.append(prop(f"A{n}Stand{k}", "Platform", x, ground, z,
-                                    scale=[1, tg["dy"], 1]))
+                                    scale=[1, tg["dy"], 1], material=tg.get("standMaterial")))
             if "cover" in tg:
                 # Between the road and the target, a little toward the runner's way.
                 targets.append(prop(f"A{n}Cover{k}", COVER[tg["cover"]], x,
                                     ground + tg.get("dy", 0), z - side * 0.8,
-                                    yaw=0 if tg["cover"] != "crate" else 8))
+                                    yaw=0 if tg["cover"] != "crate" else 8,
+                                    material=tg.get("coverMaterial")))
         fields["allowBullet"] = act.get("bullets", enemies + barrels + act.get("spare", 2))
         children.append({"name": f"Action{n}", "template": "Templates/ActionTrigger",
                          "transform": {"position": r3([tx, h, 0])},
