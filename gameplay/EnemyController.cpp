@@ -128,12 +128,25 @@ Routine EnemyController::WaitingForActionCo() {
     if ((a = anim.Get())) a->SetFloat("speed", 0);
 }
 
-void EnemyController::TakeDamage(int, Vector2, GameObject*, Vector3 hitPoint) {
+void EnemyController::TakeDamage(int, Vector2, GameObject* instigator, Vector3 hitPoint) {
     if (isDead) return;
     StopAllCoroutines();
     SoundManager::PlaySfx(soundDie, soundDieVolume);
     isDead = true;
-    if (anim) anim->SetInteger("deadType", Random::Range(1, 4));
+    if (Animator* a = anim.Get()) {
+        a->SetInteger("deadType", Random::Range(1, 4));
+        // The body falls the way the shot (or the blast) pushed it, in its own frame.
+        if (instigator) {
+            Vector3 push = glm::inverse(transform()->rotation()) *
+                           (hitPoint - instigator->transform()->position());
+            push.y = 0;
+            if (glm::length(push) > 1e-3f) {
+                push = glm::normalize(push);
+                a->SetFloat("fallX", push.x);
+                a->SetFloat("fallZ", push.z);
+            }
+        }
+    }
     // The falling body still stops shots (a quick second tap must not go through it to whatever
     // stands behind), but it is no enemy for the gun's tracking any more; once down it stops
     // nothing.

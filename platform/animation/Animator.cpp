@@ -180,7 +180,7 @@ void Animator::FindAsked() {
     static constexpr std::array<std::string_view, AskedCount> kNames = {
         "speed",   "isGrounded", "isCrouching", "stand",     "isMovingRight", "deadType",
         "die",     "isDead",     "shoot",       "prone",     "isSliding",     "looking",
-        "height speed"};
+        "height speed", "fallX", "fallZ"};
     for (size_t i = 0; i < kNames.size(); ++i) {
         auto it = params_.find(kNames[i]);
         asked_[i] = it == params_.end() ? nullptr : &it->second;
@@ -227,6 +227,9 @@ void Animator::Ease(float dt, Layers& layers) {
         if (died || flag(AskIsDead) || (asked >= 1 && asked <= 3)) {
             deathType_ = type;
             death_ = 0;
+            const Vector2 pushed(real(AskFallX), real(AskFallZ));
+            static constexpr Vector2 kByType[] = {{0, -1}, {0, -1}, {0, 1}, {-1, 0}};
+            fall_ = glm::length(pushed) > 0.1f ? glm::normalize(pushed) : kByType[type];
         }
     }
     if (consume(AskShoot)) recoil_ = 1;
@@ -312,39 +315,57 @@ void Animator::LookAndRecoil(Angles& a) const {
     a[Head].x += -4 * recoil_;
 }
 
-// The fall takes over from everything else as it goes.
+// The fall takes over from everything else as it goes: first a flinch along the push (the
+// chest and head thrown back, the arms jerking up), then the knees give and the body topples
+// along `fall_` about its feet and comes to rest on the ground. Bones bend on the way, so the body
+// never goes over in one piece.
 void Animator::Death(Angles& a, Vector3& hips) const {
+    const float fx = fall_.x, fz = fall_.y;
     Angles d{};
-    Vector3 dh(0);
+    // Down, the hips a body's length from where the feet stood, along the fall.
+    Vector3 dh(0.5f * fx * scale_, -(kRestHips - 0.18f) * scale_, 0.5f * fz * scale_);
+    // The hips turn a quarter about the level line across the fall: the body's up lies along it.
+    const Vector3 across = glm::cross(Vector3(0, 1, 0), Vector3(fx, 0, fz));
+    d[Hips] = Transform::ToEuler(glm::angleAxis(kTau / 4, glm::normalize(across)));
+    d[Head].x = -20 * fz;
+    d[Head].z = 20 * fx;
     switch (deathType_) {
-        case 1:  // on the back
-            dh.y = -(kRestHips - 0.18f) * scale_;
-            d[Hips].x = -90;
-            d[Spine].x = -10;
-            d[Head].x = 10;
-            Arms(d, -170);
-            Legs(d, -10);
+        case 2:  // crumples: lands with the knees still bent, arms under it
+            Arms(d, -60);
+            Legs(d, 20 * fz);
+            Shins(d, 35);
             break;
-        case 2:  // face down
-            dh.y = -(kRestHips - 0.18f) * scale_;
-            d[Hips].x = 90;
-            d[Head].x = -40;
-            Arms(d, -150);
-            Legs(d, 5);
+        case 3:  // twists as it goes, one arm thrown out
+            d[Spine].y = 35;
+            d[RightArm].z = 70;
+            d[LeftLeg].x = -45;
+            d[LeftShin].x = 65;
             break;
-        default:  // onto the side
-            dh.y = -(kRestHips - 0.22f) * scale_;
-            d[Hips].z = 85;
-            d[Head].z = -20;
-            d[LeftLeg].x = -50;
-            d[LeftShin].x = 70;
-            d[RightArm].z = 60;
+        default:  // arms flung past the head
+            Arms(d, -165);
+            Legs(d, -8);
             break;
     }
-    const float f = 1 - (1 - death_) * (1 - death_);  // falls fast, settles slowly
+    constexpr float kHalfTurn = kTau / 2;
+    const float flinch = std::sin(kHalfTurn * std::clamp(death_ / 0.25f, 0.f, 1.f));
+    const float t = std::clamp((death_ - 0.08f) / 0.92f, 0.f, 1.f);
+    // Goes over gathering speed and comes to rest on the ground: in an action's slow motion a
+    // fall that only sped up would seem to hang before it began.
+    const float f = t * t * (3 - 2 * t);
+    const float mid = std::sin(kHalfTurn * t);  // bends most halfway down
     for (int i = 0; i < BoneCount; ++i)
         a[i] = glm::mix(a[i], d[i], f);
     hips = glm::mix(hips, dh, f);
+    // Along the push: for bones that point up, +x leans forward and +z leans to the left.
+    a[Spine].x += 22 * flinch * fz;
+    a[Spine].z += -22 * flinch * fx;
+    a[Head].x += 30 * flinch * fz;
+    a[Head].z += -30 * flinch * fx;
+    Arms(a, -45 * flinch);
+    const float buckle = deathType_ == 2 ? 1.8f : 1.f;
+    Shins(a, 20 * flinch + 40 * buckle * mid);
+    Legs(a, 35 * mid * fz - 20 * (buckle - 1) * mid);
+    hips.y -= 0.12f * buckle * mid * scale_;
 }
 
 void Animator::Apply(const Angles& a, Vector3 hips) {

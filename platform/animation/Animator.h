@@ -12,8 +12,12 @@
 //   "isMovingRight" (bool)     leans into a sideways walk
 //   "shoot" (trigger)          a short recoil of the arms
 //   "die" (trigger), "isDead" (bool), "deadType" (int 1–3)
-//                              falls into one of three deaths (1 backward, 2 forward,
-//                              3 sideways; "die" alone falls backward) and stays down
+//                              dies: a flinch, the knees give, then a fall that stays down;
+//                              it falls along "fallX", "fallZ" (floats, the character's own
+//                              x and z: where the shot pushed it) when they are set, else
+//                              1 backward, 2 forward, 3 sideways ("die" alone: backward); the
+//                              kind also picks the manner (1 arms flung, 2 crumpling onto the
+//                              knees first, 3 twisting)
 //
 // Parameters come into being when first set. Changes ease in over a fraction of a second, at
 // game time scaled by `speed`. A trigger stays set until the pose takes it or ResetTrigger;
@@ -103,7 +107,7 @@ class Animator : public Behaviour {
     // removed, so the pointers hold until a new parameter comes (none while absent).
     enum Asked { AskSpeed, AskGrounded, AskCrouching, AskStand, AskMovingRight, AskDeadType,
                  AskDie, AskIsDead, AskShoot, AskProne, AskSliding, AskLooking, AskHeightSpeed,
-                 AskedCount };
+                 AskFallX, AskFallZ, AskedCount };
     std::array<Param*, AskedCount> asked_{};
     size_t askedFor_ = ~size_t(0);  // params_.size() when asked_ was filled
     void FindAsked();
@@ -129,6 +133,7 @@ class Animator : public Behaviour {
     float lean_ = 0, recoil_ = 0;
     int deathType_ = 0;  // 0 alive
     float death_ = 0;    // 0..1 through the fall
+    Vector2 fall_{0, -1};  // the way it falls, in its own x and z
     uint64_t poseVersion_ = 0;
 };
 

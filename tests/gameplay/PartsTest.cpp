@@ -294,6 +294,65 @@ TEST_F(Parts, TheHitBoxFollowsTheStanceAndAFallingBodyStopsShotsUntilItIsDown) {
     EXPECT_FALSE(hits(0.2f, everything));
 }
 
+TEST_F(Parts, AShotEnemyFlinchesThenFallsTheWayTheShotPushedIt) {
+    struct Case {
+        const char* name;
+        float yaw;         // the enemy's turn
+        Vector3 shooter;   // where the shot or blast came from; the enemy stands at (0, 0, 6)
+        Vector3 falls;     // the way the body should go down, in the world
+    };
+    const Case cases[] = {
+        {"from the road, faced", 180, {0, 1.6f, 0}, {0, 0, 1}},
+        {"from the road, its back turned", 0, {0, 1.6f, 0}, {0, 0, 1}},
+        {"a blast at its side", 180, {-2, 0, 6}, {1, 0, 0}},
+        {"from behind, turned", 90, {3, 0, 9}, {-0.7071f, 0, -0.7071f}},
+    };
+    float apart = 0;  // each case stands on its own, well away from the others
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector3 at(apart += 20, 0, 0);
+        GameObject* go = GameObject::Create("Enemy");
+        go->transform()->SetPosition(at + Vector3(0, 0, 6));
+        go->transform()->SetEulerAngles({0, c.yaw, 0});
+        GameObject* model = GameObject::Create("Model");
+        model->transform()->SetParent(go->transform(), false);
+        Humanoid::BuildSkeleton(model->transform());
+        auto* anim = go->AddComponent<Animator>();
+        auto* e = go->AddComponent<EnemyController>();
+        GameObject* shooter = GameObject::Create("Shooter");
+        shooter->transform()->SetPosition(at + c.shooter);
+        Step(2);
+        Transform* hips = anim->BoneTransform(Humanoid::Hips);
+        Transform* spine = anim->BoneTransform(Humanoid::Spine);
+        Transform* shin = anim->BoneTransform(Humanoid::LeftShin);
+        ASSERT_TRUE(hips && spine && shin);
+        const float standing = hips->position().y;
+        const Quaternion hipsUp = hips->rotation(), spineUp = spine->rotation();
+        const Quaternion shinRest = shin->localRotation;
+
+        e->TakeDamage(1, {0, 0}, shooter, go->transform()->position() + Vector3(0, 1.3f, 0));
+        // The flinch: the chest thrown along the shot before the body has gone down.
+        Step(4);
+        const Vector3 chest = spine->rotation() * Vector3(0, 1, 0);
+        EXPECT_GT(glm::dot(chest - spineUp * Vector3(0, 1, 0), c.falls), 0.08f);
+        EXPECT_LT(standing - hips->position().y, 0.1f);
+        EXPECT_LT(glm::angle(glm::inverse(hipsUp) * hips->rotation()), glm::radians(10.f));
+        // Halfway down the knees have given: not one stiff piece.
+        float bent = 0;
+        for (int i = 0; i < 40 && !anim->HasFallen(); ++i) {
+            Step();
+            bent = std::max(bent, glm::degrees(glm::angle(glm::inverse(shinRest) *
+                                                          shin->localRotation.value())));
+        }
+        EXPECT_GT(bent, 25.f);
+        ASSERT_TRUE(anim->HasFallen());
+        // Down along the push: the body's up lies the way the shot went.
+        Vector3 up = hips->rotation() * Vector3(0, 1, 0);
+        up.y = 0;
+        EXPECT_GT(glm::dot(glm::normalize(up), c.falls), 0.9f) << up.x << " " << up.z;
+    }
+}
+
 // ---- the action trigger ----
 
 TEST_F(Parts, TriggerAddsExtraBulletsAndSnapsItsCheckpointToTheGround) {
