@@ -84,3 +84,7 @@ void CameraRigController::SetBlendTime(float time) {
 void CameraRigController::Kick() {
     if (CameraRig* rig = Rig()) rig->Kick();
 }
+
+void CameraRigController::Shake() {
+    if (CameraRig* rig = Rig()) rig->Shake(1, kShakeSeconds);
+}

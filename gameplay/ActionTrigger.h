@@ -81,6 +81,9 @@ class CameraRigController : public Engine::Behaviour {
     void SetBlendTime(float time);
     // A short punch of the view (a kill).
     void Kick();
+    // A short rattle of the view (an explosion), gone within `kShakeSeconds` of real time.
+    void Shake();
+    static constexpr float kShakeSeconds = 0.6f;
 
     void Start() override;
 

@@ -1,5 +1,6 @@
 #include "gameplay/ExplosionBarrel.h"
 
+#include "gameplay/ActionTrigger.h"
 #include "gameplay/GameEvents.h"
 #include "gameplay/SoundManager.h"
 #include "platform/engine/GameObject.h"
@@ -24,6 +25,7 @@ void ExplosionBarrel::TakeDamage(int, Vector2, GameObject*, Vector3) {
     if (PlayerSettings::VibrationOn()) Haptics::Play(HapticTypes::HeavyImpact);
     const Vector3 center = transform()->position();
     if (explosionFX) explosionFX.Instantiate(center, explosionFX.Rotation());
+    if (CameraRigController* rig = CameraRigController::Instance()) rig->Shake();
     GameEvents::Report(GameEvent::Kind::Explosion, gameObject()->GetName(), {}, center);
     // Barrels met in reach explode at once, inside this loop; this barrel meets itself again
     // and ignores it.

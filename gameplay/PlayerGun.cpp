@@ -130,8 +130,8 @@ void PlayerGun::Impact(const RaycastHit& hit) {
     GameObject* go = item->gameObject();
     // Placed and turned before it starts over, so that it starts where it shows.
     go->SetActive(false);
-    const Vector3 normal = glm::length(hit.normal) > 0.5f ? glm::normalize(hit.normal)
-                                                           : Vector3(0, 1, 0);
+    const Vector3 normal =
+        glm::length(hit.normal) > 0.5f ? glm::normalize(hit.normal) : Vector3(0, 1, 0);
     go->transform()->SetPosition(hit.point);
     go->transform()->SetRotation(Quaternion(Vector3(0, 1, 0), normal) * fx->Rotation());
     go->SetActive(true);

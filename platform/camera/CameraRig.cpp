@@ -32,6 +32,14 @@ void CameraRig::Kick(float strength) {
     if (std::isfinite(strength)) kick_ = std::max(kick_, strength);
 }
 
+void CameraRig::Shake(float strength, float seconds) {
+    if (!std::isfinite(strength) || !std::isfinite(seconds) || strength <= 0 || seconds <= 0)
+        return;
+    shake_ = std::min(strength, 2.f);
+    shakeSeconds_ = seconds;
+    shaken_ = 0;
+}
+
 CameraPose CameraRig::Current() const {
     CameraPose p{transform()->position(), transform()->rotation(), 60};
     if (auto* cam = GetComponent<Camera>()) p.fieldOfView = cam->fieldOfView;
@@ -80,6 +88,22 @@ void CameraRig::LateUpdate() {
     if (kick_ > 0) {
         target.position -= target.rotation * Vector3(0, 0, 0.18f * kick_);
         target.fieldOfView -= 5 * kick_;
+    }
+    if (shake_ > 0) {
+        shaken_ += Time::unscaledDeltaTime();
+        if (shaken_ >= shakeSeconds_) {
+            shake_ = 0;
+        } else {
+            const float left = 1 - shaken_ / shakeSeconds_;
+            const float e = shake_ * left * left;
+            // Two unrelated rattles, so it does not read as a swing.
+            target.position -=
+                target.rotation * Vector3(0, 0, kShakeTravel * e * std::sin(shaken_ * 53.f));
+            target.rotation =
+                target.rotation *
+                glm::angleAxis(glm::radians(kShakeRoll * e * std::sin(shaken_ * 71.f + 1.3f)),
+                               Vector3(0, 0, 1));
+        }
     }
     Apply(target);
 }

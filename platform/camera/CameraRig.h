@@ -4,7 +4,8 @@
 // the live camera changes, it blends position, rotation and field of view from where the camera
 // was to the new one over the default blend time, easing in and out; the first camera is a cut.
 // A kick punches the view for a moment (a step back and a narrower view, fading out in real
-// time); the line through the middle of the screen stays where it was, so aiming is unchanged.
+// time), a shake rattles it (rolling about the view and moving along it); either way the line
+// through the middle of the screen stays where it was, so aiming is unchanged.
 #include "platform/camera/VirtualCamera.h"
 #include "platform/engine/Component.h"
 
@@ -24,6 +25,13 @@ class CameraRig : public Behaviour {
 
     // Punches the view; `strength` 1 is a kill's.
     void Kick(float strength = 1);
+    // Shakes the view for `seconds` of real time, fading out (an explosion): the camera rolls
+    // about the line through the middle of the screen and moves along it, so what is under the
+    // sight stays under it. `strength` 1 (at most 2) is a barrel's; a new shake starts over.
+    void Shake(float strength = 1, float seconds = 0.6f);
+    // The most a shake of strength 1 moves the camera along its view and rolls it (degrees).
+    static constexpr float kShakeTravel = 0.1f;
+    static constexpr float kShakeRoll = 2.5f;
 
     VirtualCamera* LiveCamera() const { return live_.Get(); }
     bool IsBlending() const { return blending_; }
@@ -40,6 +48,7 @@ class CameraRig : public Behaviour {
     float duration_ = 0;
     bool blending_ = false;
     float kick_ = 0;  // strength left of the last kick
+    float shake_ = 0, shakeSeconds_ = 0, shaken_ = 0;  // strength, length, real time since
 };
 
 // Makes the camera, virtual camera and rig components loadable from scenes and templates.

@@ -297,9 +297,9 @@ TEST_F(Parts, TheHitBoxFollowsTheStanceAndAFallingBodyStopsShotsUntilItIsDown) {
 TEST_F(Parts, AShotEnemyFlinchesThenFallsTheWayTheShotPushedIt) {
     struct Case {
         const char* name;
-        float yaw;         // the enemy's turn
-        Vector3 shooter;   // where the shot or blast came from; the enemy stands at (0, 0, 6)
-        Vector3 falls;     // the way the body should go down, in the world
+        float yaw;        // the enemy's turn
+        Vector3 shooter;  // where the shot or blast came from; the enemy stands at (0, 0, 6)
+        Vector3 falls;    // the way the body should go down, in the world
     };
     const Case cases[] = {
         {"from the road, faced", 180, {0, 1.6f, 0}, {0, 0, 1}},

@@ -213,10 +213,10 @@ def pooled_effect(name, parts, fade, scatter=None, grow=(1, 1)):
     return {"name": name, "components": comps, "children": parts}
 
 
-def piece(name, color, size, turn, lit=False):
+def piece(name, color, size, turn, lit=False, at=(0, 0.02, 0)):
     """One flying piece of an effect; turned, so it stays an object of its own."""
     make = glow if lit else mesh
-    node = make(name, "Box", [0, 0.02, 0], color, size=size)
+    node = make(name, "Box", list(at), color, size=size)
     node["transform"]["rotation"] = turn
     return node
 
@@ -363,13 +363,34 @@ def templates():
             mesh("Body", "Cylinder", [0, 0.9, 0], "#C8321E", radius=0.4, height=1.8, segments=12),
             mesh("Band", "Cylinder", [0, 1.3, 0], "#F0D23C", radius=0.42, height=0.12,
                  segments=12)]}
-    # Short and see-through: it grows and fades in well under a second of real time, so it never
-    # hides the next target for long.
+    # A fireball, smoke rising over it and pieces of the barrel thrown out, each gone within 0.6 s
+    # of real time and see-through as it goes, so it never hides the next target for long.
+    def part(name, children, fade, grow=(1, 1), alpha=1, scatter=None):
+        comps = [{"type": "Burst", "fields": {"duration": fade, "startScale": grow[0],
+                                              "endScale": grow[1], "startAlpha": alpha,
+                                              "endAlpha": 0}}]
+        if scatter:
+            comps.append({"type": "Scatter", "fields": scatter})
+        return {"name": name, "components": comps, "children": children}
+
     t["Templates/Effects/Explosion"] = effect("Explosion", [
-        glow("Fire", "Sphere", [0, 1, 0], "#FF8A1E80", radius=1.4, segments=10),
-        glow("Core", "Sphere", [0, 1, 0], "#FFE06AA0", radius=0.8, segments=8),
-        mesh("Smoke", "Sphere", [0, 1.9, 0], "#3C3C3C60", radius=1.0, segments=8)], 1.0,
-        {"duration": 0.5, "startScale": 0.35, "endScale": 1.15, "startAlpha": 1, "endAlpha": 0})
+        # Only the small core is dense enough to hide anything, and only for a moment.
+        part("Fireball", [glow("Fire", "Sphere", [0, 1, 0], "#FF8A1E70", radius=1.2, segments=10),
+                          glow("Core", "Sphere", [0, 1, 0], "#FFE06AC8", radius=0.45, segments=8)],
+             0.35, grow=(0.35, 1.2)),
+        part("Smoke", [mesh(f"Puff{i}", "Sphere", p, "#3A3634", radius=r, segments=8)
+                       for i, (p, r) in enumerate([([0, 1.9, 0], 0.7), ([0.5, 1.6, 0.2], 0.5),
+                                                   ([-0.45, 1.7, -0.2], 0.55)])],
+             0.6, grow=(0.5, 1.5), alpha=0.45),
+        part("Debris", [piece(f"Piece{i}", c, sz, [25 * i, 60 * i, 40 * i], at=(0, 0.9, 0))
+                        for i, (c, sz) in enumerate([("#C8321E", [0.22, 0.3, 0.05]),
+                                                     ("#F0D23C", [0.18, 0.08, 0.05]),
+                                                     ("#8E2414", [0.26, 0.2, 0.05]),
+                                                     ("#C8321E", [0.16, 0.22, 0.05]),
+                                                     ("#2B2B2B", [0.14, 0.14, 0.14]),
+                                                     ("#8E2414", [0.2, 0.12, 0.05])])],
+             0.6, scatter={"speedMin": 4, "speedMax": 8, "spread": 75, "gravity": 9.8,
+                           "spin": 720})], 1.0)
     # Blood hangs from the body it came from (the enemy attaches it to the nearest bone).
     t["Templates/Effects/Blood"] = effect("Blood", [
         mesh("Splash", "Sphere", [0, 0, 0], "#B01212", radius=0.1, segments=6),

@@ -187,4 +187,45 @@ TEST(CameraRig, AKickPunchesTheViewWithoutMovingTheAimAndFadesInRealTime) {
     EXPECT_FLOAT_EQ(f.cam->fieldOfView, v->fieldOfView);
 }
 
+TEST(CameraRig, AShakeKeepsTheAimStaysWithinItsBoundsAndIsGoneAfterItsTimeInRealTime) {
+    RigFixture f;
+    auto* v = f.Vcam("Action", {0, 2, 0});
+    v->transform()->SetEulerAngles({5, 90, 0});
+    f.rt.Step(kDt);
+    const Vector3 rest = f.Pos();
+    const Quaternion restTurn = f.rig->transform()->rotation();
+    const Ray aim = f.cam->ScreenPointToRay(Screen::size() * 0.5f);
+
+    Time::SetTimeScale(0.22f);  // an action's slow motion: the shake keeps its real length
+    f.rig->Shake(1, 0.6f);
+    float moved = 0, rolled = 0;
+    int frames = 0;
+    for (; frames * kDt < 0.6f - 1e-4f; ++frames) {
+        f.rt.Step(kDt);
+        const float travel = glm::distance(f.Pos(), rest);
+        const float roll =
+            glm::degrees(glm::angle(glm::inverse(restTurn) * f.rig->transform()->rotation()));
+        EXPECT_LE(travel, CameraRig::kShakeTravel + 1e-4f);
+        EXPECT_LE(roll, CameraRig::kShakeRoll + 1e-3f);
+        moved = std::max(moved, travel);
+        rolled = std::max(rolled, roll);
+        // What is under the sight stays under it.
+        const Ray shaken = f.cam->ScreenPointToRay(Screen::size() * 0.5f);
+        EXPECT_NEAR(glm::dot(shaken.direction, aim.direction), 1.f, 1e-6f);
+        EXPECT_LT(glm::length(glm::cross(shaken.origin - aim.origin, aim.direction)), 1e-4f);
+    }
+    EXPECT_GT(moved, 0.03f);
+    EXPECT_GT(rolled, 0.8f);
+    f.rt.Step(kDt);  // 0.6 s of real time have passed
+    EXPECT_EQ(f.Pos(), rest);
+    EXPECT_NEAR(std::abs(glm::dot(f.rig->transform()->rotation(), restTurn)), 1.f, 1e-6f);
+    for (float bad : {std::nanf(""), -1.f}) {
+        f.rig->Shake(bad, 0.6f);
+        f.rig->Shake(1, bad);
+        f.rt.Step(kDt);
+        EXPECT_EQ(f.Pos(), rest);
+    }
+    Time::SetTimeScale(1);
+}
+
 }  // namespace
