@@ -324,9 +324,11 @@ void Animator::Death(Angles& a, Vector3& hips) const {
     Angles d{};
     // Down, the hips a body's length from where the feet stood, along the fall.
     Vector3 dh(0.5f * fx * scale_, -(kRestHips - 0.18f) * scale_, 0.5f * fz * scale_);
-    // The hips turn a quarter about the level line across the fall: the body's up lies along it.
-    const Vector3 across = glm::cross(Vector3(0, 1, 0), Vector3(fx, 0, fz));
-    d[Hips] = Transform::ToEuler(glm::angleAxis(kTau / 4, glm::normalize(across)));
+    // The hips tip a quarter turn along the fall: +x leans them forward, +z to the left. Set
+    // as these two angles, not from a turn about the line across the fall, whose Euler angles
+    // jump at the quarter turn and would swing the body round on its way down.
+    d[Hips].x = 90 * fz;
+    d[Hips].z = -90 * fx;
     d[Head].x = -20 * fz;
     d[Head].z = 20 * fx;
     switch (deathType_) {

@@ -337,14 +337,20 @@ TEST_F(Parts, AShotEnemyFlinchesThenFallsTheWayTheShotPushedIt) {
         EXPECT_GT(glm::dot(chest - spineUp * Vector3(0, 1, 0), c.falls), 0.08f);
         EXPECT_LT(standing - hips->position().y, 0.1f);
         EXPECT_LT(glm::angle(glm::inverse(hipsUp) * hips->rotation()), glm::radians(10.f));
-        // Halfway down the knees have given: not one stiff piece.
-        float bent = 0;
+        // Halfway down the knees have given: not one stiff piece. And on its way down the body
+        // only ever leans the way it falls, never round to another side.
+        float bent = 0, strayed = 1;
         for (int i = 0; i < 40 && !anim->HasFallen(); ++i) {
             Step();
             bent = std::max(bent, glm::degrees(glm::angle(glm::inverse(shinRest) *
                                                           shin->localRotation.value())));
+            Vector3 lean = hips->rotation() * Vector3(0, 1, 0);
+            lean.y = 0;
+            if (glm::length(lean) > 0.2f)
+                strayed = std::min(strayed, glm::dot(glm::normalize(lean), c.falls));
         }
         EXPECT_GT(bent, 25.f);
+        EXPECT_GT(strayed, 0.7f);
         ASSERT_TRUE(anim->HasFallen());
         // Down along the push: the body's up lies the way the shot went.
         Vector3 up = hips->rotation() * Vector3(0, 1, 0);
