@@ -21,7 +21,7 @@ namespace {
 
 using namespace Kelvo::Ads;
 
-constexpr const char* kHelp =
+constexpr const char* kAdsHelp =
     "usage: tarnfell ads status\n"
     "       tarnfell ads show FORMAT [--id ID] [--placement NAME]\n\n"
     "Starts both advertising services with the \"Ads-Settings\" asset, headless, as the game\n"
@@ -114,7 +114,7 @@ const char* StateName(Sdk::AdMediationSandbox::UnitState s) {
 
 class Ads final : public Command {
   public:
-    Ads() : Command("ads", "the advertising services: every unit's state, or one show", kHelp) {}
+    Ads() : Command("ads", "the advertising services: every unit's state, or one show", kAdsHelp) {}
 
     void Define(CLI::App& cli) override {
         cli.require_subcommand(1, 1);

@@ -11,7 +11,7 @@ namespace App {
 
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* kAnalyticsHelp =
     "usage: tarnfell analytics tail [-n N]\n\n"
     "  tail     the last N events (default 10), oldest first, one JSON object a line:\n"
     "           time (UTC), service, name, parameters (null when the event had none)\n\n"
@@ -19,7 +19,7 @@ constexpr const char* kHelp =
 
 class Analytics final : public Command {
   public:
-    Analytics() : Command("analytics", "the analytics events recorded so far", kHelp) {}
+    Analytics() : Command("analytics", "the analytics events recorded so far", kAnalyticsHelp) {}
 
     void Define(CLI::App& cli) override {
         cli.require_subcommand(1);

@@ -29,7 +29,7 @@ std::string Show(const Engine::PrefEntry& e) {
     return std::get<std::string>(e.Value);
 }
 
-constexpr const char* kHelp =
+constexpr const char* kPrefsHelp =
     "usage: tarnfell prefs list | get KEY | set KEY int|float|string VALUE | delete KEY\n\n"
     "  list     every key with its type and value, one per line (tab separated)\n"
     "  get      the value of KEY; exits 1 when there is no such key\n"
@@ -40,7 +40,7 @@ constexpr const char* kHelp =
 
 class Prefs final : public Command {
   public:
-    Prefs() : Command("prefs", "inspect and edit the preferences store", kHelp) {}
+    Prefs() : Command("prefs", "inspect and edit the preferences store", kPrefsHelp) {}
 
     void Define(CLI::App& cli) override {
         cli.require_subcommand(1);

@@ -22,7 +22,7 @@ constexpr float kFrame = 1.f / 60.f;
 // Longer than the headless dialog stays up before the behaviour answers it.
 constexpr int kAnswerFrames = 5 * 60;
 
-constexpr const char* kHelp =
+constexpr const char* kStoreHelp =
     "usage: tarnfell store list | buy PRODUCT\n\n"
     "  list   every product of the catalogue (tab separated: id, type, price, owned or -,\n"
     "         title)\n"
@@ -38,7 +38,7 @@ constexpr const char* kHelp =
 
 class Store final : public Command {
   public:
-    Store() : Command("store", "the in-app store's catalogue, and purchases", kHelp) {}
+    Store() : Command("store", "the in-app store's catalogue, and purchases", kStoreHelp) {}
 
     void Define(CLI::App& cli) override {
         cli.require_subcommand(1);

@@ -23,9 +23,7 @@ bool IsArabic() {
            static_cast<int>(LanguageSelector::Languages::Arabic);
 }
 
-void SetText(const Engine::Ref<Engine::UI::Text>& label, const std::string& text) {
-    if (Engine::UI::Text* t = label.Get()) t->SetText(text);
-}
+using Engine::UI::SetText;
 
 // Fills an input panel's field: the hint, the text and the character limit.
 void FillInput(const Engine::Ref<InputField>& input, const Engine::Ref<Engine::UI::Text>& hint,

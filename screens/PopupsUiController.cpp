@@ -37,9 +37,7 @@ void SetActive(const Engine::Ref<C>& component, bool active) {
     if (C* c = component.Get()) c->gameObject()->SetActive(active);
 }
 
-void SetText(const Engine::Ref<Engine::UI::Text>& label, const std::string& text) {
-    if (Engine::UI::Text* t = label.Get()) t->SetText(text);
-}
+using Engine::UI::SetText;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/EnumNames.h"
+#include "platform/engine/Ref.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/UiTypes.h"
 
@@ -123,6 +124,11 @@ class Text : public Graphic, public ILayoutElement {
     Color caretColor_{0, 0, 0, 1};
     float caretWidth_ = 1;
 };
+
+// Sets the text of a label that a scene may leave unset.
+inline void SetText(const Ref<Text>& label, const std::string& value) {
+    if (Text* t = label.Get()) t->SetText(value);
+}
 
 // Adds the glyph quads of `layout` (box top-left at `origin`) to `out`, rendering glyphs at
 // `pixelSize` into the atlas; quad sizes follow `fontSize`.

@@ -12,6 +12,7 @@ namespace Engine {
 
 using PhysicsDetail::Body;
 using PhysicsDetail::Filter;
+using PhysicsDetail::Finite;
 using PhysicsDetail::Hit;
 using PhysicsDetail::Separation;
 using PhysicsDetail::ToBt;
@@ -26,10 +27,6 @@ constexpr float kTiny = 1e-6f;
 // How far below the capsule ground still counts as touched.
 constexpr float kReach = 2 * kGap + 1e-3f;
 constexpr int kSlideIterations = 4;
-
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // One move of an upright capsule through the world: up, along, then down.
 struct Mover {

@@ -9,15 +9,12 @@ namespace Engine {
 
 using PhysicsDetail::Body;
 using PhysicsDetail::Filter;
+using PhysicsDetail::Finite;
 using PhysicsDetail::Hit;
 using PhysicsDetail::ToBt;
 using PhysicsDetail::World;
 
 namespace {
-
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 Filter MakeFilter(const World& w, int mask, QueryTriggerInteraction triggers) {
     Filter f;

@@ -29,10 +29,6 @@ Body* BodyOf(const btBroadphaseProxy* proxy) {
     return static_cast<Body*>(object->getUserPointer());
 }
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 btDefaultCollisionConstructionInfo SmallPools() {
     // We run no narrow phase through the dispatcher, so its pools stay nearly unused.
     btDefaultCollisionConstructionInfo info;

@@ -3,6 +3,7 @@
 // Game code uses Physics.h, Collider.h and CharacterController.h.
 #include <btBulletCollisionCommon.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,6 +13,11 @@
 #include "platform/physics/Collider.h"
 
 namespace Engine::PhysicsDetail {
+
+// Whether every component of a vector is a number (no NaN, no infinity).
+inline bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 inline btVector3 ToBt(const Vector3& v) {
     return {v.x, v.y, v.z};

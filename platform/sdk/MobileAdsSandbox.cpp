@@ -9,7 +9,7 @@ namespace Sdk {
 
 namespace {
 
-AdError LoadError(const UnitBehaviour& b) {
+AdError MobileAdsLoadError(const UnitBehaviour& b) {
     if (!b.loadFailure.empty()) return AdError{0, b.loadFailure};
     if (!b.fill) return AdError{3, "No fill."};
     return AdError{-1, ""};
@@ -69,7 +69,7 @@ void MobileAdsSandbox::LoadRewardedInterstitialAd(const std::string& adUnitId,
     if (!callback) return;
     const UnitBehaviour b = owner_.Ads().For(adUnitId);
     Later(b.latency, [this, adUnitId, b, callback = std::move(callback)] {
-        const AdError error = LoadError(b);
+        const AdError error = MobileAdsLoadError(b);
         if (!Filled(error)) return callback(nullptr, &error);
         callback(std::make_shared<SandboxRewardedInterstitialAd>(weak_from_this(), adUnitId),
                  nullptr);
@@ -190,7 +190,7 @@ void SandboxBannerView::LoadAd(const AdRequest& request) {
     }
     const UnitBehaviour b = service->Owner().Ads().For(adUnitId_);
     service->Later(b.latency, [self = shared_from_this(), generation, b] {
-        const AdError error = LoadError(b);
+        const AdError error = MobileAdsLoadError(b);
         {
             std::lock_guard lock(self->mutex_);
             if (self->destroyed_ || self->generation_ != generation) return;

@@ -11,15 +11,15 @@ namespace Sdk {
 
 namespace {
 
-struct Service {
-    explicit Service(Engine::Runtime& rt) : thread(rt) {}
+struct AnalyticsService {
+    explicit AnalyticsService(Engine::Runtime& rt) : thread(rt) {}
     DependencyStatus result = DependencyStatus::Available;
     double latency = MobileAnalytics::kDefaultCheckLatency;
     ServiceThread thread;
 };
 
-Service& S() {
-    return PerRuntime<Service>();
+AnalyticsService& AnalyticsState() {
+    return PerRuntime<AnalyticsService>();
 }
 
 // A configuration the service can start with: both ids given.
@@ -63,7 +63,7 @@ void AnalyticsSettings::Reflect(Engine::TypeBuilder& t) {
 
 void MobileAnalytics::CheckAndFixDependenciesAsync(
     std::function<void(DependencyStatus)> completed) {
-    Service& s = S();
+    AnalyticsService& s = AnalyticsState();
     const DependencyStatus result = Configured() ? s.result : DependencyStatus::UnavailableInvalid;
     s.thread.Schedule(s.latency, [completed = std::move(completed), result] {
         if (completed) completed(result);
@@ -71,12 +71,12 @@ void MobileAnalytics::CheckAndFixDependenciesAsync(
 }
 
 bool MobileAnalytics::OnServiceThread() {
-    return S().thread.IsCurrent();
+    return AnalyticsState().thread.IsCurrent();
 }
 
 void MobileAnalytics::SetDependencyCheck(DependencyStatus result, double latency) {
-    S().result = result;
-    S().latency = latency;
+    AnalyticsState().result = result;
+    AnalyticsState().latency = latency;
 }
 
 void MobileAnalytics::LogEvent(std::string_view name) {

@@ -35,8 +35,8 @@ namespace Sdk {
 
 namespace {
 
-struct Sandbox {
-    explicit Sandbox(Engine::Runtime&) {}
+struct NetworkOverrides {
+    explicit NetworkOverrides(Engine::Runtime&) {}
     std::optional<NetworkReachability> reachability;
     Network::PingAnswer pings;
 };
@@ -216,16 +216,16 @@ Outcome TcpProbe(Address address, int cancel) {
 
 NetworkReachability Network::Reachability() {
     if (Engine::Runtime::HasCurrent())
-        if (auto forced = PerRuntime<Sandbox>().reachability) return *forced;
+        if (auto forced = PerRuntime<NetworkOverrides>().reachability) return *forced;
     return DeviceReachability();
 }
 
 void Network::OverrideReachability(std::optional<NetworkReachability> reachability) {
-    PerRuntime<Sandbox>().reachability = reachability;
+    PerRuntime<NetworkOverrides>().reachability = reachability;
 }
 
 void Network::OverridePings(PingAnswer answer) {
-    PerRuntime<Sandbox>().pings = std::move(answer);
+    PerRuntime<NetworkOverrides>().pings = std::move(answer);
 }
 
 bool Network::LoopbackOnly() {
@@ -246,7 +246,7 @@ Ping::Ping(std::string address, [[maybe_unused]] Method method)
         return;
     }
     if (Engine::Runtime::HasCurrent())
-        if (const auto& answer = PerRuntime<Sandbox>().pings) {
+        if (const auto& answer = PerRuntime<NetworkOverrides>().pings) {
             if ((answerMs_ = answer(address_))) {
                 answerMs_ = std::max(1, *answerMs_);
                 answerDue_ = Engine::Time::unscaledTime() + *answerMs_ / 1000.0;

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Service {
-    explicit Service(Engine::Runtime& rt) : thread(rt) {}
+struct PushService {
+    explicit PushService(Engine::Runtime& rt) : thread(rt) {}
     PushNotifications::LogLevel alertLevel = PushNotifications::LogLevel::Warn;
     double delay = PushNotifications::kDefaultSubscriptionDelay;
     std::string appId;
@@ -31,8 +31,8 @@ struct Service {
     ServiceThread thread;
 };
 
-Service& S() {
-    return PerRuntime<Service>();
+PushService& PushState() {
+    return PerRuntime<PushService>();
 }
 
 fs::path StatePath() {
@@ -83,11 +83,11 @@ void Store(const std::string& appId, const std::string& id) {
 }  // namespace
 
 void PushNotifications::SetAlertLevel(LogLevel level) {
-    S().alertLevel = level;
+    PushState().alertLevel = level;
 }
 
 PushNotifications::LogLevel PushNotifications::AlertLevel() {
-    return S().alertLevel;
+    return PushState().alertLevel;
 }
 
 bool PushNotifications::IsValidAppId(std::string_view id) {
@@ -100,7 +100,7 @@ bool PushNotifications::IsValidAppId(std::string_view id) {
 }
 
 bool PushNotifications::Initialize(std::string_view appId) {
-    Service& s = S();
+    PushService& s = PushState();
     if (!IsValidAppId(appId)) {
         Engine::Debug::LogError(
             "[PushNotifications] Initialize: the app id is not a 36-character identifier of the "
@@ -124,17 +124,17 @@ bool PushNotifications::Initialize(std::string_view appId) {
 }
 
 bool PushNotifications::IsInitialized() {
-    return !S().appId.empty();
+    return !PushState().appId.empty();
 }
 
 std::optional<std::string> PushNotifications::PushSubscriptionId() {
-    Service& s = S();
+    PushService& s = PushState();
     std::lock_guard lock(s.mutex);
     return s.subscriptionId;
 }
 
 void PushNotifications::SetSubscriptionDelay(double seconds) {
-    S().delay = seconds;
+    PushState().delay = seconds;
 }
 
 }  // namespace Sdk

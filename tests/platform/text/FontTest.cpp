@@ -9,20 +9,11 @@
 #include <optional>
 
 #include "platform/engine/Paths.h"
+#include "tests/platform/text/DefaultFont.h"
 
 namespace {
 
 using Engine::Font;
-
-// Loaded once for the whole program; none when the font package is missing.
-const Font* DefaultFont() {
-    static std::optional<Font> font = []() -> std::optional<Font> {
-        auto loaded = Font::LoadDefault();
-        if (!loaded) return std::nullopt;
-        return std::move(loaded).Value();
-    }();
-    return font ? &*font : nullptr;
-}
 
 #define REQUIRE_FONT(name)                                                       \
     const Font* name##Ptr = DefaultFont();                                       \

@@ -9,6 +9,7 @@
 
 #include "platform/text/Font.h"
 #include "platform/text/Utf.h"
+#include "tests/platform/text/DefaultFont.h"
 
 namespace {
 
@@ -131,15 +132,6 @@ TEST(TextShaper, IsRightToLeft) {
 }
 
 // --- word wrap ------------------------------------------------------------------------------
-
-const Font* DefaultFont() {
-    static std::optional<Font> font = []() -> std::optional<Font> {
-        auto loaded = Font::LoadDefault();
-        if (!loaded) return std::nullopt;
-        return std::move(loaded).Value();
-    }();
-    return font ? &*font : nullptr;
-}
 
 std::vector<std::u16string> Split(std::u16string_view s, char16_t sep) {
     std::vector<std::u16string> out;
