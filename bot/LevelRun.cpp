@@ -160,6 +160,9 @@ struct LevelContents {
     std::set<std::string> behaviours;
 };
 
+// Every behaviour BehavioursOf names.
+constexpr size_t kBehaviourKinds = 7;
+
 std::set<std::string> BehavioursOf(const std::vector<ActionTrigger*>& actions) {
     std::set<std::string> out;
     using S = EnemyController::START_STATE;
@@ -251,9 +254,10 @@ std::string Seconds(double v) {
 
 // The bot must win the level and kill every enemy on the way.
 void BotChecks(const std::string& path, int index, int enemies, const std::string& assets,
-               std::vector<std::string>& problems) {
+               TapSource* watcher, std::vector<std::string>& problems) {
     RunOptions options;
     options.assets = assets;
+    options.watcher = watcher;
     options.lessonLearnt = true;  // the level as a returning player meets it
     RunOutcome run = RunLevel(index, options);
     if (!run.won)
@@ -339,7 +343,8 @@ RunOutcome RunLevel(int levelIndex, const RunOptions& options) {
     return out;
 }
 
-LevelValidation ValidateLevels(bool play, int extraBullets, const std::string& assets, int only) {
+LevelValidation ValidateLevels(bool play, int extraBullets, const std::string& assets, int only,
+                               TapSource* watcher) {
     LevelValidation v;
     std::vector<std::string> paths;
     {
@@ -361,6 +366,9 @@ LevelValidation ValidateLevels(bool play, int extraBullets, const std::string& a
         // With one level asked for, the levels before it are only looked at for what it is
         // compared with: the behaviours they bring, and the windows of the one just before.
         const bool reported = only < 0 || static_cast<int>(i) == only;
+        const bool before = !reported && i + 1 == static_cast<size_t>(only);
+        // Once the levels before have brought every behaviour, the others before tell nothing.
+        if (!reported && !before && met.size() == kBehaviourKinds) continue;
         std::vector<std::string> found;
         std::vector<std::string>& problems = reported ? v.problems : found;
         LevelReport report;
@@ -369,16 +377,21 @@ LevelValidation ValidateLevels(bool play, int extraBullets, const std::string& a
         {
             Runtime rt;
             RunScope scope(assets, 0);
-            if (auto error = OpenLevel(static_cast<int>(i))) {
+
+            // Only what it brings counts here: its template alone, without the game scene.
+            if (!reported && !before) {
+                if (auto prefab = Resources::Load<Prefab>(paths[i]); prefab && Instantiate(*prefab))
+                    contents.behaviours = BehavioursOf(FindObjectsOfType<ActionTrigger>());
+            } else if (auto error = OpenLevel(static_cast<int>(i))) {
                 problems.push_back(paths[i] + ": " + *error);
                 continue;
-            }
-            if (!Resources::Load<Prefab>(paths[i])) {
+            } else if (!Resources::Load<Prefab>(paths[i])) {
                 problems.push_back(paths[i] + ": the template does not load");
                 continue;
+            } else {
+                FrameDriver(rt).Run({}, 1);
+                contents = StaticChecks(paths[i], extraBullets, problems);
             }
-            FrameDriver(rt).Run({}, 1);
-            contents = StaticChecks(paths[i], extraBullets, problems);
         }
         for (const std::string& b : contents.behaviours)
             if (met.insert(b).second && i > 0) report.introduces.push_back(b);
@@ -390,8 +403,11 @@ LevelValidation ValidateLevels(bool play, int extraBullets, const std::string& a
                                std::to_string(report.introduces.size()) +
                                " new behaviours at once (" + list + "); one level, one new thing");
         }
-        if (play && (only < 0 || i + 1 >= static_cast<size_t>(only))) {
-            BotChecks(paths[i], static_cast<int>(i), contents.enemies, assets, problems);
+        if (play && (reported || before)) {
+            // The level before is only measured, for its windows.
+            if (reported)
+                BotChecks(paths[i], static_cast<int>(i), contents.enemies, assets, watcher,
+                          problems);
             const LevelSurvey survey = SurveyLevel(static_cast<int>(i), assets);
             JudgeSurvey(paths[i], static_cast<int>(i), survey, problems);
             report.targets = static_cast<int>(survey.targets.size());

@@ -84,9 +84,11 @@ struct LevelValidation {
 // jumps, slides). When `play` holds each level is also played: the bot must win it killing
 // every enemy, and the survey's fairness rules must hold (see LevelSurvey.h), with windows that
 // get no longer from one level to the next. `only` (from 0) checks and reports that one level,
-// against the levels before it.
+// against the levels before it. `watcher`, when given, also watches the bot's run of each level
+// reported.
 LevelValidation ValidateLevels(bool play = true, int extraBullets = 3,
-                               const std::string& assets = "", int only = -1);
+                               const std::string& assets = "", int only = -1,
+                               Engine::TapSource* watcher = nullptr);
 
 // Opens the game scene on level `index` (from 0) in the current runtime, setting the record's
 // CurrentLevel in memory; the reason when it cannot.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "bot/LevelRun.h"
@@ -50,18 +51,27 @@ Vector3 HalfExtent(const MeshRenderer& m) {
     return Vector3(0);
 }
 
-bool CameraInside(const MeshRenderer& m, Vector3 camera) {
-    const glm::mat4 model = m.ModelMatrix();
-    const Vector3 scale(glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
-                        glm::length(Vector3(model[2])));
-    const Vector3 half = HalfExtent(m);
-    const float reach = glm::length(half * scale) + kCameraMargin;
-    if (glm::distance(Vector3(model[3]), camera) > reach) return false;
-    const Vector3 local = Vector3(glm::inverse(model) * glm::vec4(camera, 1));
-    const Vector3 limit = half + kCameraMargin / glm::max(scale, Vector3(1e-6f));
-    return std::abs(local.x) <= limit.x && std::abs(local.y) <= limit.y &&
-           std::abs(local.z) <= limit.z;
-}
+// A mesh's volume where it stands: its model matrix, the inverse and its half size.
+struct Volume {
+    glm::mat4 model{1}, inverse{1};
+    Vector3 half{0}, scale{1};
+
+    explicit Volume(const MeshRenderer& m)
+        : model(m.ModelMatrix()),
+          inverse(glm::inverse(model)),
+          half(HalfExtent(m)),
+          scale(glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                glm::length(Vector3(model[2]))) {}
+
+    bool Holds(Vector3 camera) const {
+        const float reach = glm::length(half * scale) + kCameraMargin;
+        if (glm::distance(Vector3(model[3]), camera) > reach) return false;
+        const Vector3 local = Vector3(inverse * glm::vec4(camera, 1));
+        const Vector3 limit = half + kCameraMargin / glm::max(scale, Vector3(1e-6f));
+        return std::abs(local.x) <= limit.x && std::abs(local.y) <= limit.y &&
+               std::abs(local.z) <= limit.z;
+    }
+};
 
 // A solid mesh's path below the level's root, for messages.
 std::string PathOf(const GameObject& go) {
@@ -88,12 +98,16 @@ struct Watch {
     std::map<const ExplosionBarrel*, size_t> barrels;
     int hostageMask = 0;
     // The solid meshes the camera must stay out of, with where they stand along x: far ones are
-    // passed over without a closer look. Characters move, so theirs are looked up by their root.
+    // passed over without a closer look. Characters move, so theirs are looked up by their root,
+    // and passed over when the camera is beyond a body's reach of its feet.
     struct Solid {
         Ref<MeshRenderer> mesh;
         Ref<Transform> root;  // the character it belongs to; none for things that stand still
         float x = 0;
         float reach = 0;  // from its centre, or from its character's feet
+        // Where a thing that stands still stands, taken once: the camera is checked against
+        // every solid every frame.
+        std::optional<Volume> still;
     };
     std::vector<Solid> solids;
     std::set<std::string> reported;
@@ -108,13 +122,21 @@ Transform* CharacterOf(const MeshRenderer& m) {
 
 // Reports the first time the camera, at `at`, is inside a solid mesh, naming `when`.
 void CheckCamera(Watch& w, LevelSurvey& s, Vector3 at, const std::string& when) {
+    // A character's meshes come one after another: its feet are looked up once for them all.
+    const Transform* lastRoot = nullptr;
+    Vector3 feet(0);
     for (const Watch::Solid& solid : w.solids) {
         const Transform* root = solid.root.Get();
-        const float x = root ? root->position().x : solid.x;
-        if (std::abs(x - at.x) > solid.reach + kCameraMargin) continue;
-        MeshRenderer* m = solid.mesh.Get();
-        if (!m || !m->Enabled() || !m->gameObject()->ActiveInHierarchy() || !CameraInside(*m, at))
+        if (root && root != lastRoot) {
+            lastRoot = root;
+            feet = root->position();
+        }
+        if (root ? glm::distance(feet, at) > solid.reach + kCameraMargin
+                 : std::abs(solid.x - at.x) > solid.reach + kCameraMargin)
             continue;
+        MeshRenderer* m = solid.mesh.Get();
+        if (!m || !m->Enabled() || !m->gameObject()->ActiveInHierarchy()) continue;
+        if (!(solid.still ? solid.still->Holds(at) : Volume(*m).Holds(at))) continue;
         const std::string path = PathOf(*m->gameObject());
         if (w.reported.insert("camera " + when + path).second)
             s.cameraInside.push_back(when + ": " + path);
@@ -159,8 +181,12 @@ void Start(Watch& w, LevelSurvey& s) {
         const glm::mat4 model = m->ModelMatrix();
         const Vector3 scale(glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
                             glm::length(Vector3(model[2])));
-        Watch::Solid solid{m, CharacterOf(*m), model[3].x, glm::length(HalfExtent(*m) * scale)};
-        if (solid.root) solid.reach = 2.5f;  // a body stays within this of its feet
+        Watch::Solid solid{m, CharacterOf(*m), model[3].x, glm::length(HalfExtent(*m) * scale),
+                           std::nullopt};
+        if (solid.root)
+            solid.reach = 2.5f;  // a body stays within this of its feet
+        else
+            solid.still.emplace(*m);
         w.solids.push_back(solid);
     }
     for (ExplosionBarrel* b : FindObjectsOfType<ExplosionBarrel>()) {

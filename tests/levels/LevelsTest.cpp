@@ -56,22 +56,6 @@ int ShippedLevelCount() {
                : 0;
 }
 
-class ShippedLevel : public Levels, public ::testing::WithParamInterface<int> {};
-
-TEST_P(ShippedLevel, LoadsCleanlyPassesTheChecksAndIsWonByTheBot) {
-    Engine::LogCapture cap;
-    const LevelValidation v = ValidateLevels(true, 3, kAssets, GetParam());
-    for (const auto& p : v.problems)
-        ADD_FAILURE() << p;
-    ASSERT_EQ(v.levels.size(), 1u);
-    EXPECT_GT(v.levels[0].targets, 0);
-    // Templates resolve every reference and component they name.
-    EXPECT_TRUE(cap.Messages(Engine::LogType::Warning).empty())
-        << cap.Messages(Engine::LogType::Warning).front();
-    EXPECT_TRUE(cap.Messages(Engine::LogType::Error).empty())
-        << cap.Messages(Engine::LogType::Error).front();
-}
-
 // Counts the frames of actions in which the sight is not on screen, though no enemy fires.
 class SightWatch final : public Engine::TapSource {
   public:
@@ -91,11 +75,22 @@ class SightWatch final : public Engine::TapSource {
     int actions = 0, hiddenFrames = 0;
 };
 
-TEST_P(ShippedLevel, TheSightShowsForTheWholeOfEveryAction) {
+class ShippedLevel : public Levels, public ::testing::WithParamInterface<int> {};
+
+// One bot run serves the checks and the sight's watch: thirty levels under the sanitizers.
+TEST_P(ShippedLevel, PassesTheChecksIsWonByTheBotAndShowsTheSightThroughEveryAction) {
+    Engine::LogCapture cap;
     SightWatch watch;
-    RunOptions o = Levels::Options();
-    o.watcher = &watch;
-    ASSERT_TRUE(RunLevel(GetParam(), o).won);
+    const LevelValidation v = ValidateLevels(true, 3, kAssets, GetParam(), &watch);
+    for (const auto& p : v.problems)
+        ADD_FAILURE() << p;
+    ASSERT_EQ(v.levels.size(), 1u);
+    EXPECT_GT(v.levels[0].targets, 0);
+    // Templates resolve every reference and component they name.
+    EXPECT_TRUE(cap.Messages(Engine::LogType::Warning).empty())
+        << cap.Messages(Engine::LogType::Warning).front();
+    EXPECT_TRUE(cap.Messages(Engine::LogType::Error).empty())
+        << cap.Messages(Engine::LogType::Error).front();
     EXPECT_GT(watch.actions, 0);
     // The HUD hears of an action in the frame after the runner enters it, at the latest.
     EXPECT_LE(watch.hiddenFrames, watch.actions);
