@@ -10,9 +10,7 @@ editing the descriptions:
 import json
 import math
 import os
-import random
 import sys
-import zlib
 
 # The start prompt's Arabic text, already shaped for display (`tarnfell text shape`).
 START_PROMPT_ARABIC = 'ءﺪﺒﻠﻟ ﺔﺷﺎﺸﻟﺍ ﺲﻤﻟﺍ'
@@ -23,6 +21,10 @@ LESSON_ENGLISH = "Tap when the sight is on an enemy"
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "screens"))
 RES = os.path.join(ROOT, "assets", "resources")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from shapes import MATERIALS, collider_box, glow, mesh, prop, r3, sandbags, surface  # noqa: E402
+import worlds  # noqa: E402
 
 LAYER_IGNORE_RAYCAST = 2
 LAYER_PLAYER, LAYER_ENEMY, LAYER_HOSTAGE, LAYER_GROUND, LAYER_BARREL = 6, 7, 8, 9, 10
@@ -49,25 +51,6 @@ def vcam(name, pos, rot, active=False, fov=None):
     return node
 
 
-def mesh(name, kind, pos, color, rot=None, scale=None, **shape):
-    fields = {"kind": kind, "color": color}
-    fields.update(shape)
-    node = {"name": name, "transform": {"position": pos},
-            "components": [{"type": "MeshRenderer", "fields": fields}]}
-    if rot:
-        node["transform"]["rotation"] = rot
-    if scale:
-        node["transform"]["scale"] = scale
-    return node
-
-
-def glow(name, kind, pos, color, **shape):
-    """A mesh that shows its own colour whatever the light (flashes, fire, markers)."""
-    node = mesh(name, kind, pos, color, **shape)
-    node["components"][0]["fields"]["unlit"] = True
-    return node
-
-
 # ---- characters ----
 
 class Look:
@@ -81,8 +64,6 @@ class Look:
 
 
 RUNNER = Look("#E0B48C", "#2F6FD6", "#26334D", "#4A2E1A", shoes="#E8E8E8", pack="#2E5A3A")
-ENEMY = Look("#C99A78", "#7A2A22", "#2E2A24", "#161616", hair_style="beanie",
-             vest="#4A5236", glasses="#0E0E10")
 HOSTAGE = Look("#EBC3A0", "#F2EFE6", "#6E8FB5", "#D8A850", hair_style="long", gun=False,
                hands_up=True)
 
@@ -187,18 +168,8 @@ def effect(name, parts, life, burst=None):
     return {"name": name, "components": comps, "children": parts}
 
 
-# What a struck prop is made of, and the impact a missed shot leaves on it. The dusts take the
-# colour of what they rise from; `levels validate` refuses any other name.
-MATERIALS = {"earth": "Dust", "sand": "Dust", "stone": "Dust", "snow": "Dust", "metal": "Sparks",
-             "wood": "Splinters"}
+# The dusts a missed shot raises take the colour of what they rise from.
 DUST = {"earth": "#A8926AC8", "sand": "#E0CC9AC8", "stone": "#BDB8ADC8", "snow": "#F2F5FAD8"}
-
-
-def surface(material):
-    """The component that names a prop's material; a prop with a collider carries one."""
-    if material not in MATERIALS:
-        sys.exit(f"unknown material {material} (known: {', '.join(MATERIALS)})")
-    return {"type": "SurfaceMaterial", "fields": {"material": material}}
 
 
 def pooled_effect(name, parts, fade, scatter=None, grow=(1, 1)):
@@ -331,18 +302,21 @@ def templates():
             {"type": "BodyHitBox", "fields": {"radius": HIT_RADIUS}}],
             "children": [humanoid(look), blob_shadow()] + extra_children}
 
-    enemy = person("Enemy", LAYER_ENEMY, {"type": "EnemyController", "fields": {
-        "muzzleFX": {"ref": "Enemy/" + FOREARM + "/Muzzle"},
-        "vcamBack": {"ref": "Enemy/VcamBack"}, "warningFX": {"ref": "Enemy/Warning"},
-        "soundFire": "Audio/Shot", "soundDie": ["Audio/EnemyDeath"],
-        "bloodFX": "Templates/Effects/Blood"}}, ENEMY,
-        [{"name": "Warning", "active": False, "transform": {"position": [0, 2.25, 0]},
-          "children": [glow("Mark", "Sphere", [0, 0, 0], "#FF2A2A", radius=0.13, segments=4,
-                            scale=[1, 1.5, 1])]},
-         # Over the shoulder, far enough back that the enemy's own body does not fill the view.
-         vcam("VcamBack", [1.0, 2.1, -3.1], [14, -8, 0])])
-    node_at(enemy, FOREARM)["children"].append(muzzle(False))
-    t["Templates/Enemy"] = enemy
+    # One enemy for each world, dressed for it; the same body and behaviour in all.
+    for world in worlds.WORLDS.values():
+        enemy = person("Enemy", LAYER_ENEMY, {"type": "EnemyController", "fields": {
+            "muzzleFX": {"ref": "Enemy/" + FOREARM + "/Muzzle"},
+            "vcamBack": {"ref": "Enemy/VcamBack"}, "warningFX": {"ref": "Enemy/Warning"},
+            "soundFire": "Audio/Shot", "soundDie": ["Audio/EnemyDeath"],
+            "bloodFX": "Templates/Effects/Blood"}}, Look(**world.enemy),
+            [{"name": "Warning", "active": False, "transform": {"position": [0, 2.25, 0]},
+              "children": [glow("Mark", "Sphere", [0, 0, 0], "#FF2A2A", radius=0.13, segments=4,
+                                scale=[1, 1.5, 1])]},
+             # Over the shoulder, far enough back that the enemy's own body does not fill the
+             # view.
+             vcam("VcamBack", [1.0, 2.1, -3.1], [14, -8, 0])])
+        node_at(enemy, FOREARM)["children"].append(muzzle(False))
+        t[world.enemy_template] = enemy
     t["Templates/Hostage"] = person("Hostage", LAYER_HOSTAGE, {"type": "Hostage", "fields": {
         "vcamFront": {"ref": "Hostage/VcamFront"}, "soundDie": ["Audio/PlayerDeath"],
         "bloodFX": "Templates/Effects/Blood"}}, HOSTAGE,
@@ -435,10 +409,6 @@ def templates():
 
 # ---- the world around the course ----
 
-def collider_box(size, center):
-    return {"type": "BoxCollider", "fields": {"size": size, "center": center}}
-
-
 def scenery_templates():
     """Props along the course. Those that give cover carry colliders on the Default layer, so
     shots stop on them; the rest is only seen."""
@@ -450,13 +420,7 @@ def scenery_templates():
         "children": [mesh("Box", "Box", [0, 0.45, 0], wood, size=[0.9, 0.9, 0.9]),
                      mesh("Band", "Box", [0, 0.45, 0], dark_wood, size=[0.94, 0.14, 0.94]),
                      mesh("Post", "Box", [0, 0.45, 0], dark_wood, size=[0.94, 0.94, 0.14])]}
-    t["Templates/Scenery/Sandbags"] = {
-        "name": "Sandbags", "components": [collider_box([1.6, 0.55, 0.55], [0, 0.275, 0]),
-                                           surface("sand")],
-        "children": [mesh(f"Bag{i}", "Capsule", [x, y, 0], "#BFAE84" if i % 2 else "#B09E74",
-                          rot=[0, 0, 90], radius=0.15, height=0.55, segments=6)
-                     for i, (x, y) in enumerate([(-0.54, 0.15), (0, 0.15), (0.54, 0.15),
-                                                 (-0.27, 0.4), (0.27, 0.4)])]}
+    t["Templates/Scenery/Sandbags"] = sandbags("#B09E74", "#BFAE84")
     t["Templates/Scenery/Wall"] = {
         "name": "Wall", "components": [collider_box([1.8, 0.8, 0.3], [0, 0.4, 0]),
                                        surface("stone")],
@@ -519,16 +483,14 @@ SIDE = {"LookRight": -1, "JumpRight": -1, "SlidingRight": -1,
 GROUND_WIDTH = 160.0
 APRON_BEFORE, APRON_AFTER = 80.0, 140.0
 TRACK_HALF = 2.5
-# Sunlit tops come out 1.27 times their colour (ambient plus sun): a curb lighter than this burns
-# to white, a glaring band along the bottom of every side look.
-ROAD = {"color": "#55524E", "curb": "#9C988F", "dash": "#ECE5D0"}
 
 
 class Course:
     """Ground pieces from x = -10 on, with the road along them; answers the ground's height at
     any x."""
 
-    def __init__(self, pieces):
+    def __init__(self, pieces, world):
+        self.world = world
         self.nodes = []
         self.spans = []  # (x0, x1, h0, h1, kind)
         x, h = -10.0, 0.0
@@ -546,10 +508,12 @@ class Course:
                 n = (-math.sin(a), math.cos(a))
                 cx, cy = x + length / 2 - 0.5 * n[0], h + rise / 2 - 0.5 * n[1]
                 slope = math.hypot(length, rise)
-                self.nodes.append({"name": f"Ramp{i}", "template": "Templates/Course/Block",
-                                   "transform": {"position": r3([cx, cy, 0]),
-                                                 "rotation": [0, 0, round(math.degrees(a), 4)],
-                                                 "scale": r3([slope, 1, GROUND_WIDTH])}})
+                self.nodes.append(self.ground({"name": f"Ramp{i}",
+                                               "template": "Templates/Course/Block",
+                                               "transform": {
+                                                   "position": r3([cx, cy, 0]),
+                                                   "rotation": [0, 0, round(math.degrees(a), 4)],
+                                                   "scale": r3([slope, 1, GROUND_WIDTH])}}))
                 # As high over the slope as the flat pieces are over theirs, so the joins are
                 # flush: a road lifted further would show its end as a dark step across the way.
                 self.road(f"Road{i}", x + length / 2, h + rise / 2, slope,
@@ -563,7 +527,7 @@ class Course:
                                s * (TRACK_HALF + side / 2), side)
                 # Dark water at the bottom of the trench.
                 self.nodes.append(mesh(f"Ditch{i}", "Box", r3([x + length / 2, h - 0.9, 0]),
-                                       "#1F3440", size=r3([length, 0.1, 2 * TRACK_HALF])))
+                                       world.ditch, size=r3([length, 0.1, 2 * TRACK_HALF])))
                 self.spans.append((x, x + length, h, h, "gap"))
             else:
                 sys.exit(f"unknown course piece {kind}")
@@ -572,23 +536,32 @@ class Course:
         self.block("After", x + APRON_AFTER / 2, h - 0.5, APRON_AFTER, 0, GROUND_WIDTH)
         self.road("RoadAfter", x + APRON_AFTER / 2, h, APRON_AFTER)
 
+    def ground(self, node):
+        """A ground block of its world (the template's is the suburb's grass)."""
+        if self.world.name != "suburb":
+            node["components"] = [
+                {"type": "MeshRenderer", "fields": {"color": self.world.ground}},
+                surface(self.world.ground_material)]
+        return node
+
     def block(self, name, cx, cy, length, cz, width):
-        self.nodes.append({"name": name, "template": "Templates/Course/Block",
-                           "transform": {"position": r3([cx, cy, cz]),
-                                         "scale": r3([length, 1, width])}})
+        self.nodes.append(self.ground({"name": name, "template": "Templates/Course/Block",
+                                       "transform": {"position": r3([cx, cy, cz]),
+                                                     "scale": r3([length, 1, width])}}))
 
     def road(self, name, cx, top, length, tilt=0, dashes=True):
         """The road's surface, its curbs and the dashed middle line, just above the ground."""
-        parts = [mesh("Surface", "Box", [0, 0.005, 0], ROAD["color"],
+        road = self.world.road
+        parts = [mesh("Surface", "Box", [0, 0.005, 0], road["color"],
                       size=r3([length, 0.01, 2 * TRACK_HALF]))]
         for s, nm in ((1, "CurbLeft"), (-1, "CurbRight")):
-            parts.append(mesh(nm, "Box", [0, 0.03, s * (TRACK_HALF + 0.12)], ROAD["curb"],
+            parts.append(mesh(nm, "Box", [0, 0.03, s * (TRACK_HALF + 0.12)], road["curb"],
                               size=r3([length, 0.06, 0.24])))
-        if dashes:
+        if dashes and road["dash"]:
             count = int(length // 3)
             for k in range(count):
                 parts.append(mesh(f"Dash{k}", "Box",
-                                  r3([-length / 2 + 1.5 + 3 * k, 0.012, 0]), ROAD["dash"],
+                                  r3([-length / 2 + 1.5 + 3 * k, 0.012, 0]), road["dash"],
                                   size=[1.2, 0.01, 0.14]))
         node = {"name": name, "transform": {"position": r3([cx, top, 0])}, "children": parts}
         if tilt:
@@ -608,74 +581,7 @@ class Course:
         return "none"
 
 
-def r3(v):
-    return [round(c, 4) for c in v]
-
-
-def prop(name, template, x, y, z, yaw=0, scale=None, material=None):
-    """A scenery template placed in a level; `material` overrides the one its template gives."""
-    node = {"name": name, "template": "Templates/Scenery/" + template,
-            "transform": {"position": r3([x, y, z])}}
-    if material:
-        node["components"] = [surface(material)]
-    if yaw:
-        node["transform"]["rotation"] = [0, yaw, 0]
-    if scale:
-        node["transform"]["scale"] = r3(scale)
-    return node
-
-
-def scenery(course, name, keep_clear):
-    """Fences and hedges, trees and houses along both sides, the same for the same level name.
-    `keep_clear` holds (x0, x1, side) stretches where targets stand, left free of near props."""
-    rng = random.Random(zlib.crc32(name.encode()))
-    x0, x1 = -10 - APRON_BEFORE * 0.6, course.end + APRON_AFTER * 0.5
-    nodes = []
-    for side in (1, -1):
-        tag = "L" if side > 0 else "R"
-        # A line of fences and hedges behind where the targets stand.
-        x, k = x0, 0
-        while x < x1:
-            kind = "Hedge" if rng.random() < 0.45 else "Fence"
-            if rng.random() < 0.85:
-                nodes.append(prop(f"{kind}{tag}{k}", kind, x + 2, course.height(x + 2),
-                                  side * 11.5))
-            x, k = x + 4, k + 1
-        # Trees, a little scattered.
-        x, k = x0, 0
-        while x < x1:
-            kind = "Tree" if rng.random() < 0.6 else "Pine"
-            z = side * rng.uniform(13, 16.5)
-            s = rng.uniform(0.85, 1.3)
-            nodes.append(prop(f"{kind}{tag}{k}", kind, x, course.height(x), z,
-                              yaw=rng.randrange(0, 360, 30), scale=[s, s, s]))
-            x, k = x + rng.uniform(4, 8), k + 1
-        # Houses and the odd tower, facing the road.
-        x, k = x0, 0
-        while x < x1:
-            kind = "Tower" if rng.random() < 0.2 else rng.choice(["HouseA", "HouseB", "HouseC",
-                                                                   "HouseD"])
-            width = rng.uniform(0.9, 1.5)
-            height = rng.uniform(0.8, 1.4) if kind != "Tower" else rng.uniform(0.8, 1.2)
-            z = side * rng.uniform(20, 24)
-            nodes.append(prop(f"{kind}{tag}{k}", kind, x + 3 * width, course.height(x + 3 * width),
-                              z, yaw=0 if side > 0 else 180, scale=[width, height, 1]))
-            x, k = x + 6 * width + rng.uniform(1.5, 5), k + 1
-        # A few crates and sandbags near the road, away from where the targets stand.
-        x, k = x0, 0
-        while x < x1:
-            x += rng.uniform(6, 14)
-            if any(a <= x <= b and s == side for a, b, s in keep_clear):
-                continue
-            kind = rng.choice(["Crate", "Crate", "Sandbags", "Wall"])
-            nodes.append(prop(f"Junk{tag}{k}", kind, x, course.height(x),
-                              side * rng.uniform(4.5, 8), yaw=rng.choice([0, 90, 15, -20])))
-            k += 1
-    return nodes
-
-
 KINDS = {"e": "enemy", "h": "hostage", "b": "barrel"}
-COVER = {"crate": "Crate", "sandbags": "Sandbags", "wall": "Wall"}
 
 
 def target(tg):
@@ -694,7 +600,8 @@ def target(tg):
 
 
 def build_level(desc):
-    course = Course(desc["course"])
+    world = worlds.WORLDS[desc.get("world", "suburb")]
+    course = Course(desc["course"], world)
     children = list(course.nodes)
     children.append({"name": "Player", "template": "Templates/Player",
                      "transform": {"position": [0, course.height(0), 0]}})
@@ -718,7 +625,7 @@ def build_level(desc):
             rot = [0, 0 if side < 0 else 180, 0]
             if kind == "enemy":
                 enemies += 1
-                node = {"name": f"A{n}Enemy{k}", "template": "Templates/Enemy",
+                node = {"name": f"A{n}Enemy{k}", "template": world.enemy_template,
                         "transform": {"position": r3([x, y, z]), "rotation": rot}}
                 f = {}
                 if tg.get("pose", "Stand") != "Stand":
@@ -750,7 +657,7 @@ def build_level(desc):
                                     scale=[1, tg["dy"], 1], material=tg.get("standMaterial")))
             if "cover" in tg:
                 # Between the road and the target, a little toward the runner's way.
-                targets.append(prop(f"A{n}Cover{k}", COVER[tg["cover"]], x,
+                targets.append(prop(f"A{n}Cover{k}", world.cover[tg["cover"]], x,
                                     ground + tg.get("dy", 0), z - side * 0.8,
                                     yaw=0 if tg["cover"] != "crate" else 8,
                                     material=tg.get("coverMaterial")))
@@ -767,26 +674,15 @@ def build_level(desc):
     fx = float(desc["finish"])
     children.append({"name": "Finish", "template": "Templates/Finish",
                      "transform": {"position": r3([fx, course.height(fx), 0])}})
-    children += scenery(course, desc["name"], keep_clear)
-    root = {"name": "Level", "children": children}
+    children += world.scenery(course, desc["name"], -10 - APRON_BEFORE * 0.6,
+                              course.end + APRON_AFTER * 0.5, keep_clear)
+    root = {"name": "Level", "components": [world.environment()], "children": children}
     if "slow" in desc or "speed" in desc:
         pace = {"slowMotion": desc.get("slow", 0.3)}
         if "speed" in desc:
             pace["moveSpeed"] = desc["speed"]
-        root["components"] = [{"type": "LevelPace", "fields": pace}]
+        root["components"].append({"type": "LevelPace", "fields": pace})
     return root
-
-
-# The far ground fades into the haze at the horizon, so the world has no visible edge.
-SKY = {"top": "#3F7FD6", "horizon": "#D2E4EE"}
-
-
-def environment():
-    return {"name": "Environment", "components": [{"type": "RenderSettings", "fields": {
-        "lightDirection": [-0.35, -1, 0.45], "lightColor": "#E8DCC6",
-        "ambientColor": "#7A8498", "fog": True, "fogColor": SKY["horizon"], "fogStart": 30,
-        "fogEnd": 130, "sky": True, "skyTopColor": SKY["top"],
-        "skyHorizonColor": SKY["horizon"], "skyGroundColor": SKY["horizon"]}}]}
 
 
 def game_scene():
@@ -918,10 +814,9 @@ def game_scene():
              # A taller phone sees as far to the sides as the levels were laid out for.
              {"type": "Camera", "fields": {"fieldOfView": 60,
                                            "fitAspect": REFERENCE[0] / REFERENCE[1],
-                                           "backgroundColor": SKY["horizon"]}},
+                                           "backgroundColor": worlds.WORLDS["suburb"].env["horizon"]}},
              {"type": "CameraRig", "fields": {"defaultBlend": 0.3}},
              {"type": "CameraRigController"}]},
-        environment(),
         {"name": "GameManager", "components": [
             {"type": "GameManager", "fields": {"PlayerTemplate": "Templates/Player"}}]},
         {"name": "SoundManager", "components": [{"type": "SoundManager", "fields": {
@@ -973,7 +868,7 @@ def write(rel, doc):
 def main():
     with open(os.path.join(os.path.dirname(__file__), "levels.json"), encoding="utf-8") as f:
         levels = json.load(f)["levels"]
-    for path, doc in {**templates(), **scenery_templates()}.items():
+    for path, doc in {**templates(), **scenery_templates(), **worlds.templates()}.items():
         write(os.path.join("assets", "resources", path + ".json"), fold_meshes(doc))
     paths = []
     for desc in levels:
