@@ -8,6 +8,7 @@
 #include "ads/RemoveAdsBttn.h"
 #include "localisation/Translation.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/gui/Selectable.h"

@@ -6,6 +6,7 @@
 #include "ads/AppOpenAdManager.h"
 #include "ads/BannerAdDisplay.h"
 #include "platform/engine/FrameDriver.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/sdk/AdMediationSandbox.h"

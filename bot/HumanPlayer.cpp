@@ -15,7 +15,6 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/PlayerGun.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"

@@ -5,15 +5,16 @@
 //  - Instancer<T>: placed in one scene and gone with it; the most recently created one wins.
 // After the app's quit moment both answer none. Holder state is a facility of the running engine,
 // so a new runtime (a test) starts with none.
+#include <memory>
 #include <string>
 #include <typeinfo>
 
 #include "core/TypeName.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace Kelvo::Generics {
 
@@ -24,6 +25,10 @@ struct HolderState {
     Engine::Ref<T> instance;
     bool applicationIsQuitting = false;
 };
+
+// Puts `component` on a new active object "[name]" and says so in the log.
+void CreateHolderObject(const std::string& name, std::unique_ptr<Engine::Component> component,
+                        const Engine::TypeInfo* type);
 
 // What both holders share: the held component, and forgetting it when it is destroyed or the
 // app quits.
@@ -64,13 +69,10 @@ class Singleton : public detail::Holder<T> {
             return nullptr;
         }
         if (!s.instance) s.instance = Engine::FindObjectOfType<T>();
-        if (!s.instance) {
-            const std::string name = ShortTypeName(typeid(T));
-            Engine::GameObject* go = Engine::GameObject::Create();
-            go->AddComponent<T>();  // its created moment registers it
-            go->SetName("[" + name + "]");
-            Engine::Debug::Log("A New Instance of [" + name + "] Created.");
-        }
+        // Its created moment registers it.
+        if (!s.instance)
+            detail::CreateHolderObject(ShortTypeName(typeid(T)), std::make_unique<T>(),
+                                       Engine::TypeRegistry::Of<T>());
         return s.instance.Get();
     }
 

@@ -10,6 +10,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 
 using namespace Engine;

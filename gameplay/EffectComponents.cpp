@@ -2,12 +2,12 @@
 
 #include "gameplay/SoundManager.h"
 #include "platform/camera/Camera.h"
+#include "platform/engine/GameObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 

@@ -1,6 +1,7 @@
 #include "gameplay/ObjectTemplate.h"
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
 using namespace Engine;
@@ -22,6 +23,8 @@ void DocumentPose(const Json& doc, Vector3& position, Quaternion& rotation) {
 }
 
 }  // namespace
+
+ObjectTemplate::ObjectTemplate(GameObject* original) : original_(original) {}
 
 Vector3 ObjectTemplate::Position() const {
     if (GameObject* o = original_.Get()) return o->transform()->position();

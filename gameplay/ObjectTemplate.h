@@ -5,17 +5,20 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/TypeRegistry.h"
 
+namespace Engine {
+class GameObject;
+}
+
 class ObjectTemplate {
   public:
     ObjectTemplate() = default;
     explicit ObjectTemplate(std::shared_ptr<Engine::Prefab> prefab) : prefab_(std::move(prefab)) {}
-    explicit ObjectTemplate(Engine::GameObject* original) : original_(original) {}
+    explicit ObjectTemplate(Engine::GameObject* original);
 
     bool IsSet() const { return prefab_ || original_; }
     explicit operator bool() const { return IsSet(); }

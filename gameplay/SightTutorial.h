@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/TypeRegistry.h"
 

@@ -1,6 +1,7 @@
 #include "progress/CashText.h"
 
 #include "core/Extensions.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/gui/Text.h"
 #include "progress/PlayerDataManager.h"
 

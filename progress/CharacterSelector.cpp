@@ -3,6 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TypeRegistry.h"
 #include "progress/PlayerDataManager.h"
 
 using namespace Engine;

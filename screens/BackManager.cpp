@@ -1,5 +1,6 @@
 #include "screens/BackManager.h"
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
 #include "platform/gui/Selectable.h"

@@ -7,6 +7,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/gui/Canvas.h"
 #include "platform/tween/Tween.h"
 #include "ui/UITweens.h"

@@ -1,7 +1,6 @@
 #include "screens/MainMenu.h"
 
 #include "ads/AdsHelper.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
 #include "platform/gui/Selectable.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
 namespace Kelvo::UI {

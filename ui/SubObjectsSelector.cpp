@@ -4,6 +4,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace Kelvo::Common {
 

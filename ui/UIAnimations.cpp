@@ -1,6 +1,5 @@
 #include "ui/UIAnimations.h"
 
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Graphic.h"

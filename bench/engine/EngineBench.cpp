@@ -1,4 +1,5 @@
-// Per-frame cost of the engine itself: components that do nothing, and waiting routines.
+// Per-frame cost of the engine itself: components that do nothing, waiting routines, and
+// looking components up by type.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -77,5 +78,51 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
     state.counters["routines"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_ResumeWaitingRoutines)->Arg(1000);
+
+// Looking up a component by type on an object of several: the engine's search (compiled once,
+// handed a cast) beside the same loop written in place, as a baseline.
+struct Filler : Behaviour {};
+struct Wanted : Behaviour {};
+
+GameObject* ObjectWithWantedLast(int fillers) {
+    GameObject* go = GameObject::Create("lookup");
+    for (int i = 0; i < fillers; ++i)
+        go->AddComponent<Filler>();
+    go->AddComponent<Wanted>();
+    return go;
+}
+
+void BM_GetComponent(benchmark::State& state) {
+    Runtime rt;
+    GameObject* go = ObjectWithWantedLast(static_cast<int>(state.range(0)));
+    const Component* from = go->GetComponent<Filler>();
+    long found = 0;
+    for (auto _ : state) {
+        Wanted* w = from->GetComponent<Wanted>();
+        benchmark::DoNotOptimize(w);
+        found += w != nullptr;
+    }
+    if (found != state.iterations()) return state.SkipWithError("the lookups missed the component");
+    state.SetItemsProcessed(state.iterations());
+    state.counters["components"] = static_cast<double>(go->Components().size());
+}
+BENCHMARK(BM_GetComponent)->Arg(1)->Arg(8);
+
+void BM_GetComponentInPlaceLoop(benchmark::State& state) {
+    Runtime rt;
+    GameObject* go = ObjectWithWantedLast(static_cast<int>(state.range(0)));
+    long found = 0;
+    for (auto _ : state) {
+        Wanted* w = nullptr;
+        for (auto& c : go->Components())
+            if ((w = dynamic_cast<Wanted*>(c.get()))) break;
+        benchmark::DoNotOptimize(w);
+        found += w != nullptr;
+    }
+    if (found != state.iterations()) return state.SkipWithError("the lookups missed the component");
+    state.SetItemsProcessed(state.iterations());
+    state.counters["components"] = static_cast<double>(go->Components().size());
+}
+BENCHMARK(BM_GetComponentInPlaceLoop)->Arg(1)->Arg(8);
 
 }  // namespace

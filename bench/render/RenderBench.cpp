@@ -12,6 +12,7 @@
 
 #include "bench/render/FrameStats.h"
 #include "platform/camera/Camera.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
 #include "platform/render/MeshRenderer.h"

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 
 namespace Engine {
 

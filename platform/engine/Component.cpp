@@ -1,5 +1,7 @@
 #include "platform/engine/Component.h"
 
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Transform.h"
 
@@ -22,6 +24,11 @@ void Component::SetName(std::string name) {
 
 bool Component::CompareTag(std::string_view tag) const {
     return gameObject_ && gameObject_->CompareTag(tag);
+}
+
+const std::vector<std::unique_ptr<Component>>& Component::Components() const {
+    static const std::vector<std::unique_ptr<Component>> none;
+    return gameObject_ ? gameObject_->Components() : none;
 }
 
 void Component::DestroyNow() {

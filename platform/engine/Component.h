@@ -1,10 +1,12 @@
 #pragma once
 // Components: what scene objects are made of. Behaviour adds the enabled flag, the lifecycle
 // moments the engine calls, stepped routines and delayed calls by name.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/ComponentSearch.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
@@ -13,6 +15,7 @@ namespace Engine {
 class GameObject;
 class Transform;
 class Collider;
+class TypeBuilder;
 struct TypeInfo;
 
 class Component : public Object {
@@ -22,13 +25,22 @@ class Component : public Object {
     std::string GetName() const override;
     void SetName(std::string name) override;
 
+    // The object's own searches (see GameObject).
     template <class T>
-    T* GetComponent() const;
+    T* GetComponent() const {
+        return FirstOfType<T>(Components());
+    }
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return static_cast<T*>(FirstComponentInChildren(gameObject_, includeInactive, &CastTo<T>));
+    }
     template <class T>
-    T* GetComponentInParent() const;
+    T* GetComponentInParent() const {
+        return static_cast<T*>(FirstComponentInParent(gameObject_, &CastTo<T>));
+    }
     bool CompareTag(std::string_view tag) const;
+    // The components of this one's object, this one among them (none without an object).
+    const std::vector<std::unique_ptr<Component>>& Components() const;
 
     // The registered type of this component (fields and methods by name); null for types that
     // registered nothing.
@@ -94,24 +106,5 @@ class Behaviour : public Component {
     friend class GameObject;
     friend class Runtime;
 };
-
-}  // namespace Engine
-
-#include "platform/engine/GameObject.h"
-
-namespace Engine {
-
-template <class T>
-T* Component::GetComponent() const {
-    return gameObject_->GetComponent<T>();
-}
-template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
-    return gameObject_->GetComponentInChildren<T>(includeInactive);
-}
-template <class T>
-T* Component::GetComponentInParent() const {
-    return gameObject_->GetComponentInParent<T>();
-}
 
 }  // namespace Engine

@@ -7,16 +7,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace Engine {
 
-class Component;
 class Transform;
 class Scene;
-class TypeBuilder;
-struct TypeInfo;
 
 class GameObject final : public Object {
   public:
@@ -41,7 +40,7 @@ class GameObject final : public Object {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>();
         T* c = owned.get();
-        Attach(std::move(owned), TypeInfoOf<T>(), true);
+        Attach(std::move(owned), TypeRegistry::Of<T>(), true);
         return c;
     }
     // Adds a component by its registered type name; null when the name is unknown.
@@ -49,9 +48,7 @@ class GameObject final : public Object {
 
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        return FirstOfType<T>(components_);
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -61,11 +58,23 @@ class GameObject final : public Object {
         return out;
     }
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return static_cast<T*>(FirstComponentInChildren(this, includeInactive, &CastTo<T>));
+    }
     template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachInTree(includeInactive, [&](GameObject& g) {
+            for (auto* c : g.GetComponents<T>())
+                out.push_back(c);
+            return true;
+        });
+        return out;
+    }
     template <class T>
-    T* GetComponentInParent() const;
+    T* GetComponentInParent() const {
+        return static_cast<T*>(FirstComponentInParent(this, &CastTo<T>));
+    }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
@@ -91,8 +100,6 @@ class GameObject final : public Object {
 
   private:
     GameObject() = default;
-    template <class T>
-    static const TypeInfo* TypeInfoOf();
     // Delivers enabled/disabled moments after the hierarchy's active state changed.
     void ApplyHierarchyActive(bool active);
 
@@ -105,66 +112,5 @@ class GameObject final : public Object {
     friend class Transform;
     friend class Scene;
 };
-
-}  // namespace Engine
-
-#include "platform/engine/Runtime.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/TypeRegistry.h"
-
-namespace Engine {
-
-// The first live component of type T in the loaded scenes (active objects only unless asked).
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
-    for (auto& o : Runtime::Current().Objects())
-        if (o && (includeInactive || o->ActiveInHierarchy()))
-            if (T* c = o->GetComponent<T>()) return c;
-    return nullptr;
-}
-
-// Every live component of type T in the loaded scenes, on active objects, in creation order.
-template <class T>
-std::vector<T*> FindObjectsOfType() {
-    std::vector<T*> found;
-    for (auto& o : Runtime::Current().Objects())
-        if (o && o->ActiveInHierarchy())
-            for (T* c : o->GetComponents<T>())
-                found.push_back(c);
-    return found;
-}
-
-template <class T>
-const TypeInfo* GameObject::TypeInfoOf() {
-    return TypeRegistry::Of<T>();
-}
-
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    T* found = nullptr;
-    ForEachInTree(includeInactive, [&](GameObject& g) {
-        found = g.GetComponent<T>();
-        return found == nullptr;
-    });
-    return found;
-}
-
-template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
-    std::vector<T*> out;
-    ForEachInTree(includeInactive, [&](GameObject& g) {
-        for (auto* c : g.GetComponents<T>())
-            out.push_back(c);
-        return true;
-    });
-    return out;
-}
-
-template <class T>
-T* GameObject::GetComponentInParent() const {
-    for (const GameObject* g = this; g; g = g->Parent())
-        if (auto* c = g->GetComponent<T>()) return c;
-    return nullptr;
-}
 
 }  // namespace Engine

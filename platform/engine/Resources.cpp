@@ -89,4 +89,16 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
     return roots.empty() ? nullptr : roots.front();
 }
 
+void* InstantiateComponent(const Component& original, Transform* parent, ComponentCast cast) {
+    const GameObject& source = *original.gameObject();
+    GameObject* copy = Instantiate(source, parent);
+    if (!copy) return nullptr;
+    // The matching component: same type, same position among the object's components.
+    auto& from = source.Components();
+    auto& to = copy->Components();
+    for (size_t i = 0; i < from.size() && i < to.size(); ++i)
+        if (from[i].get() == &original) return cast(to[i].get());
+    return FirstComponent(copy, cast);
+}
+
 }  // namespace Engine

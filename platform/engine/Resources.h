@@ -8,12 +8,14 @@
 #include <string_view>
 #include <typeindex>
 
+#include "platform/engine/ComponentSearch.h"
 #include "platform/engine/JsonMath.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Result.h"
 
 namespace Engine {
 
+class Component;
 class GameObject;
 class Transform;
 
@@ -74,6 +76,9 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
 template <class T>
 T* Instantiate(const T& originalComponent, Transform* parent = nullptr);
+// The copy of a component's object, answering the copy's component in the original's place (or
+// else its first that `cast` takes) through `cast`.
+void* InstantiateComponent(const Component& original, Transform* parent, ComponentCast cast);
 
 }  // namespace Engine
 
@@ -97,15 +102,7 @@ void Resources::RegisterDataAsset() {
 
 template <class T>
 T* Instantiate(const T& originalComponent, Transform* parent) {
-    const GameObject& source = *originalComponent.gameObject();
-    GameObject* copy = Instantiate(source, parent);
-    if (!copy) return nullptr;
-    // The matching component: same type, same position among the object's components.
-    auto& from = source.Components();
-    auto& to = copy->Components();
-    for (size_t i = 0; i < from.size() && i < to.size(); ++i)
-        if (from[i].get() == &originalComponent) return dynamic_cast<T*>(to[i].get());
-    return copy->GetComponent<T>();
+    return static_cast<T*>(InstantiateComponent(originalComponent, parent, &CastTo<T>));
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "platform/engine/TypeRegistry.h"
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 
 namespace Engine {
 
@@ -65,6 +66,25 @@ Json TypeInfo::WriteFields(const void* holder, SaveContext& ctx) const {
         out[f.name] = std::move(value);
     }
     return out;
+}
+
+template <>
+Object* FieldCodec<Ref<Object>>::Pick(GameObject* go) {
+    return go;
+}
+
+void FieldCodec<Ref<GameObject>>::Read(Ref<GameObject>& r, const Json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+        r.Reset();
+        return;
+    }
+    Object* o = ctx.Resolve(j, [](GameObject* go) -> Object* { return go; });
+    r.Reset(o ? dynamic_cast<GameObject*>(o) : nullptr);
+}
+
+void FieldCodec<Ref<GameObject>>::Write(const Ref<GameObject>& r, Json& j, SaveContext& ctx) {
+    const Object* o = r.Get();
+    j = o ? ctx.Reference(o) : Json(nullptr);
 }
 
 }  // namespace Engine

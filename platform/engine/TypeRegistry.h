@@ -23,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/ComponentSearch.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/JsonMath.h"
 #include "platform/engine/Ref.h"
@@ -278,7 +279,23 @@ struct FieldCodec<Ref<T>> {
             o = dynamic_cast<const Object*>(t);
         j = o ? ctx.Reference(o) : Json(nullptr);
     }
-    static Object* Pick(GameObject* go);
+    // What a reference names on the object it resolves to: its first component of type T.
+    static Object* Pick(GameObject* go) {
+        auto* c = static_cast<T*>(FirstComponent(go, &CastTo<T>));
+        if constexpr (std::is_base_of_v<Object, T>)
+            return c;
+        else
+            return c ? dynamic_cast<Object*>(c) : nullptr;
+    }
+};
+
+// A reference to an object or to any engine object names the object itself.
+template <>
+Object* FieldCodec<Ref<Object>>::Pick(GameObject* go);
+template <>
+struct FieldCodec<Ref<GameObject>> {
+    static void Read(Ref<GameObject>& r, const Json& j, LoadContext& ctx);
+    static void Write(const Ref<GameObject>& r, Json& j, SaveContext& ctx);
 };
 
 // Plain records with their own Reflect (and no engine identity): nested objects.
@@ -291,23 +308,5 @@ struct FieldCodec<R, std::enable_if_t<HasReflect<R>::value && !std::is_base_of_v
         j = TypeRegistry::Of<R>()->WriteFields(&r, ctx);
     }
 };
-
-}  // namespace Engine
-
-#include "platform/engine/GameObject.h"
-
-namespace Engine {
-
-template <class T>
-Object* FieldCodec<Ref<T>>::Pick(GameObject* go) {
-    if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Object>)
-        return go;
-    else if constexpr (std::is_base_of_v<Component, T>)
-        return go->GetComponent<T>();
-    else {
-        auto* c = go->GetComponent<T>();
-        return c ? dynamic_cast<Object*>(c) : nullptr;
-    }
-}
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/gui/GuiState.h"
 #include "platform/gui/RectLayout.h"
 #include "platform/gui/UiSystem.h"

@@ -2,11 +2,53 @@
 
 #include <algorithm>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/gui/GuiState.h"
 #include "platform/gui/UiSystem.h"
 
 namespace Engine::UI {
+
+template <class I>
+std::vector<I*> EventSystem::HandlersOn(GameObject* go) {
+    std::vector<I*> out;
+    if (!go || !go->ActiveInHierarchy()) return out;
+    for (auto& c : go->Components()) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b || !b->Enabled()) continue;
+        if (auto* h = dynamic_cast<I*>(c.get())) out.push_back(h);
+    }
+    return out;
+}
+
+template <class I>
+GameObject* EventSystem::GetEventHandler(GameObject* go) {
+    for (GameObject* g = go; g; g = g->Parent())
+        if (!HandlersOn<I>(g).empty()) return g;
+    return nullptr;
+}
+
+template <class I, class Data>
+bool EventSystem::Execute(GameObject* go, Data& data, void (I::*method)(Data&)) {
+    Ref<GameObject> keep(go);
+    auto handlers = HandlersOn<I>(go);
+    for (size_t i = 0; i < handlers.size(); ++i) {
+        // A handler may destroy its own object or the next component.
+        if (!keep) break;
+        bool alive = false;
+        for (auto& c : go->Components())
+            if (dynamic_cast<I*>(c.get()) == handlers[i]) alive = true;
+        if (alive) (handlers[i]->*method)(data);
+    }
+    return !handlers.empty();
+}
+
+template <class I, class Data>
+GameObject* EventSystem::ExecuteHierarchy(GameObject* go, Data& data, void (I::*method)(Data&)) {
+    GameObject* target = GetEventHandler<I>(go);
+    if (target) Execute<I>(target, data, method);
+    return target;
+}
 
 namespace {
 

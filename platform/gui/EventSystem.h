@@ -15,9 +15,12 @@
 // Events are processed once a frame, after the late calls and before the tweens advance.
 #include <vector>
 
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+
+namespace Engine {
+class GameObject;
+}
 
 namespace Engine::UI {
 
@@ -129,6 +132,7 @@ class EventSystem {
     // Runs one round of pointer processing; the engine does this every frame.
     static void Process();
 
+    // Sending to handlers (defined with the event system, the only one that sends).
     // The object, from `go` up through its parents, with an active handler of interface I.
     template <class I>
     static GameObject* GetEventHandler(GameObject* go);
@@ -143,46 +147,5 @@ class EventSystem {
     template <class I>
     static std::vector<I*> HandlersOn(GameObject* go);
 };
-
-template <class I>
-std::vector<I*> EventSystem::HandlersOn(GameObject* go) {
-    std::vector<I*> out;
-    if (!go || !go->ActiveInHierarchy()) return out;
-    for (auto& c : go->Components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b || !b->Enabled()) continue;
-        if (auto* h = dynamic_cast<I*>(c.get())) out.push_back(h);
-    }
-    return out;
-}
-
-template <class I>
-GameObject* EventSystem::GetEventHandler(GameObject* go) {
-    for (GameObject* g = go; g; g = g->Parent())
-        if (!HandlersOn<I>(g).empty()) return g;
-    return nullptr;
-}
-
-template <class I, class Data>
-bool EventSystem::Execute(GameObject* go, Data& data, void (I::*method)(Data&)) {
-    Ref<GameObject> keep(go);
-    auto handlers = HandlersOn<I>(go);
-    for (size_t i = 0; i < handlers.size(); ++i) {
-        // A handler may destroy its own object or the next component.
-        if (!keep) break;
-        bool alive = false;
-        for (auto& c : go->Components())
-            if (dynamic_cast<I*>(c.get()) == handlers[i]) alive = true;
-        if (alive) (handlers[i]->*method)(data);
-    }
-    return !handlers.empty();
-}
-
-template <class I, class Data>
-GameObject* EventSystem::ExecuteHierarchy(GameObject* go, Data& data, void (I::*method)(Data&)) {
-    GameObject* target = GetEventHandler<I>(go);
-    if (target) Execute<I>(target, data, method);
-    return target;
-}
 
 }  // namespace Engine::UI

@@ -1,6 +1,7 @@
 #include "platform/gui/Graphic.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/gui/Canvas.h"
 
 namespace Engine::UI {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace Engine::UI {
 

@@ -6,7 +6,9 @@
 //
 // Normalized positions run from 0 (left / bottom) to 1 (right / top); 0 when the content is no
 // larger than the view.
+#include "platform/engine/Component.h"
 #include "platform/engine/EnumNames.h"
+#include "platform/engine/Transform.h"
 #include "platform/gui/EventSystem.h"
 #include "platform/gui/UiEvents.h"
 

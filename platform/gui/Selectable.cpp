@@ -1,6 +1,5 @@
 #include "platform/gui/Selectable.h"
 
-#include "platform/engine/GameObject.h"
 #include "platform/gui/Canvas.h"
 
 namespace Engine::UI {

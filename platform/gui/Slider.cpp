@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/GameObject.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/RectLayout.h"
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/gui/GlyphAtlas.h"
 #include "platform/text/Font.h"
 #include "platform/text/Utf.h"

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/engine/GameObject.h"
-
 namespace Engine::UI {
 
 namespace {

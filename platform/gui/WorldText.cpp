@@ -1,6 +1,5 @@
 #include "platform/gui/WorldText.h"
 
-#include "platform/engine/GameObject.h"
 #include "platform/engine/SceneList.h"
 #include "platform/gui/GlyphAtlas.h"
 #include "platform/text/Font.h"

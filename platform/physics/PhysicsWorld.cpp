@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
 #include "platform/physics/Layers.h"
 
 namespace Engine::PhysicsDetail {

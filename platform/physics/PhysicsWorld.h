@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"

@@ -2,7 +2,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/engine/GameObject.h"
 #include "platform/engine/SceneList.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeRegistry.h"

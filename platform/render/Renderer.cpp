@@ -11,7 +11,6 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/SceneList.h"
 #include "platform/engine/Runtime.h"
 #include "platform/render/GlFunctions.h"

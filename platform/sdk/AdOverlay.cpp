@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/gui/Gui.h"

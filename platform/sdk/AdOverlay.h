@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/sdk/Purchasing.h"
 
+namespace Engine {
+class GameObject;
+}
 namespace Engine::UI {
 class Text;
 }

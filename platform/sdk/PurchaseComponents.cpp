@@ -1,5 +1,6 @@
 #include "platform/sdk/PurchaseComponents.h"
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/gui/Selectable.h"
 #include "platform/gui/Text.h"

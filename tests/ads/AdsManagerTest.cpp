@@ -7,6 +7,7 @@
 #include "ads/BannerAdUnit.h"
 #include "ads/MaxAds.h"
 #include "ads/RemoveAdsBttn.h"
+#include "platform/engine/GameObject.h"
 #include "platform/gui/Text.h"
 #include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/SandboxFile.h"

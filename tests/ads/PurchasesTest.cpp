@@ -3,6 +3,7 @@
 #include "ads/Purchases.h"
 #include "ads/RemoveAdsBttn.h"
 #include "localisation/Translation.h"
+#include "platform/engine/GameObject.h"
 #include "platform/gui/Gui.h"
 #include "platform/sdk/PurchaseComponents.h"
 #include "platform/sdk/Purchasing.h"

@@ -3,6 +3,7 @@
 #include "ads/BannerAdDisplay.h"
 #include "ads/BannerAdUnit.h"
 #include "ads/RemoveAdsBttn.h"
+#include "platform/engine/GameObject.h"
 #include "platform/sdk/Purchasing.h"
 #include "tests/ads/AdsFixture.h"
 

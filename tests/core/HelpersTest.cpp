@@ -12,6 +12,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Serialization.h"
+#include "platform/engine/Transform.h"
 
 using namespace Engine;
 using Kelvo::Extensions;

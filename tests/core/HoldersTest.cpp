@@ -2,6 +2,7 @@
 
 #include "core/DebugLogger.h"
 #include "core/Singleton.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 
 using namespace Engine;

@@ -9,6 +9,7 @@
 
 #include "localisation/LanguageSelector.h"
 #include "localisation/LocalisationTypes.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Screen.h"

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/gui/Selectable.h"
 #include "screens/BackManager.h"
 #include "tests/screens/ScreensFixture.h"

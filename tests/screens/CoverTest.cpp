@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/AdsHelper.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/sdk/AdMediationSandbox.h"
 #include "platform/sdk/Purchasing.h"

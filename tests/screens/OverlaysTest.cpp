@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Scene.h"
 #include "screens/BackManager.h"

@@ -8,6 +8,7 @@
 #include "localisation/LanguageSelector.h"
 #include "localisation/Translation.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/InputField.h"

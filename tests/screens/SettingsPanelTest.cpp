@@ -1,5 +1,6 @@
 #include "localisation/LanguageSelector.h"
 #include "localisation/Translation.h"
+#include "platform/engine/GameObject.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/Selectable.h"
 #include "platform/gui/Text.h"

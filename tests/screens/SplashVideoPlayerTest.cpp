@@ -1,3 +1,4 @@
+#include "platform/engine/GameObject.h"
 #include "screens/SplashVideoPlayer.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"

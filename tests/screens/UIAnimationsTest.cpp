@@ -1,3 +1,4 @@
+#include "platform/engine/GameObject.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Image.h"
 #include "ui/UIAnimations.h"

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "platform/engine/GameObject.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/Text.h"
 #include "screens/NotifyUI.h"

@@ -1,5 +1,6 @@
 #include <regex>
 
+#include "platform/engine/GameObject.h"
 #include "platform/sdk/Social.h"
 #include "services/AnalyticsMan.h"
 #include "services/CloudMessaging.h"

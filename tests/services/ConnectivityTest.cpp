@@ -1,5 +1,6 @@
 #include <stdlib.h>
 
+#include "platform/engine/GameObject.h"
 #include "platform/sdk/Network.h"
 #include "services/InternetChecker.h"
 #include "ServicesFixture.h"

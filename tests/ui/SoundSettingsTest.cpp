@@ -1,3 +1,4 @@
+#include "platform/engine/GameObject.h"
 #include "ui/SoundSettings.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixing.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/prefs/PlayerPrefs.h"

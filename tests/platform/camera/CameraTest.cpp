@@ -3,8 +3,10 @@
 #include <string>
 
 #include "platform/camera/Camera.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/Transform.h"
 
 using namespace Engine;
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/FrameDriver.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Threads.h"
+#include "platform/engine/Transform.h"
 #include "tests/platform/engine/Probe.h"
 
 using namespace Engine;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Screen.h"
 #include "platform/gui/Gui.h"

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "platform/camera/Camera.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Screen.h"
 #include "platform/render/MeshRenderer.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/gui/Gui.h"
 #include "platform/sdk/AdMediationSandbox.h"
 #include "tests/platform/sdk/SdkFixture.h"

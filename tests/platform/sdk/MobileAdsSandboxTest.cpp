@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/GameObject.h"
 #include "platform/gui/Gui.h"
 #include "platform/sdk/MobileAdsSandbox.h"
 #include "tests/platform/sdk/SdkFixture.h"
