@@ -5,6 +5,7 @@
 #include "ads/Purchases.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/StoreRun.h"
+#include "platform/engine/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/PurchaseComponents.h"
 #include "progress/PlayerDataManager.h"
