@@ -6,7 +6,6 @@
 #include "gameplay/PlayerController.h"
 #include "platform/camera/CameraRig.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Physics.h"
 
@@ -39,7 +38,7 @@ void ActionTrigger::SnapStartPosToGround() {
         char point[96];
         std::snprintf(point, sizeof point, "(%.2f, %.2f, %.2f)", hit.point.x, hit.point.y,
                       hit.point.z);
-        const std::string name = hit.collider ? hit.collider->gameObject()->GetName() : "";
+        const std::string name = hit.collider ? hit.collider->GetName() : "";
         Debug::Log(std::string("Hit: ") + point + ", name: " + name);
         StartPos.y = transform()->InverseTransformPoint(hit.point).y + 0.02f;
     } else {

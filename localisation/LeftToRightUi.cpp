@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/gui/Layout.h"
 #include "platform/gui/Slider.h"
@@ -91,7 +90,7 @@ Engine::Result<void> LeftToRightUi::ApplyChange(LTRChangeType changeType) {
 void LeftToRightUi::OnLanguageChange() {
     for (LTRChangeType change : ChangeType)
         if (auto applied = ApplyChange(change); !applied)
-            Engine::Debug::LogError("[LeftToRightUi] (" + gameObject()->GetName() + ") " +
+            Engine::Debug::LogError("[LeftToRightUi] (" + GetName() + ") " +
                                     applied.Error());
 }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/gui/Canvas.h"
 
@@ -41,13 +40,13 @@ void RectTransformUtility::SetupRootCanvas(Canvas& canvas) {
 glm::mat4 RectTransformUtility::LocalToScreenMatrix(const RectTransform* rect) {
     if (!rect) return glm::mat4(1);
     // The root canvas's rectangle follows the screen, which may have changed since the last pass.
-    if (Canvas* root = rect->gameObject()->GetComponentInParent<Canvas>())
+    if (Canvas* root = rect->GetComponentInParent<Canvas>())
         if ((root = root->rootCanvas()) && root->rectTransform()) SetupRootCanvas(*root);
     return MatrixOf(rect);
 }
 
 glm::mat4 RectTransformUtility::MatrixOf(const RectTransform* rect) {
-    if (auto* c = rect->gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas())
+    if (auto* c = rect->GetComponent<Canvas>(); c && c->isRootCanvas())
         return RootCanvasMatrix(*c);
     Vector2 p = rect->LocalPivotPosition();
     glm::mat4 local = glm::translate(glm::mat4(1), Vector3(p, rect->localPosition.value().z));

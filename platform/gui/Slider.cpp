@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/GameObject.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/RectLayout.h"
 
@@ -80,7 +79,7 @@ void Slider::UpdateVisuals() {
     if (RectTransform* fill = fillRect.Get();
         fill && fill != transform() && dynamic_cast<RectTransform*>(fill->parent())) {
         Vector2 lo(0, 0), hi(1, 1);
-        auto* image = fill->gameObject()->GetComponent<Image>();
+        auto* image = fill->GetComponent<Image>();
         if (image && image->type == Image::ImageType::Filled) {
             image->fillAmount = n;
         } else if (reverseValue()) {

@@ -1,6 +1,5 @@
 #include "platform/sdk/PurchaseComponents.h"
 
-#include "platform/engine/GameObject.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/gui/Selectable.h"
 #include "platform/gui/Text.h"
@@ -13,7 +12,7 @@ void PurchaseButton::Awake() {
     if (button_)
         click_ = button_->onClick.AddListener([this] { Purchasing::InitiatePurchase(productId); });
     else
-        Engine::Debug::LogError("[PurchaseButton] '" + gameObject()->GetName() +
+        Engine::Debug::LogError("[PurchaseButton] '" + GetName() +
                                 "' has no button to buy " + productId + " with.", this);
     if (priceText)
         if (auto product = Purchasing::FindProduct(productId)) priceText->text = product->listing.Price;
