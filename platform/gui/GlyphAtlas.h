@@ -1,7 +1,9 @@
 #pragma once
-// Glyph bitmaps rendered once per font, character and pixel size, packed in rows into 1024 x 1024
-// textures (a new page when one is full). Coverage is stored in every channel, so a renderer may
-// read red or alpha. Pages are uploaded again when their version changes (Texture::Apply).
+// Glyph bitmaps rendered once per font, character and pixel size, packed in rows into square
+// textures. A screen uses a few dozen glyphs, so the first page is small and each new page (made
+// when one is full) is twice the last, up to 1024 x 1024. Coverage is stored in every channel, so
+// a renderer may read red or alpha. Pages are uploaded again when their version changes
+// (Texture::Apply).
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -25,7 +27,7 @@ class GlyphAtlas {
         int bearingX = 0, bearingY = 0;  // pixels, as Font::RenderGlyph gives them
     };
 
-    static constexpr int kPageSize = 1024;
+    static constexpr int kFirstPageSize = 256, kMaxPageSize = 1024;
 
     // Null when the glyph cannot be rendered (the reason is logged once).
     const Glyph* Get(const Font& font, char32_t codePoint, int pixelSize);
@@ -48,10 +50,12 @@ class GlyphAtlas {
         }
     };
     bool Place(int w, int h, int& x, int& y);
+    void NewPage(int size);
 
     std::unordered_map<Key, Glyph, KeyHash> glyphs_;
     std::vector<std::shared_ptr<Texture>> pages_;
     std::vector<bool> dirty_;
+    int pageSize_ = 0;  // the last page's, where glyphs go
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;
     bool warned_ = false;
 };
