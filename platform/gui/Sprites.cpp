@@ -17,10 +17,11 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 const char* kFlagsFolder = "Flags-Shiny-64/";
 
-// A picture painted with anti-aliased shapes (4 x 4 samples a pixel), y up like textures.
+// A picture painted with anti-aliased shapes (4 x 4 samples a pixel), y up like textures. The
+// fills are kept and painted when the texture's pixels are first needed.
 class Picture {
   public:
-    Picture(int w, int h) : w_(w), h_(h), px_(size_t(w) * h, Color{1, 1, 1, 0}) {}
+    Picture(int w, int h) : w_(w), h_(h) {}
     int width() const { return w_; }
     int height() const { return h_; }
 
@@ -31,9 +32,30 @@ class Picture {
         Fill(inside, [c](float, float) { return c; });
     }
     // Paints `paint` where `inside` holds, blending over what is there.
-    void Fill(const Shape& inside, const Paint& paint) {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
+    void Fill(const Shape& inside, const Paint& paint) { fills_.emplace_back(inside, paint); }
+    std::shared_ptr<Texture> ToTexture(const std::string& name) const {
+        auto tex = std::make_shared<Texture>(
+            w_, h_, [w = w_, h = h_, fills = fills_](std::vector<uint8_t>& out) {
+                std::vector<Color> px(size_t(w) * h, Color{1, 1, 1, 0});
+                for (const auto& [inside, paint] : fills)
+                    Draw(px, w, h, inside, paint);
+                for (size_t i = 0; i < px.size(); ++i) {
+                    const Color& c = px[i];
+                    out[i * 4 + 0] = To8(c.r);
+                    out[i * 4 + 1] = To8(c.g);
+                    out[i * 4 + 2] = To8(c.b);
+                    out[i * 4 + 3] = To8(c.a);
+                }
+            });
+        tex->SetName(name);
+        return tex;
+    }
+
+  private:
+    static void Draw(std::vector<Color>& px, int w, int h, const Shape& inside,
+                     const Paint& paint) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
                 Color sum{0, 0, 0, 0};
                 int hits = 0;
                 for (int sy = 0; sy < 4; ++sy)
@@ -46,24 +68,9 @@ class Picture {
                     }
                 if (hits == 0) continue;
                 Color c{sum.r / hits, sum.g / hits, sum.b / hits, sum.a / hits};
-                Over(px_[size_t(y) * w_ + x], c, c.a * hits / 16.f);
+                Over(px[size_t(y) * w + x], c, c.a * hits / 16.f);
             }
     }
-    std::shared_ptr<Texture> ToTexture(const std::string& name) const {
-        auto tex = std::make_shared<Texture>(w_, h_);
-        tex->SetName(name);
-        auto& out = tex->Pixels();
-        for (size_t i = 0; i < px_.size(); ++i) {
-            const Color& c = px_[i];
-            out[i * 4 + 0] = To8(c.r);
-            out[i * 4 + 1] = To8(c.g);
-            out[i * 4 + 2] = To8(c.b);
-            out[i * 4 + 3] = To8(c.a);
-        }
-        return tex;
-    }
-
-  private:
     static uint8_t To8(float v) {
         return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
     }
@@ -74,7 +81,7 @@ class Picture {
         dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA};
     }
     int w_, h_;
-    std::vector<Color> px_;
+    std::vector<std::pair<Shape, Paint>> fills_;
 };
 
 Picture::Shape RoundRect(float x0, float y0, float x1, float y1, float r) {
@@ -176,7 +183,7 @@ constexpr float kFlagX0 = 2, kFlagY0 = 11, kFlagW = 60, kFlagH = 42;
 Picture Flag(const FlagPaint& paint) {
     Picture pic(64, 64);
     pic.Fill(RoundRect(kFlagX0, kFlagY0, kFlagX0 + kFlagW, kFlagY0 + kFlagH, 4),
-             [&](float x, float y) {
+             [paint](float x, float y) {
                  float u = (x - kFlagX0) / kFlagW, v = (y - kFlagY0) / kFlagH;
                  Color c = paint(u, v);
                  // The shine: a soft light over the upper part.
