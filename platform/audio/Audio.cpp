@@ -1,7 +1,5 @@
 #include "platform/audio/Audio.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "platform/audio/AudioSource.h"
@@ -9,6 +7,7 @@
 #include "platform/audio/Synth.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
+#include "platform/sdl/Sdl.h"
 
 namespace Engine {
 
@@ -154,8 +153,13 @@ void Output::Callback(void* self, uint8_t* stream, int bytes) {
 
 bool Output::UseSdl() {
     if (device_ != 0) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Debug::LogWarning(std::string("Audio: no output device (") + SDL_GetError() +
+    std::string unloaded;
+    if (!Sdl::Load(&unloaded)) {
+        Debug::LogWarning("Audio: no output device (" + unloaded + "); the game plays silently.");
+        return false;
+    }
+    if (Sdl::Get().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Debug::LogWarning(std::string("Audio: no output device (") + Sdl::Get().SDL_GetError() +
                           "); the game plays silently.");
         return false;
     }
@@ -168,11 +172,11 @@ bool Output::UseSdl() {
     want.userdata = this;
     SDL_AudioSpec have{};
     SDL_AudioDeviceID device =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        Sdl::Get().SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device == 0) {
-        Debug::LogWarning(std::string("Audio: no output device (") + SDL_GetError() +
+        Debug::LogWarning(std::string("Audio: no output device (") + Sdl::Get().SDL_GetError() +
                           "); the game plays silently.");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Sdl::Get().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     {
@@ -182,7 +186,7 @@ bool Output::UseSdl() {
         format_ = OutputFormat{have.freq, have.channels};
         device_ = device;
     }
-    SDL_PauseAudioDevice(device, 0);
+    Sdl::Get().SDL_PauseAudioDevice(device, 0);
     Debug::Log("Audio: output at " + std::to_string(have.freq) + " Hz, " +
                std::to_string(int(have.channels)) + " channels.");
     return true;
@@ -191,8 +195,8 @@ bool Output::UseSdl() {
 void Output::UseNull() {
     if (device_ == 0) return;
     // Closing waits for the output thread, which may be waiting for the lock: do not hold it.
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Sdl::Get().SDL_CloseAudioDevice(device_);
+    Sdl::Get().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     std::lock_guard<std::mutex> hold(lock);
     device_ = 0;
     if (System* s = System::Find()) s->clockTime_ = s->runtime_.time.unscaledTime;

@@ -1,13 +1,12 @@
 #include "platform/haptics/Haptics.h"
 
-#include <SDL2/SDL.h>
-
 #include <deque>
 #include <string>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
+#include "platform/sdl/Sdl.h"
 
 namespace Engine {
 
@@ -58,18 +57,18 @@ PlayedHaptics* RuntimePlays() {
 
 SDL_GameController* Controller() {
     auto& s = S();
-    if (s.controller && SDL_GameControllerGetAttached(s.controller)) return s.controller;
-    if (s.controller) SDL_GameControllerClose(s.controller);
+    if (s.controller && Sdl::Get().SDL_GameControllerGetAttached(s.controller)) return s.controller;
+    if (s.controller) Sdl::Get().SDL_GameControllerClose(s.controller);
     s.controller = nullptr;
-    for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i) {
-        if (!SDL_IsGameController(i)) continue;
-        SDL_GameController* c = SDL_GameControllerOpen(i);
+    for (int i = 0, n = Sdl::Get().SDL_NumJoysticks(); i < n; ++i) {
+        if (!Sdl::Get().SDL_IsGameController(i)) continue;
+        SDL_GameController* c = Sdl::Get().SDL_GameControllerOpen(i);
         if (!c) continue;
-        if (SDL_GameControllerHasRumble(c)) {
+        if (Sdl::Get().SDL_GameControllerHasRumble(c)) {
             s.controller = c;
             break;
         }
-        SDL_GameControllerClose(c);
+        Sdl::Get().SDL_GameControllerClose(c);
     }
     return s.controller;
 }
@@ -84,16 +83,22 @@ void Haptics::Play(HapticTypes type) {
     if (!S().rumble) return;
     if (SDL_GameController* c = Controller()) {
         const Rumble rumble = RumbleOf(type);
-        SDL_GameControllerRumble(c, rumble.low, rumble.high, rumble.ms);
+        Sdl::Get().SDL_GameControllerRumble(c, rumble.low, rumble.high, rumble.ms);
     }
 }
 
 bool Haptics::UseGamepadRumble() {
     auto& s = S();
     if (s.rumble) return true;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        Debug::LogWarning(std::string("Haptics: no game controller support (") + SDL_GetError() +
+    std::string unloaded;
+    if (!Sdl::Load(&unloaded)) {
+        Debug::LogWarning("Haptics: no game controller support (" + unloaded +
                           "); haptics are recorded only.");
+        return false;
+    }
+    if (Sdl::Get().SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Debug::LogWarning(std::string("Haptics: no game controller support (") +
+                          Sdl::Get().SDL_GetError() + "); haptics are recorded only.");
         return false;
     }
     s.rumble = true;
@@ -103,9 +108,9 @@ bool Haptics::UseGamepadRumble() {
 void Haptics::StopGamepadRumble() {
     auto& s = S();
     if (!s.rumble) return;
-    if (s.controller) SDL_GameControllerClose(s.controller);
+    if (s.controller) Sdl::Get().SDL_GameControllerClose(s.controller);
     s.controller = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    Sdl::Get().SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     s.rumble = false;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/render/Window.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 
 #include "platform/engine/Debug.h"
@@ -9,6 +7,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/render/GlFunctions.h"
 #include "platform/render/WindowHost.h"
+#include "platform/sdl/Sdl.h"
 
 namespace Engine {
 
@@ -48,15 +47,15 @@ struct ContextRequest {
 };
 
 void SetContextAttributes(const ContextRequest& r) {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, r.profile);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, r.major);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, r.minor);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Sdl::Get().SDL_GL_ResetAttributes();
+    Sdl::Get().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, r.profile);
+    Sdl::Get().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, r.major);
+    Sdl::Get().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, r.minor);
+    Sdl::Get().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Sdl::Get().SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    Sdl::Get().SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    Sdl::Get().SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Sdl::Get().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
 std::string GlString(const GlFunctions& gl, GLenum name) {
@@ -74,20 +73,23 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
         return Failure{"cannot open a window of " + std::to_string(width) + " x " +
                        std::to_string(height) + " points"};
 
+    std::string unloaded;
+    if (!Sdl::Load(&unloaded)) return Failure{"cannot open a window: " + unloaded};
+
     std::string driver = options.offscreen ? "offscreen" : options.videoDriver;
     // An explicit choice must win over $SDL_VIDEODRIVER; otherwise SDL reads the environment.
     if (!driver.empty())
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+        Sdl::Get().SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
     else
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        Sdl::Get().SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     // One primary pointer: touches and mouse stay apart instead of echoing each other.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    Sdl::Get().SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    Sdl::Get().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    Sdl::Get().SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 
     std::vector<std::string> modules = WindowHost::LoadedModules();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::string reason = SDL_GetError();
+    if (Sdl::Get().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::string reason = Sdl::Get().SDL_GetError();
         return Failure{"cannot open a window: no video device" +
                        (driver.empty() ? std::string() : " with driver \"" + driver + "\"") + " (" +
                        reason +
@@ -100,10 +102,11 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
     w->modulesBefore_ = std::move(modules);
     windowOpen = true;
     w->offscreen_ = options.offscreen;
-    w->videoDriver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    w->videoDriver_ =
+        Sdl::Get().SDL_GetCurrentVideoDriver() ? Sdl::Get().SDL_GetCurrentVideoDriver() : "";
     // Without a display SDL quietly falls back to drivers that show nothing; a player asking
     // for a window must hear that there is none.
-    const char* env = SDL_getenv("SDL_VIDEODRIVER");
+    const char* env = Sdl::Get().SDL_getenv("SDL_VIDEODRIVER");
     bool asked = !driver.empty() || (env && *env);
     if (!asked && (w->videoDriver_ == "offscreen" || w->videoDriver_ == "dummy"))
         return Failure{"cannot open a window: no display found (SDL could only offer its \"" +
@@ -121,37 +124,38 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
     std::string tried;
     for (const auto& r : requests) {
         SetContextAttributes(r);
-        w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, width, height, flags);
+        w->window_ = Sdl::Get().SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                                 SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!w->window_) {
-            std::string reason = SDL_GetError();
+            std::string reason = Sdl::Get().SDL_GetError();
             return Failure{"cannot open a window with driver \"" + w->videoDriver_ +
                            "\": " + reason};
         }
-        w->context_ = SDL_GL_CreateContext(w->window_);
+        w->context_ = Sdl::Get().SDL_GL_CreateContext(w->window_);
         if (w->context_) {
             w->api_ = r.api;
             break;
         }
-        tried += std::string(tried.empty() ? "" : "; ") + r.name + ": " + SDL_GetError();
+        tried += std::string(tried.empty() ? "" : "; ") + r.name + ": " + Sdl::Get().SDL_GetError();
         WindowHost::KeepModulesLoadedSince(w->modulesBefore_);
-        SDL_DestroyWindow(w->window_);
+        Sdl::Get().SDL_DestroyWindow(w->window_);
         w->window_ = nullptr;
     }
     if (!w->context_)
         return Failure{"cannot open a window: no OpenGL context could be made with driver \"" +
                        w->videoDriver_ + "\" (" + tried + ")"};
 
-    SDL_GL_MakeCurrent(w->window_, w->context_);
+    Sdl::Get().SDL_GL_MakeCurrent(w->window_, w->context_);
     w->gl_ = std::make_unique<GlFunctions>();
-    std::string missing = w->gl_->Load(&SDL_GL_GetProcAddress);
+    std::string missing = w->gl_->Load(Sdl::Get().SDL_GL_GetProcAddress);
     if (!missing.empty()) return Failure{"cannot use the OpenGL context: it has no " + missing};
     w->glVersion_ = GlString(*w->gl_, GL_VERSION);
     w->glRenderer_ = GlString(*w->gl_, GL_RENDERER);
     w->SetVsync(options.vsync && !options.offscreen);
     w->RefreshSize();
     float ddpi = 0;
-    if (!options.offscreen && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+    if (!options.offscreen && Sdl::Get().SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 &&
+        ddpi > 0)
         Screen::SetDpi(ddpi);
     // A page hidden (its tab in the background) pauses the game as an app sent away does.
     WindowHost::WatchVisibility([window = w.get()](bool hidden) {
@@ -164,26 +168,26 @@ Window::~Window() {
     // Before the last GL window goes, which is when SDL unloads the driver.
     WindowHost::WatchVisibility({});
     if (ownsVideo_) WindowHost::KeepModulesLoadedSince(modulesBefore_);
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (context_) Sdl::Get().SDL_GL_DeleteContext(context_);
+    if (window_) Sdl::Get().SDL_DestroyWindow(window_);
     if (ownsVideo_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Sdl::Get().SDL_QuitSubSystem(SDL_INIT_VIDEO);
         windowOpen = false;
     }
 }
 
 bool Window::SetVsync(bool on) {
-    return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+    return Sdl::Get().SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
 }
 
 void Window::SwapBuffers() {
-    SDL_GL_SwapWindow(window_);
+    Sdl::Get().SDL_GL_SwapWindow(window_);
 }
 
 void Window::RefreshSize() {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    Sdl::Get().SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) Sdl::Get().SDL_GetWindowSize(window_, &w, &h);
     drawableWidth_ = std::max(w, 1);
     drawableHeight_ = std::max(h, 1);
     Screen::SetSize(drawableWidth_, drawableHeight_);
@@ -191,7 +195,7 @@ void Window::RefreshSize() {
 
 Vector2 Window::FromWindowPoint(float x, float y) const {
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
+    Sdl::Get().SDL_GetWindowSize(window_, &ww, &wh);
     float sx = ww > 0 ? float(drawableWidth_) / float(ww) : 1.f;
     float sy = wh > 0 ? float(drawableHeight_) / float(wh) : 1.f;
     // The centre of the window pixel, flipped so y grows upwards.
@@ -216,13 +220,13 @@ void Window::ReleaseAll(Runtime& rt) {
 bool Window::PumpEvents(Runtime& rt) {
     // A game asked to keep the device awake holds off the screen saver while it runs.
     const bool awake = Screen::sleepTimeout() == Screen::NeverSleep;
-    if (awake != (SDL_IsScreenSaverEnabled() == SDL_FALSE))
-        awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    if (awake != (Sdl::Get().SDL_IsScreenSaverEnabled() == SDL_FALSE))
+        awake ? Sdl::Get().SDL_DisableScreenSaver() : Sdl::Get().SDL_EnableScreenSaver();
     runtime_ = &rt;
     if (WindowHost::FollowPage(window_)) RefreshSize();
     bool keepRunning = true;
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (Sdl::Get().SDL_PollEvent(&e))
         Translate(e, rt, keepRunning);
     return keepRunning;
 }

@@ -2,10 +2,23 @@
 
 #include "platform/engine/Runtime.h"
 #include "platform/haptics/Haptics.h"
+#include "tests/platform/LoadedLibraries.h"
 
 using namespace Engine;
 
 namespace {
+
+// First in this file: a run of every test in one process has asked for no rumble before it.
+TEST(Haptics, SdlIsLoadedOnlyWhenRumbleIsAskedFor) {
+    {
+        Runtime rt;
+        Haptics::Play(HapticTypes::Success);
+    }
+    EXPECT_FALSE(Loaded("libSDL2")) << "linked: every start of the program would load it";
+    Haptics::UseGamepadRumble();
+    EXPECT_TRUE(Loaded("libSDL2"));
+    Haptics::StopGamepadRumble();
+}
 
 TEST(Haptics, PlaysAreRecordedInOrderWithTheirTimeAndEndWithTheRuntime) {
     {

@@ -1,11 +1,11 @@
 #include "platform/video/Movie.h"
 
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <filesystem>
 #include <string>
-#include <string_view>
+
+#include "tests/platform/LoadedLibraries.h"
 
 namespace {
 
@@ -24,24 +24,6 @@ std::string Middle(const Texture& t) {
     for (int c = 0; c < 3; ++c)
         rgb += std::string(c ? " " : "") + (t.Pixels()[at + c] > 127 ? "255" : "0");
     return rgb;
-}
-
-// Whether a shared library whose file name contains `part` is loaded in this process.
-bool Loaded(std::string_view part) {
-    struct Search {
-        std::string_view part;
-        bool found = false;
-    } search{part};
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            auto* s = static_cast<Search*>(data);
-            if (info->dlpi_name &&
-                std::string_view(info->dlpi_name).find(s->part) != std::string_view::npos)
-                s->found = true;
-            return 0;
-        },
-        &search);
-    return search.found;
 }
 
 // First in this file: a run of every test in one process has opened no film before it.
