@@ -3,6 +3,7 @@
 // and the scene's lighting and fog.
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Transform.h"
 #include "platform/render/Mesh.h"
 
 namespace Engine {
@@ -11,7 +12,7 @@ namespace Engine {
 // (a character whose pivot is at its feet sets its capsule's offset to half its height). A
 // colour whose alpha is below 1 is see-through (0 draws nothing); an unlit mesh shows its
 // colour as it is, for glows, flashes and shadows.
-class MeshRenderer : public Behaviour {
+class MeshRenderer : public Behaviour, private TransformFollower {
   public:
     MeshRenderer();  // lists itself for drawing (SceneList)
 
@@ -28,7 +29,27 @@ class MeshRenderer : public Behaviour {
     // Object space to world: the transform, then the offset.
     glm::mat4 ModelMatrix() const;
 
+    // The model matrix and what drawing derives from it, worked out again only when the
+    // transform, one above it or `offset` has changed since: most of a level stands still.
+    struct Placement {
+        glm::mat4 model{1};
+        glm::mat3 normal{1};  // inverse transpose of the linear part (when it can be inverted)
+        float det = 1;        // of the linear part: about 0 when flattened, below 0 mirrored
+        float scale = 1;      // the longest axis of the linear part
+    };
+    const Placement& Placed() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
     static void Reflect(TypeBuilder& t);
+
+  private:
+    void TransformMoved() override { moved_ = true; }
+
+    Transform* followed_ = nullptr;  // while enabled, the transform tells of every change
+    mutable Placement placement_;
+    mutable Vector3 placedOffset_{0, 0, 0};
+    mutable bool moved_ = true;
 };
 
 // Light, fog and sky of the 3D scene. Without a sky the camera's background colour fills the view

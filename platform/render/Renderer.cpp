@@ -567,12 +567,11 @@ struct Renderer::Impl {
                 ++stats.meshesInvalid;
                 continue;
             }
-            glm::mat4 model = r->ModelMatrix();
-            glm::mat3 linear(model);
-            float det = glm::determinant(linear);
+            const MeshRenderer::Placement& placed = r->Placed();
+            const glm::mat4& model = placed.model;
+            const float det = placed.det;
             if (!(std::abs(det) > 1e-12f) || !std::isfinite(det)) continue;  // flattened
-            float scale = std::max(
-                {glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+            const float scale = placed.scale;
             glm::vec3 centre(model[3]);
             float radius = mesh.radius * scale;
             bool visible = true;
@@ -589,7 +588,7 @@ struct Renderer::Impl {
             const glm::vec3 d = centre - camPos;
             const DrawItem item{&mesh, det < 0, uint32_t(instances.size()), glm::dot(d, d)};
             (r->color.a < 1 ? seeThrough : items).push_back(item);
-            instances.push_back({model, glm::transpose(glm::inverse(linear)),
+            instances.push_back({model, placed.normal,
                                  glm::vec4(r->color.r, r->color.g, r->color.b,
                                            std::min(r->color.a, 1.f)),
                                  r->unlit ? 0.f : 1.f});

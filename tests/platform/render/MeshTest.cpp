@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <utility>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Serialization.h"
+#include "platform/engine/Transform.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -202,6 +205,53 @@ TEST(MeshRendererComponent, LoadsFromSceneDataAndPlacesItsMesh) {
     EXPECT_FLOAT_EQ(settings->Values().ambientColor.b, 0.3f);
     roots[2]->SetActive(false);
     EXPECT_EQ(RenderSettingsComponent::Active(), nullptr);
+}
+
+// The placement kept between frames is the one worked out afresh after every kind of change.
+TEST(MeshRendererComponent, ItsKeptPlacementFollowsEveryChange) {
+    Runtime rt;
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* other = GameObject::Create("Other");
+    GameObject* child = GameObject::Create("Child");
+    Transform* t = child->transform();
+    t->SetParent(parent->transform());
+    auto* mesh = child->AddComponent<MeshRenderer>();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"moved", [&] { t->localPosition = Vector3(1, 2, 3); }},
+        {"parent turned",
+         [&] {
+             parent->transform()->SetLocalEulerAngles({0, 30, 10});
+         }},
+        {"parent scaled", [&] { parent->transform()->localScale = Vector3(2, 1, 0.5f); }},
+        {"offset", [&] { mesh->offset = Vector3(0, 1, 0); }},
+        {"reparented", [&] { t->SetParent(other->transform(), false); }},
+        {"new parent moved", [&] { other->transform()->localPosition = Vector3(0, 0, 9); }},
+        {"old parent moved", [&] { parent->transform()->localPosition = Vector3(5, 0, 0); }},
+        {"moved while off",
+         [&] {
+             mesh->SetEnabled(false);
+             t->localPosition = Vector3(-4, 0, 0);
+             mesh->SetEnabled(true);
+         }},
+        {"moved while inactive",
+         [&] {
+             child->SetActive(false);
+             other->transform()->localRotation = Transform::FromEuler({90, 0, 0});
+             child->SetActive(true);
+         }},
+        {"flattened", [&] { t->localScale = Vector3(1, 0, 1); }},
+    };
+    for (const auto& [name, change] : changes) {
+        mesh->Placed();  // kept from before the change
+        change();
+        const MeshRenderer::Placement& placed = mesh->Placed();
+        const glm::mat4 model = mesh->ModelMatrix();
+        EXPECT_EQ(placed.model, model) << name;
+        EXPECT_EQ(placed.det, glm::determinant(glm::mat3(model))) << name;
+        if (std::abs(placed.det) > 1e-12f) {
+            EXPECT_EQ(placed.normal, glm::transpose(glm::inverse(glm::mat3(model)))) << name;
+        }
+    }
 }
 
 }  // namespace
