@@ -30,4 +30,19 @@ void AdUnitBase::StartRoutine(Engine::Routine routine) {
         manager->StartCoroutine(std::move(routine));
 }
 
+void FullScreenAdUnit::ReloadAfterShow(VoidCallback& gone,
+                                       std::function<Engine::Routine()> reload) {
+    if (!AutoReload) return;
+    gone += [reload] { StartRoutine(reload()); };
+    OnAdFailedToShow += [reload] { StartRoutine(reload()); };
+}
+
+void FullScreenAdUnit::ClearEvents() {
+    OnAdLoaded.Clear();
+    OnAdFailedToLoad.Clear();
+    OnAdFailedToShow.Clear();
+    OnAdOpened.Clear();
+    OnAdClosed.Clear();
+}
+
 }  // namespace Kelvo::Ads

@@ -29,22 +29,15 @@ bool InterstitialAdUnit::ShowAd() {
     Debug::Log("[InterstitialAdUnit]: Showing Ad..");
     AppOpenAdManager::CanShowAds = false;
     interstitial->Show();
-    if (AutoReload) {
-        OnAdClosed += [this] { StartRoutine(ReLoadAd(0.5f)); };
-        OnAdFailedToShow += [this] { StartRoutine(ReLoadAd(0.5f)); };
-    }
+    ReloadAfterShow(OnAdClosed, [this] { return ReLoadAd(0.5f); });
     return true;
 }
 
 Engine::Routine InterstitialAdUnit::ReLoadAd(float delay) {
     co_await Engine::WaitForSeconds(delay);
     if (interstitial) interstitial->Destroy();
-    OnAdLoaded.Clear();
-    OnAdFailedToLoad.Clear();
-    OnAdOpened.Clear();
-    OnAdClosed.Clear();
+    ClearEvents();
     OnAdLeavingApplication.Clear();
-    OnAdFailedToShow.Clear();
     LoadAd();
 }
 
@@ -81,13 +74,14 @@ void InterstitialAdUnit::HandleOnAdFailedToShow(const void*, const Sdk::EventArg
 }
 
 void InterstitialAdUnit::Reflect(Engine::TypeBuilder& t) {
-    t.Field("Id", &InterstitialAdUnit::Id);
+    using U = InterstitialAdUnit;
+    t.Field<U, std::string>("Id", &U::Id);
     t.Field("IosUnitId", &InterstitialAdUnit::IosUnitId);
     t.Field("AndroidUnitId", &InterstitialAdUnit::AndroidUnitId);
     t.Field("HuaweiUnitId", &InterstitialAdUnit::HuaweiUnitId);
     t.Field("MaxAndroidUnitId", &InterstitialAdUnit::MaxAndroidUnitId);
     t.Field("MaxIosUnitId", &InterstitialAdUnit::MaxIosUnitId);
-    t.Field("AutoReload", &InterstitialAdUnit::AutoReload);
+    t.Field<U, bool>("AutoReload", &U::AutoReload);
 }
 
 }  // namespace Kelvo::Ads

@@ -8,21 +8,16 @@
 
 #include "ads/AdUnitBase.h"
 #include "ads/MaxAds.h"
-#include "core/Callbacks.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace Kelvo::Ads {
 
-class InterstitialAdUnit : public AdUnitBase {
+class InterstitialAdUnit : public FullScreenAdUnit {
   public:
-    std::string Id;
     std::string IosUnitId, AndroidUnitId, HuaweiUnitId;  // other services' ids; not used here
     std::string MaxAndroidUnitId, MaxIosUnitId;
-    bool AutoReload = true;
 
-    VoidCallback OnAdLoaded, OnAdFailedToLoad, OnAdOpened, OnAdClosed, OnAdLeavingApplication;
-    // A show the service could not display: it ends the show as a close does.
-    VoidCallback OnAdFailedToShow;
+    VoidCallback OnAdLeavingApplication;
 
     std::shared_ptr<MAX::MaxInterstitialAd> interstitial;
     int retryAttempts = 0;

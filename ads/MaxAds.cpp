@@ -48,133 +48,143 @@ void Unsubscribe(S& state) {
 
 }  // namespace
 
-// ---- rewarded ----
+// ---- the full-screen formats ----
 
-MaxRewardedAd::MaxRewardedAd(std::string adId) : state_(NewState<State>(std::move(adId))) {
-    CreateAd();
-}
-
-void MaxRewardedAd::CreateAd() {
+template <class Format>
+MaxFullScreenAd<Format>::MaxFullScreenAd(std::string adId)
+    : state_(NewState<State>(std::move(adId))) {
     auto sdk = state_->sdk.lock();
     if (!sdk) return;
-    auto& e = sdk->Rewarded;
-    SubscribeOwn(state_, e.OnAdLoadedEvent, [](State& s, const Sdk::AdInfo&) {
+    Format::Subscribe(state_, *sdk);
+    LoadAd();
+}
+
+template <class Format>
+bool MaxFullScreenAd<Format>::IsLoaded() const {
+    auto sdk = state_->sdk.lock();
+    return sdk && Format::IsReady(*sdk, state_->adUnitId);
+}
+
+template <class Format>
+void MaxFullScreenAd<Format>::LoadAd() {
+    if (IsLoaded()) return;
+    if (auto sdk = state_->sdk.lock()) Format::Load(*sdk, state_->adUnitId);
+}
+
+template <class Format>
+void MaxFullScreenAd<Format>::Show() {
+    if (!IsLoaded()) return;
+    if (auto sdk = state_->sdk.lock()) Format::Show(*sdk, *state_);
+}
+
+template <class Format>
+void MaxFullScreenAd<Format>::Destroy() {
+    Unsubscribe(*state_);
+}
+
+template class MaxFullScreenAd<RewardedFormat>;
+template class MaxFullScreenAd<InterstitialFormat>;
+
+// ---- rewarded ----
+
+void RewardedFormat::Subscribe(const std::shared_ptr<State>& state, Sdk::AdMediation& sdk) {
+    auto& e = sdk.Rewarded;
+    SubscribeOwn(state, e.OnAdLoadedEvent, [](State& s, const Sdk::AdInfo&) {
         Debug::Log("[MaxRewardedAd]: OnRewardedAdLoadedEvent");
         s.events.OnAdLoaded.Invoke();
     });
-    SubscribeOwn(state_, e.OnAdLoadFailedEvent, [](State& s, const Sdk::ErrorInfo& error) {
+    SubscribeOwn(state, e.OnAdLoadFailedEvent, [](State& s, const Sdk::ErrorInfo& error) {
         Debug::Log("[MaxRewardedAd]: OnRewardedAdLoadFailedEvent, message: " + error.Message +
                    ", " + error.ToString());
         s.events.OnAdFailedToLoad.Invoke();
     });
-    SubscribeOwn(state_, e.OnAdDisplayedEvent, [](State& s, const Sdk::AdInfo&) {
+    SubscribeOwn(state, e.OnAdDisplayedEvent, [](State& s, const Sdk::AdInfo&) {
         Debug::Log("[MaxRewardedAd]: OnRewardedAdDisplayedEvent");
         s.events.OnAdOpened.Invoke();
     });
-    SubscribeOwn(state_, e.OnAdDisplayFailedEvent,
+    SubscribeOwn(state, e.OnAdDisplayFailedEvent,
                  [](State& s, const Sdk::ErrorInfo&, const Sdk::AdInfo&) {
                      Debug::Log("[MaxRewardedAd]: OnRewardedAdFailedToDisplayEvent");
                      s.events.OnAdFailedToShow.Invoke();
                  });
-    SubscribeOwn(state_, e.OnAdClickedEvent, [](State& s, const Sdk::AdInfo&) {
+    SubscribeOwn(state, e.OnAdClickedEvent, [](State& s, const Sdk::AdInfo&) {
         Debug::Log("[MaxRewardedAd]: OnRewardedAdClickedEvent");
         s.events.OnAdClicked.Invoke();
     });
-    SubscribeOwn(state_, e.OnAdHiddenEvent, [](State& s, const Sdk::AdInfo&) {
+    SubscribeOwn(state, e.OnAdHiddenEvent, [](State& s, const Sdk::AdInfo&) {
         Debug::Log("[MaxRewardedAd]: OnRewardedAdHiddenEvent");
         s.events.OnAdClosed.Invoke();
     });
-    SubscribeOwn(state_, e.OnAdReceivedRewardEvent,
+    SubscribeOwn(state, e.OnAdReceivedRewardEvent,
                  [](State& s, const Sdk::Reward& reward, const Sdk::AdInfo&) {
                      Debug::Log("[MaxRewardedAd]: OnRewardedAdReceivedRewardEvent");
                      s.events.OnUserEarnedReward.Invoke(reward.Label,
                                                         static_cast<double>(reward.Amount));
                  });
-    SubscribeOwn(state_, e.OnAdRevenuePaidEvent, [](State&, const Sdk::AdInfo&) {
+    SubscribeOwn(state, e.OnAdRevenuePaidEvent, [](State&, const Sdk::AdInfo&) {
         Debug::Log("[MaxRewardedAd]: OnRewardedAdRevenuePaidEvent");
     });
-    LoadAd();
 }
 
-bool MaxRewardedAd::IsLoaded() const {
-    auto sdk = state_->sdk.lock();
-    return sdk && sdk->IsRewardedAdReady(state_->adUnitId);
+bool RewardedFormat::IsReady(const Sdk::AdMediation& sdk, const std::string& adUnitId) {
+    return sdk.IsRewardedAdReady(adUnitId);
 }
 
-void MaxRewardedAd::LoadAd() {
-    if (IsLoaded()) return;
-    if (auto sdk = state_->sdk.lock()) sdk->LoadRewardedAd(state_->adUnitId);
+void RewardedFormat::Load(Sdk::AdMediation& sdk, const std::string& adUnitId) {
+    sdk.LoadRewardedAd(adUnitId);
 }
 
-void MaxRewardedAd::Show() {
-    if (!IsLoaded()) return;
-    if (auto sdk = state_->sdk.lock()) sdk->ShowRewardedAd(state_->adUnitId);
-}
-
-void MaxRewardedAd::Destroy() {
-    Unsubscribe(*state_);
+void RewardedFormat::Show(Sdk::AdMediation& sdk, State& state) {
+    sdk.ShowRewardedAd(state.adUnitId);
 }
 
 // ---- interstitial ----
 
-MaxInterstitialAd::MaxInterstitialAd(std::string adId) : state_(NewState<State>(std::move(adId))) {
-    CreateAd();
-}
-
-void MaxInterstitialAd::CreateAd() {
-    auto sdk = state_->sdk.lock();
-    if (!sdk) return;
-    auto& e = sdk->Interstitial;
+void InterstitialFormat::Subscribe(const std::shared_ptr<State>& state, Sdk::AdMediation& sdk) {
+    auto& e = sdk.Interstitial;
     // The wrapper asks for the next advertisement itself after a hide or a failed display.
     auto reload = [](State& s) {
         auto service = s.sdk.lock();
         if (service && !service->IsInterstitialReady(s.adUnitId))
             service->LoadInterstitial(s.adUnitId);
     };
-    SubscribeOwn(state_, e.OnAdLoadedEvent, [](State& s, const Sdk::AdInfo&) {
+    SubscribeOwn(state, e.OnAdLoadedEvent, [](State& s, const Sdk::AdInfo&) {
         Debug::Log("[MAXInterstitial]: OnInterstitialLoadedEvent");
         s.events.OnAdLoaded.Invoke();
     });
-    SubscribeOwn(state_, e.OnAdLoadFailedEvent,
+    SubscribeOwn(state, e.OnAdLoadFailedEvent,
                  [](State& s, const Sdk::ErrorInfo&) { s.events.OnAdFailedToLoad.Invoke(); });
-    SubscribeOwn(state_, e.OnAdDisplayedEvent,
+    SubscribeOwn(state, e.OnAdDisplayedEvent,
                  [](State& s, const Sdk::AdInfo&) { s.events.OnAdOpening.Invoke(); });
-    SubscribeOwn(state_, e.OnAdDisplayFailedEvent,
+    SubscribeOwn(state, e.OnAdDisplayFailedEvent,
                  [reload](State& s, const Sdk::ErrorInfo& error, const Sdk::AdInfo&) {
                      Debug::LogError("[MAXInterstitial]: OnInterstitialAdFailedToDisplayEvent, " +
                                      error.Message + ", " + error.ToString());
                      s.events.OnAdFailedToDisplay.Invoke();
                      reload(s);
                  });
-    SubscribeOwn(state_, e.OnAdClickedEvent, [](State& s, const Sdk::AdInfo&) {
+    SubscribeOwn(state, e.OnAdClickedEvent, [](State& s, const Sdk::AdInfo&) {
         Debug::Log("[MAXInterstitial]: OnInterstitialClickedEvent");
         s.events.OnAdClicked.Invoke();
     });
-    SubscribeOwn(state_, e.OnAdHiddenEvent, [reload](State& s, const Sdk::AdInfo&) {
+    SubscribeOwn(state, e.OnAdHiddenEvent, [reload](State& s, const Sdk::AdInfo&) {
         reload(s);
         s.events.OnAdClosed.Invoke();
     });
-    LoadAd();
 }
 
-bool MaxInterstitialAd::IsLoaded() const {
-    auto sdk = state_->sdk.lock();
-    return sdk && sdk->IsInterstitialReady(state_->adUnitId);
+bool InterstitialFormat::IsReady(const Sdk::AdMediation& sdk, const std::string& adUnitId) {
+    return sdk.IsInterstitialReady(adUnitId);
 }
 
-void MaxInterstitialAd::LoadAd() {
-    if (IsLoaded()) return;
-    if (auto sdk = state_->sdk.lock()) sdk->LoadInterstitial(state_->adUnitId);
+void InterstitialFormat::Load(Sdk::AdMediation& sdk, const std::string& adUnitId) {
+    sdk.LoadInterstitial(adUnitId);
 }
 
-void MaxInterstitialAd::Show() {
-    if (!IsLoaded()) return;
-    if (auto sdk = state_->sdk.lock()) sdk->ShowInterstitial(state_->adUnitId);
-    state_->events.OnAdOpening.Invoke();
-}
-
-void MaxInterstitialAd::Destroy() {
-    Unsubscribe(*state_);
+// Opening is raised at the request as well as when the service displays it.
+void InterstitialFormat::Show(Sdk::AdMediation& sdk, State& state) {
+    sdk.ShowInterstitial(state.adUnitId);
+    state.events.OnAdOpening.Invoke();
 }
 
 // ---- banner ----

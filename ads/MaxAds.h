@@ -35,39 +35,43 @@ TARNFELL_ENUM(BannerPosition, {BannerPosition::Top, "Top"}, {BannerPosition::Bot
                   {BannerPosition::BottomRight, "BottomRight"},
                   {BannerPosition::Center, "Center"})
 
-class MaxRewardedAd {
-  public:
+// The rewarded and interstitial formats: the events each wrapper raises, and how it subscribes
+// to the service's format-wide events, asks whether an ad is ready, loads and shows one.
+struct RewardedFormat {
     using UserEarnedReward = Engine::Event<const std::string& /*type*/, double /*amount*/>;
     struct Events {
         VoidCallback OnAdLoaded, OnAdFailedToLoad, OnAdOpened, OnAdClosed, OnAdFailedToShow;
         UserEarnedReward OnUserEarnedReward;
         VoidCallback OnAdClicked;
     };
-
-    explicit MaxRewardedAd(std::string adId);
-
-    Events& events() { return state_->events; }
-    const std::string& adUnitId() const { return state_->adUnitId; }
-    bool IsLoaded() const;
-    void LoadAd();
-    void Show();
-    void Destroy();
-
     using State = WrapperState<Events>;
-
-  private:
-    void CreateAd();
-    std::shared_ptr<State> state_;
+    static void Subscribe(const std::shared_ptr<State>& state, Sdk::AdMediation& sdk);
+    static bool IsReady(const Sdk::AdMediation& sdk, const std::string& adUnitId);
+    static void Load(Sdk::AdMediation& sdk, const std::string& adUnitId);
+    static void Show(Sdk::AdMediation& sdk, State& state);
 };
 
-class MaxInterstitialAd {
-  public:
+struct InterstitialFormat {
     struct Events {
         VoidCallback OnAdLoaded, OnAdFailedToLoad, OnAdOpening, OnAdClosed, OnAdClicked,
             OnAdFailedToDisplay, OnAdLeave;
     };
+    using State = WrapperState<Events>;
+    static void Subscribe(const std::shared_ptr<State>& state, Sdk::AdMediation& sdk);
+    static bool IsReady(const Sdk::AdMediation& sdk, const std::string& adUnitId);
+    static void Load(Sdk::AdMediation& sdk, const std::string& adUnitId);
+    static void Show(Sdk::AdMediation& sdk, State& state);
+};
 
-    explicit MaxInterstitialAd(std::string adId);
+// A wrapper of one full-screen ad unit of the service's Format. Made on the current service; it
+// subscribes and loads at once.
+template <class Format>
+class MaxFullScreenAd {
+  public:
+    using Events = typename Format::Events;
+    using State = typename Format::State;
+
+    explicit MaxFullScreenAd(std::string adId);
 
     Events& events() { return state_->events; }
     const std::string& adUnitId() const { return state_->adUnitId; }
@@ -76,12 +80,14 @@ class MaxInterstitialAd {
     void Show();
     void Destroy();
 
-    using State = WrapperState<Events>;
-
   private:
-    void CreateAd();
     std::shared_ptr<State> state_;
 };
+
+using MaxRewardedAd = MaxFullScreenAd<RewardedFormat>;
+using MaxInterstitialAd = MaxFullScreenAd<InterstitialFormat>;
+extern template class MaxFullScreenAd<RewardedFormat>;
+extern template class MaxFullScreenAd<InterstitialFormat>;
 
 class MaxBannerAd {
   public:

@@ -29,12 +29,7 @@ void RewardedAdUnit::LoadAd() {
 bool RewardedAdUnit::ShowAd() {
     if (!IsLoaded()) return false;
     if (EnforceCapping && adsDisplayed >= MaxAdsPerSession) return false;
-    // Added after the caller's handlers, so the reload comes last. A failed show has used the ad
-    // up as a close does: without a reload the unit would stay unavailable for the whole run.
-    if (AutoReload) {
-        OnAdClosed += [this] { StartRoutine(ReLoadAd(0.5f)); };
-        OnAdFailedToShow += [this] { StartRoutine(ReLoadAd(0.5f)); };
-    }
+    ReloadAfterShow(OnAdClosed, [this] { return ReLoadAd(0.5f); });
     AppOpenAdManager::CanShowAds = false;
     ++adsDisplayed;
     rewardedAd->Show();
@@ -45,11 +40,7 @@ Engine::Routine RewardedAdUnit::ReLoadAd(float delay) {
     Debug::Log("[RewardedAdUnit]: ReLoadAd()");
     co_await Engine::WaitForSeconds(delay);
     if (rewardedAd) rewardedAd->Destroy();
-    OnAdLoaded.Clear();
-    OnAdFailedToLoad.Clear();
-    OnAdFailedToShow.Clear();
-    OnAdOpened.Clear();
-    OnAdClosed.Clear();
+    ClearEvents();
     OnUserEarnedReward.Clear();
     LoadAd();
 }
@@ -89,13 +80,14 @@ void RewardedAdUnit::HandleOnUserEarnedReward(const void*, const Sdk::GrantedRew
 }
 
 void RewardedAdUnit::Reflect(Engine::TypeBuilder& t) {
-    t.Field("Id", &RewardedAdUnit::Id);
+    using U = RewardedAdUnit;
+    t.Field<U, std::string>("Id", &U::Id);
     t.Field("IosUnitId", &RewardedAdUnit::IosUnitId);
     t.Field("AndroidUnitId", &RewardedAdUnit::AndroidUnitId);
     t.Field("HuaweiUnitId", &RewardedAdUnit::HuaweiUnitId);
     t.Field("MaxAndroidUnitId", &RewardedAdUnit::MaxAndroidUnitId);
     t.Field("MaxIosUnitId", &RewardedAdUnit::MaxIosUnitId);
-    t.Field("AutoReload", &RewardedAdUnit::AutoReload);
+    t.Field<U, bool>("AutoReload", &U::AutoReload);
     t.Field("EnforceCapping", &RewardedAdUnit::EnforceCapping);
     t.Field("MaxAdsPerSession", &RewardedAdUnit::MaxAdsPerSession);
 }

@@ -8,23 +8,19 @@
 
 #include "ads/AdUnitBase.h"
 #include "ads/MaxAds.h"
-#include "core/Callbacks.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace Kelvo::Ads {
 
-class RewardedAdUnit : public AdUnitBase {
+class RewardedAdUnit : public FullScreenAdUnit {
   public:
     using UserEarnedReward = Engine::Event<const std::string& /*rewardType*/, double /*amount*/>;
 
-    std::string Id;
     std::string IosUnitId, AndroidUnitId, HuaweiUnitId;  // other services' ids; not used here
     std::string MaxAndroidUnitId, MaxIosUnitId;
-    bool AutoReload = true;
     bool EnforceCapping = false;
     int MaxAdsPerSession = 3;
 
-    VoidCallback OnAdLoaded, OnAdFailedToLoad, OnAdFailedToShow, OnAdOpened, OnAdClosed;
     UserEarnedReward OnUserEarnedReward;
 
     std::shared_ptr<MAX::MaxRewardedAd> rewardedAd;

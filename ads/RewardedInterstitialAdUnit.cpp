@@ -43,10 +43,7 @@ bool RewardedInterstitialAdUnit::ShowAd() {
     if (EnforceCapping && adsDisplayed >= MaxAdsPerSession) return false;
     // One reload a show, once it has gone: a reload at the reward would make the unit ready, and
     // be asked to show, while a viewer still looks at this show.
-    if (AutoReload) {
-        OnAdDismissed += [this] { StartRoutine(ReLoadAd()); };
-        OnAdFailedToShow += [this] { StartRoutine(ReLoadAd()); };
-    }
+    ReloadAfterShow(OnAdDismissed, [this] { return ReLoadAd(); });
     AppOpenAdManager::CanShowAds = false;
     ++adsDisplayed;
     // An ad shows once: the unit is not ready again before the reload brings a new one.
@@ -61,13 +58,9 @@ bool RewardedInterstitialAdUnit::ShowAd() {
 Engine::Routine RewardedInterstitialAdUnit::ReLoadAd() {
     co_await Engine::WaitForSeconds(1);
     Debug::Log("[RewardedInterstitialAdUnit]: ReLoadAd, " + Id);
-    OnAdLoaded.Clear();
     adLoaded = false;
     earned = false;
-    OnAdFailedToLoad.Clear();
-    OnAdFailedToShow.Clear();
-    OnAdOpened.Clear();
-    OnAdClosed.Clear();
+    ClearEvents();
     OnAdDismissed.Clear();
     OnUserEarnedReward.Clear();
     if (rewardedInterstitialAd) rewardedInterstitialAd->Destroy();
@@ -98,10 +91,11 @@ Engine::Routine RewardedInterstitialAdUnit::HandleAdDidDismiss(const void*, Sdk:
 }
 
 void RewardedInterstitialAdUnit::Reflect(Engine::TypeBuilder& t) {
-    t.Field("Id", &RewardedInterstitialAdUnit::Id);
+    using U = RewardedInterstitialAdUnit;
+    t.Field<U, std::string>("Id", &U::Id);
     t.Field("IosUnitId", &RewardedInterstitialAdUnit::IosUnitId);
     t.Field("AndroidUnitId", &RewardedInterstitialAdUnit::AndroidUnitId);
-    t.Field("AutoReload", &RewardedInterstitialAdUnit::AutoReload);
+    t.Field<U, bool>("AutoReload", &U::AutoReload);
     t.Field("EnforceCapping", &RewardedInterstitialAdUnit::EnforceCapping);
     t.Field("MaxAdsPerSession", &RewardedInterstitialAdUnit::MaxAdsPerSession);
 }

@@ -10,23 +10,19 @@
 #include <string>
 
 #include "ads/AdUnitBase.h"
-#include "core/Callbacks.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/sdk/MobileAds.h"
 
 namespace Kelvo::Ads {
 
-class RewardedInterstitialAdUnit : public AdUnitBase {
+class RewardedInterstitialAdUnit : public FullScreenAdUnit {
   public:
     using UserEarnedReward = Engine::Event<const std::string& /*rewardType*/, double /*amount*/>;
 
-    std::string Id;
     std::string IosUnitId, AndroidUnitId;  // only AndroidUnitId is used, on every platform
-    bool AutoReload = true;
     bool EnforceCapping = false;
     int MaxAdsPerSession = 3;
 
-    VoidCallback OnAdLoaded, OnAdFailedToLoad, OnAdFailedToShow, OnAdOpened, OnAdClosed;
     // The show has gone, with or without its reward (after OnAdClosed when that is raised).
     VoidCallback OnAdDismissed;
     UserEarnedReward OnUserEarnedReward;

@@ -93,39 +93,41 @@ TEST_F(AdUnits, AfterACloseTheUnitReloadsAndDropsEveryCallersHandler) {
     EXPECT_EQ(log.Count("caller close"), 1);
 }
 
-TEST_F(AdUnits, FailedLoadsAreRetriedAfterGrowingDelaysUntilOneSucceeds) {
-    for (const char* format : {"rewarded", "interstitial"}) {
-        SCOPED_TRACE(format);
-        const bool rewarded = std::string(format) == "rewarded";
-        Sdk::UnitBehaviour noFill;
-        noFill.latency = 0;
-        noFill.fill = false;
-        const std::string unitId = rewarded ? "rw-u" : "in-u";
-        sandbox().Ads().Set(unitId, noFill);
-        std::vector<double> failures;
-        auto& events = rewarded ? mediation().Rewarded : mediation().Interstitial;
-        events.OnAdLoadFailedEvent += [&](const std::string& id, const Sdk::ErrorInfo&) {
-            if (id == unitId) failures.push_back(Engine::Time::time());
-        };
-        Start(rewarded ? Units{{}, {"u"}, {}} : Units{{"u"}, {}, {}});
-        FramesUntil([&] { return failures.size() == 7; });
-        ASSERT_EQ(failures.size(), 7u);
-        const double expected[] = {2, 4, 8, 16, 32, 32};
-        for (int i = 0; i < 6; ++i)
-            EXPECT_NEAR(failures[i + 1] - failures[i], expected[i], 2 * kFrame) << i;
-        // A success resets the count: the next failure waits 2 s again.
-        Sdk::UnitBehaviour fills;
-        fills.latency = 0;
-        sandbox().Ads().Set(unitId, fills);
-        FramesUntil([&] { return rewarded ? settings->RewardedAds[0].IsLoaded()
-                                          : settings->InterstitialAds[0].IsLoaded(); });
-        EXPECT_EQ(rewarded ? settings->RewardedAds[0].retryAttempts
-                           : settings->InterstitialAds[0].retryAttempts,
-                  0);
-        TearDown();
-        SetUp();
-    }
+// The two formats of the mediation service, each retried on its own.
+class Retries : public AdUnits, public ::testing::WithParamInterface<bool /*rewarded*/> {};
+
+TEST_P(Retries, FailedLoadsAreRetriedAfterGrowingDelaysUntilOneSucceeds) {
+    const bool rewarded = GetParam();
+    Sdk::UnitBehaviour noFill;
+    noFill.latency = 0;
+    noFill.fill = false;
+    const std::string unitId = rewarded ? "rw-u" : "in-u";
+    sandbox().Ads().Set(unitId, noFill);
+    std::vector<double> failures;
+    auto& events = rewarded ? mediation().Rewarded : mediation().Interstitial;
+    events.OnAdLoadFailedEvent += [&](const std::string& id, const Sdk::ErrorInfo&) {
+        if (id == unitId) failures.push_back(Engine::Time::time());
+    };
+    Start(rewarded ? Units{{}, {"u"}, {}} : Units{{"u"}, {}, {}});
+    FramesUntil([&] { return failures.size() == 7; });
+    ASSERT_EQ(failures.size(), 7u);
+    const double expected[] = {2, 4, 8, 16, 32, 32};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(failures[i + 1] - failures[i], expected[i], 2 * kFrame) << i;
+    // A success resets the count: the next failure waits 2 s again.
+    Sdk::UnitBehaviour fills;
+    fills.latency = 0;
+    sandbox().Ads().Set(unitId, fills);
+    FramesUntil([&] { return rewarded ? settings->RewardedAds[0].IsLoaded()
+                                      : settings->InterstitialAds[0].IsLoaded(); });
+    EXPECT_EQ(rewarded ? settings->RewardedAds[0].retryAttempts
+                       : settings->InterstitialAds[0].retryAttempts,
+              0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, Retries, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "Rewarded" : "Interstitial");
+});
 
 // A mobile ads service the test drives by hand, to order the reward and the dismissal.
 class HandDrivenMobileAds : public Sdk::MobileAds {

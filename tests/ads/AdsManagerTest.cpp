@@ -61,42 +61,44 @@ TEST_F(Manager, LookupsFindTheFirstUnitWithTheIdAndNothingForOthers) {
     EXPECT_TRUE(AdsManager::ShowRewardedInterstitial("same", {}, {}));
 }
 
-TEST_F(Manager, MissingOrBrokenSettingsGiveAClearLineAndNoAdvertisement) {
+struct BrokenSettings {
+    const char* name;
+    const char* content;  // null: no asset at all
+    const char* reason;   // what the first error line says
+};
+
+class MissingOrBroken : public AdsFixture, public ::testing::WithParamInterface<BrokenSettings> {};
+
+TEST_P(MissingOrBroken, SettingsGiveAClearLineAndNoAdvertisement) {
+    const BrokenSettings& c = GetParam();
     const auto assets = Engine::Paths::Assets();
-    struct Case {
-        const char* name;
-        const char* content;  // null: no asset at all
-        const char* reason;   // what the first error line says
-    };
-    const Case cases[] = {
-        {"missing", nullptr, "[Kelvo] FETAL: AdsSettings object NOT Found !!!"},
-        {"not JSON", "{\"RewardedAds\": [", "is not valid JSON"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        const auto folder = data.Path() / "assets";
-        std::filesystem::create_directories(folder / "resources");
-        std::filesystem::remove(folder / "resources" / "Ads-Settings.json");
-        if (c.content) std::ofstream(folder / "resources" / "Ads-Settings.json") << c.content;
-        Engine::Paths::SetAssets(folder);
-        log.Clear();
-        manager = Singleton<AdsManager>::Instance();
-        Frames(5);
-        auto errors = log.Messages(Engine::LogType::Error);
-        ASSERT_FALSE(errors.empty());
-        EXPECT_NE(errors.front().find(c.reason), std::string::npos) << errors.front();
-        EXPECT_EQ(log.Count("[Kelvo] FETAL: AdsSettings object NOT Found !!!"), 1);
-        EXPECT_LE(errors.size(), 2u);  // the loader's reason, then the manager's line
-        EXPECT_FALSE(manager->IsInitialized());
-        EXPECT_FALSE(mediation().IsInitialized());
-        EXPECT_FALSE(AdsHelper::ShowRewardedByOrder("buy_skin", {}, {}));
-        EXPECT_FALSE(AdsHelper::ShowInterstitialByOrder(false, "exit_bttn"));
-        EXPECT_FLOAT_EQ(Volume(), 1);
-        Engine::Paths::SetAssets(assets);
-    }
+    const auto folder = data.Path() / "assets";
+    std::filesystem::create_directories(folder / "resources");
+    std::filesystem::remove(folder / "resources" / "Ads-Settings.json");
+    if (c.content) std::ofstream(folder / "resources" / "Ads-Settings.json") << c.content;
+    Engine::Paths::SetAssets(folder);
+    log.Clear();
+    manager = Singleton<AdsManager>::Instance();
+    Frames(5);
+    auto errors = log.Messages(Engine::LogType::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find(c.reason), std::string::npos) << errors.front();
+    EXPECT_EQ(log.Count("[Kelvo] FETAL: AdsSettings object NOT Found !!!"), 1);
+    EXPECT_LE(errors.size(), 2u);  // the loader's reason, then the manager's line
+    EXPECT_FALSE(manager->IsInitialized());
+    EXPECT_FALSE(mediation().IsInitialized());
+    EXPECT_FALSE(AdsHelper::ShowRewardedByOrder("buy_skin", {}, {}));
+    EXPECT_FALSE(AdsHelper::ShowInterstitialByOrder(false, "exit_bttn"));
+    EXPECT_FLOAT_EQ(Volume(), 1);
+    Engine::Paths::SetAssets(assets);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Manager, MissingOrBroken,
+    ::testing::Values(
+        BrokenSettings{"Missing", nullptr, "[Kelvo] FETAL: AdsSettings object NOT Found !!!"},
+        BrokenSettings{"NotJson", "{\"RewardedAds\": [", "is not valid JSON"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Manager, AFieldOfTheWrongKindIsLeftOutAndTheRestHolds) {
     const auto assets = Engine::Paths::Assets();
