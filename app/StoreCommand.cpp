@@ -5,6 +5,7 @@
 
 #include "ads/Purchases.h"
 #include "app/Commands.h"
+#include "app/Frame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/sdk/PurchaseComponents.h"
@@ -49,7 +50,7 @@ class Store final : public Command {
 
     int Run() override {
         if (!OpenStore()) return kFailed;
-        Engine::Runtime rt;
+        App::HeadlessRuntime rt;
         Kelvo::Ads::RestorePurchases();
         if (list_->parsed()) return List();
         return Buy(rt);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 
+#include "app/Frame.h"
 #include "bot/ButtonTaps.h"
 #include "bot/LevelRun.h"
 #include "gameplay/GameManager.h"
@@ -162,7 +163,7 @@ class CampaignTaps final : public TapSource {
 
 CampaignOutcome RunCampaign(const CampaignOptions& options) {
     CampaignOutcome out;
-    Runtime rt;
+    App::HeadlessRuntime rt;
     Random::InitState(options.seed);
     PlayerDataManager::Forget();
     out.startLevel = PlayerDataManager::Data().CurrentLevel;

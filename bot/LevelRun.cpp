@@ -8,6 +8,7 @@
 #include <set>
 #include <tuple>
 
+#include "app/Frame.h"
 #include "bot/AimBot.h"
 #include "bot/LevelSurvey.h"
 #include "gameplay/ActionTrigger.h"
@@ -312,7 +313,7 @@ bool LevelEnded() {
 RunOutcome RunLevel(int levelIndex, const RunOptions& options) {
     RunOutcome out;
     LessonScope lesson(options.lessonLearnt);
-    Runtime rt;
+    App::HeadlessRuntime rt;
     RunScope scope(options.assets, options.extraBullets);
     Random::InitState(options.seed);
     auto id = GameEvents::OnEvent.Add([&](const GameEvent& e) {
@@ -348,7 +349,7 @@ LevelValidation ValidateLevels(bool play, int extraBullets, const std::string& a
     LevelValidation v;
     std::vector<std::string> paths;
     {
-        Runtime rt;
+        App::HeadlessRuntime rt;
         RunScope scope(assets, 0);
         LevelsList* list = LevelsList::Instance();
         if (!list) return {{"Levels-List: the asset is missing"}, {}};
@@ -375,7 +376,7 @@ LevelValidation ValidateLevels(bool play, int extraBullets, const std::string& a
         report.path = paths[i];
         LevelContents contents;
         {
-            Runtime rt;
+            App::HeadlessRuntime rt;
             RunScope scope(assets, 0);
 
             // Only what it brings counts here: its template alone, without the game scene.

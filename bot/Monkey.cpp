@@ -11,6 +11,7 @@
 #include "ads/AdsManager.h"
 #include "ads/AppOpenAdManager.h"
 #include "ads/RemoveAdsBttn.h"
+#include "app/Frame.h"
 #include "bot/AimBot.h"
 #include "bot/ButtonTaps.h"
 #include "core/Encryption.h"
@@ -256,7 +257,7 @@ class Monkey {
             return;
         }
         CheckOwnedProducts("after a restart");
-        Runtime rt;
+        App::HeadlessRuntime rt;
         rt.Seed(static_cast<uint32_t>(rng_()));
         Random::InitState(static_cast<uint32_t>(rng_()));
         Sdk::Sandbox& ads = Sdk::Sandbox::Current();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/Frame.h"
 #include "app/GameTypes.h"
 #include "bot/LevelRun.h"
 #include "core/Encryption.h"
@@ -44,7 +45,7 @@ void Cipher() {
 
 template <class Service>
 void StartService(int frames) {
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     (void)Kelvo::Generics::Singleton<Service>::Instance();
     rt.StepFrames(frames);
 }

@@ -1,5 +1,6 @@
 // A scene file as the scene loader reads it, with every component type of the game loadable,
 // then a few frames of it.
+#include "app/Frame.h"
 #include "app/GameTypes.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/engine/Runtime.h"
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz::WriteFile(assets / "scenes" / "Fuzz.json", Fuzz::AsText(data, size));
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     if (Engine::SceneManager::LoadSceneNow("Fuzz")) rt.StepFrames(3);
     return 0;
 }

@@ -3,6 +3,7 @@
 // listener starts the service, every product is bought, and a new runtime (the next start of the
 // game) must find every non-consumable that was bought owned.
 #include "ads/Purchases.h"
+#include "app/Frame.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/StoreRun.h"
 #include "platform/engine/GameObject.h"
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         PlayerPrefs::SetString(Purchasing::kOwnedKey, std::string(input.substr(nul + 1)));
     std::vector<Sdk::Product> bought;
     {
-        Engine::Runtime rt;
+        App::HeadlessRuntime rt;
         Listen();
         bought = Fuzz::BuyEveryProduct(rt);
         PlayerDataManager::Forget();

@@ -137,10 +137,15 @@ void GameManager::Awake() {
     CreateLevel();
 }
 
+LevelOverlays& LevelOverlays::Current() {
+    return Runtime::Current().Facility<LevelOverlays>();
+}
+
 void GameManager::Start() {
     SoundManager::PlayGameMusic();
-    if (LevelOverlays::FadeOut) LevelOverlays::FadeOut(0.5f);
-    if (LevelOverlays::HideLoading) LevelOverlays::HideLoading();
+    LevelOverlays& overlays = LevelOverlays::Current();
+    if (overlays.FadeOut) overlays.FadeOut(0.5f);
+    if (overlays.HideLoading) overlays.HideLoading();
 }
 
 void GameManager::Update() {

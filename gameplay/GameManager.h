@@ -30,12 +30,16 @@ class LevelsList : public Engine::DataAsset {
 };
 
 // The fade and loading overlays belong to the screens; the session reaches them through these
-// slots, which stay empty (and are skipped) until the overlays are linked in.
+// slots of its runtime, which the screens fill where the whole game runs (InstallLevelOverlays)
+// and which stay empty (and are skipped) elsewhere.
 struct LevelOverlays {
     // BlackFade.FadeOut(no callback, duration, InOutSine).
-    static inline std::function<void(float duration)> FadeOut;
+    std::function<void(float duration)> FadeOut;
     // LoadingScreen.HideLoading(false).
-    static inline std::function<void()> HideLoading;
+    std::function<void()> HideLoading;
+
+    // The current runtime's.
+    static LevelOverlays& Current();
 };
 
 class GameManager : public Kelvo::Generics::Instancer<GameManager> {

@@ -70,7 +70,7 @@ void GameplayUI::Start() {
         Debug::LogError("NO FINISH POINT ON SCENE!");
     if (UI::Text* label = LevelLabel.Get())
         label->SetText(Caption(PlayerDataManager::Data().CurrentLevel + 1));
-    if (LevelOverlays::HideLoading) LevelOverlays::HideLoading();
+    if (const auto& hide = LevelOverlays::Current().HideLoading) hide();
 }
 
 void GameplayUI::Update() {

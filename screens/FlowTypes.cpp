@@ -1,6 +1,7 @@
 #include "screens/FlowTypes.h"
 
 #include "gameplay/GameManager.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/TypeRegistry.h"
 #include "progress/CashText.h"
 #include "progress/CharacterSelector.h"
@@ -21,8 +22,12 @@ void RegisterFlowTypes() {
     TypeRegistry::Register<LevelEndScreen>("LevelEndScreen");
     TypeRegistry::Register<MainMenu>("MainMenu");
     TypeRegistry::Register<SplashScreen>("SplashScreen");
-    LevelOverlays::FadeOut = [](float duration) {
+}
+
+void InstallLevelOverlays(Engine::Runtime& rt) {
+    LevelOverlays& overlays = rt.Facility<LevelOverlays>();
+    overlays.FadeOut = [](float duration) {
         Kelvo::Common::BlackFade::FadeOut(nullptr, duration, Engine::Ease::InOutSine);
     };
-    LevelOverlays::HideLoading = [] { LoadingScreen::HideLoading(false); };
+    overlays.HideLoading = [] { LoadingScreen::HideLoading(false); };
 }

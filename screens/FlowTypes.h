@@ -1,5 +1,12 @@
 #pragma once
 
-// Makes every screen of the scenes loadable by name (the overlays, widgets and settings too)
-// and links the game scene's session to the fade and loading overlays. Safe to call again.
+namespace Engine {
+class Runtime;
+}
+
+// Makes every screen of the scenes loadable by name (the overlays, widgets and settings too).
+// Safe to call again.
 void RegisterFlowTypes();
+
+// Links the session of `rt` to the fade and loading overlays.
+void InstallLevelOverlays(Engine::Runtime& rt);

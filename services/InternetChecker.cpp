@@ -4,7 +4,6 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/sdk/Network.h"
-#include "platform/sdk/PerRuntime.h"
 #include "platform/sdk/Settings.h"
 
 namespace Kelvo::Common {
@@ -19,7 +18,7 @@ struct Published {
 };
 
 Published& P() {
-    return Sdk::PerRuntime<Published>();
+    return Engine::Runtime::Current().Facility<Published>();
 }
 
 const char* YesNo(bool value) {

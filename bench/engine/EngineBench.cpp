@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Frame.h"
 #include "bench/engine/Baseline.h"
 #include "platform/engine/Engine.h"
 
@@ -38,7 +39,7 @@ struct IdleBehaviour : Behaviour {
 };
 
 void BM_EngineFrame(benchmark::State& state) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     for (int i = 0; i < state.range(0); ++i)
         GameObject::Create("idle")->AddComponent<IdleBehaviour>();
     rt.Step(1.f / 60);
@@ -63,7 +64,7 @@ struct Waiter : Behaviour {
 };
 
 void BM_ResumeWaitingRoutines(benchmark::State& state) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     for (int i = 0; i < state.range(0); ++i) {
         auto* w = GameObject::Create("waiter")->AddComponent<Waiter>();
         w->StartCoroutine(w->Loop());

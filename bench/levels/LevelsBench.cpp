@@ -55,7 +55,7 @@ std::string Prepare() {
 }
 
 int LevelCount() {
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     LevelsList* list = LevelsList::Instance();
     return list ? static_cast<int>(list->LevelsPaths.size()) : 0;
 }
@@ -69,7 +69,7 @@ std::pair<int, size_t> HeaviestLevel(int count) {
     int best = 0;
     size_t most = 0;
     for (int i = 0; i < count; ++i) {
-        Engine::Runtime rt;
+        App::HeadlessRuntime rt;
         PlayerDataManager::Data().CurrentLevel = i;
         if (!Engine::SceneManager::LoadSceneNow("GameScene").Ok()) continue;
         if (rt.Objects().size() > most) most = rt.Objects().size(), best = i;
@@ -86,11 +86,11 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     if (objects == 0) return state.SkipWithError(NoLevels().c_str());
     std::vector<double> micros;
     long taps = 0;
-    auto rt = std::make_unique<Engine::Runtime>();
+    auto rt = std::make_unique<App::HeadlessRuntime>();
     AimBot bot;
     auto open = [&] {
         rt.reset();
-        rt = std::make_unique<Engine::Runtime>();
+        rt = std::make_unique<App::HeadlessRuntime>();
         PlayerDataManager::Forget();
         PlayerDataManager::Data().CurrentLevel = level;
         (void)Engine::SceneManager::LoadSceneNow("GameScene");
@@ -135,7 +135,7 @@ void BM_MenuToHeaviestLevel(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         {
-            Engine::Runtime rt;
+            App::HeadlessRuntime rt;
             PlayerDataManager::Forget();
             PlayerDataManager::Data().CurrentLevel = level;
             if (!Engine::SceneManager::LoadSceneNow("MainMenu").Ok())

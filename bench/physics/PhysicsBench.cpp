@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "app/Frame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
@@ -58,7 +59,7 @@ void BM_RunnerFrame(benchmark::State& state) {
     long frames = 0;
     int aimHits = 0, groundHits = 0;
     for (auto _ : state) {
-        Runtime rt;
+        App::HeadlessRuntime rt;
         const int groundLayer = LayerMask::NameToLayer("Ground");
         const int enemyLayer = LayerMask::NameToLayer("Enemy");
         // Without the layer table every mask is 0 and the casts hit nothing: no figure at all.

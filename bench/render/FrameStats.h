@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/Frame.h"
 #include "platform/engine/Runtime.h"
 
 namespace BenchFrames {
@@ -20,14 +21,16 @@ inline double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
-// Draws in the frame's render moment and times the drawing.
-class TimedDrawing final : public Engine::FrameFacility {
+// A drawing timed each time it runs; Install puts it in the render moment of the frame's list.
+class TimedDrawing {
   public:
     explicit TimedDrawing(std::function<void()> draw) : draw_(std::move(draw)) {}
-    void Render() override {
-        auto t = Clock::now();
-        draw_();
-        lastMs = Ms(t);
+    void Install(Engine::Runtime& rt) {
+        App::FrameList::InstallWith(rt, [this] {
+            auto t = Clock::now();
+            draw_();
+            lastMs = Ms(t);
+        });
     }
     double lastMs = 0;
 

@@ -126,10 +126,11 @@ void BM_Frame(benchmark::State& state) {
         atlas.Pixels()[i] = uint8_t(i * 7);
     DrawList ui = Hud(&atlas, int(state.range(1)));
 
-    auto& drawing = rt.Install<BenchFrames::TimedDrawing>([&] {
+    BenchFrames::TimedDrawing drawing([&] {
         renderer.Render(ui);
         renderer.Finish();
     });
+    drawing.Install(rt);
     for (int i = 0; i < 60; ++i)  // uploads and shader warm-up
         rt.Step(1.f / 60);
 

@@ -38,11 +38,12 @@ class SceneFrames {
             error_ = "no " + scene + " scene";
             return;
         }
-        drawing_ = &rt.Install<TimedDrawing>([this, finish] {
+        drawing_ = std::make_unique<TimedDrawing>([this, finish] {
             Engine::UI::UiSystem::Build(ui);
             renderer_->Render(ui);
             if (finish) renderer_->Finish();
         });
+        drawing_->Install(rt);
     }
 
     const std::string& Error() const { return error_; }
@@ -62,7 +63,7 @@ class SceneFrames {
     std::string error_;
     std::unique_ptr<Engine::Window> window_;
     std::unique_ptr<Engine::Renderer> renderer_;
-    TimedDrawing* drawing_ = nullptr;
+    std::unique_ptr<TimedDrawing> drawing_;
 };
 
 // Frame-time counters of a run: median, 95th percentile and frames per second at the median.

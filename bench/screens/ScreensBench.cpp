@@ -3,6 +3,7 @@
 // of every level played headless from the splash.
 #include <benchmark/benchmark.h>
 
+#include "app/Frame.h"
 #include "app/GameTypes.h"
 #include "bench/ScratchData.h"
 #include "bench/render/SceneFrames.h"
@@ -58,7 +59,7 @@ void BM_CampaignAllLevels(benchmark::State& state) {
         ScratchPrefs prefs;
         if (!prefs.Ok()) return state.SkipWithError("no scratch store");
         {
-            Runtime count;
+            App::HeadlessRuntime count;
             App::RegisterGameTypes();
             levels = LevelsList::Instance() ? int(LevelsList::Instance()->LevelsPaths.size()) : 0;
         }

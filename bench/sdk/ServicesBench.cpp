@@ -9,6 +9,7 @@
 #include "ads/AdsHelper.h"
 #include "ads/AdsSettings.h"
 #include "ads/AdsTypes.h"
+#include "app/Frame.h"
 #include "bench/ScratchData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -26,7 +27,7 @@ namespace {
 
 void BM_FrameWithoutServices(benchmark::State& state) {
     BenchScratch::ScratchData scratch;
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     rt.StepFrames(2);
     for (auto _ : state)
         rt.Step(1.f / 60);
@@ -35,7 +36,7 @@ BENCHMARK(BM_FrameWithoutServices);
 
 void BM_FrameWithServicesIdle(benchmark::State& state) {
     BenchScratch::ScratchData scratch;
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     Sdk::MobileAnalytics::SetDependencyCheck(Sdk::DependencyStatus::Available, 0);
     Sdk::PushNotifications::SetSubscriptionDelay(0);
     auto* manager = Kelvo::Generics::Singleton<Kelvo::Firebase::FirebaseManager>::Instance();
@@ -81,7 +82,7 @@ int StartAdServices(Engine::Runtime& rt) {
 
 void BM_FrameWithAdServicesIdle(benchmark::State& state) {
     BenchScratch::ScratchData scratch;
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     const int loaded = StartAdServices(rt);
     if (loaded == 0) {
         state.SkipWithError("no ad unit loaded (Ads-Settings not found?)");
@@ -97,7 +98,7 @@ BENCHMARK(BM_FrameWithAdServicesIdle);
 // the request and those frames.
 void BM_AdShowRequestToOverlayFrame(benchmark::State& state) {
     BenchScratch::ScratchData scratch;
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     if (StartAdServices(rt) == 0) {
         state.SkipWithError("no ad unit loaded (Ads-Settings not found?)");
         return;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/Frame.h"
 #include "localisation/LanguageSelector.h"
 #include "localisation/LocalisationTypes.h"
 #include "localisation/StringExtension.h"
@@ -164,7 +165,7 @@ struct LookupWorld {
         std::filesystem::remove_all(dir);
     }
     std::filesystem::path dir;
-    std::unique_ptr<Engine::Runtime> runtime = std::make_unique<Engine::Runtime>();
+    std::unique_ptr<App::HeadlessRuntime> runtime = std::make_unique<App::HeadlessRuntime>();
 };
 
 // One toast text: the stored language read from the store, the lookup, and the shaping.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Frame.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/text/Utf.h"
@@ -44,7 +45,7 @@ void RequireLists() {
 }
 
 void BM_ContainsProfanityCleanText(benchmark::State& state) {
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     RequireLists();
     std::string text;
     while (Engine::Utf8ToUtf16(text).size() < 10000)
@@ -58,7 +59,7 @@ void BM_ContainsProfanityCleanText(benchmark::State& state) {
 BENCHMARK(BM_ContainsProfanityCleanText)->Unit(benchmark::kMillisecond);
 
 void BM_ReplaceProfanityChatLog(benchmark::State& state) {
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     RequireLists();
     const std::string& text = ChatLog();
     std::string masked;

@@ -219,8 +219,8 @@ bool Audio::IsSdlOutput() {
 void Audio::Shutdown() {
     Output::Get().UseNull();
 }
-void Audio::Install(Runtime& rt) {
-    rt.Install<System>();
+void Audio::FrameEnd(Runtime& rt) {
+    if (System* audio = rt.FindFacility<System>()) audio->FrameEnd();
 }
 std::vector<AudioPlayRecord> Audio::Played() {
     return System::Get().Played();

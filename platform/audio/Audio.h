@@ -37,9 +37,8 @@ class Audio {
     // Voices sounding now (paused ones included).
     static int ActiveVoices();
 
-    // Makes the audio of `rt` now rather than at first use (at the end of every frame it drops
-    // the voices that have ended).
-    static void Install(Runtime& rt);
+    // The frame's end in `rt`: the voices that have ended are dropped, if it has any audio.
+    static void FrameEnd(Runtime& rt);
 };
 
 // Registers the audio components ("AudioSource", "AudioListener") and the loaders of clips

@@ -40,13 +40,13 @@ class Output {
     Limiter limiter_;  // on the device's whole mix
 };
 
-// A facility of the runtime, made on first use or by Audio::Install. At the end of each frame
-// the voices that have ended are dropped (on the null output they move on with the frame clock
-// first).
-class System final : public FrameFacility {
+// A facility of the runtime, made on first use. At the end of each frame (the frame's list calls
+// FrameEnd) the voices that have ended are dropped (on the null output they move on with the frame
+// clock first).
+class System final {
   public:
     System();
-    ~System() override;
+    ~System();
     System(const System&) = delete;
     System& operator=(const System&) = delete;
 
@@ -69,7 +69,7 @@ class System final : public FrameFacility {
     void ClearPlayed();
     int ActiveVoices();
 
-    void FrameEnd() override;
+    void FrameEnd();
 
     std::atomic<float> listenerVolume{1.f};
 

@@ -43,11 +43,20 @@ size_t RuntimeDetail::NextFacilitySlot() {
     return next++;
 }
 
-void Runtime::File(size_t slot, std::unique_ptr<Held> held, void* value, FrameFacility* frame) {
+void Runtime::File(size_t slot, std::unique_ptr<Held> held, void* value) {
     if (slot >= bySlot_.size()) bySlot_.resize(slot + 1, nullptr);
     bySlot_[slot] = value;
     facilities_.push_back({slot, std::move(held)});
-    if (frame) frameFacilities_.push_back(frame);
+}
+
+void Runtime::FileFrame(FrameSlot frame, FrameFacility* moments) {
+    const size_t i = frame.Index();
+    if (i >= frameFacilities_.size()) frameFacilities_.resize(i + 1, nullptr);
+    if (frameFacilities_[i]) {
+        Debug::LogError("Two frame facilities were given one slot; the first keeps it.");
+        return;
+    }
+    frameFacilities_[i] = moments;
 }
 
 void Runtime::ReportInstalledTwice() {
@@ -250,9 +259,9 @@ void Runtime::Step(float unscaledDelta) {
     ++time.frameCount;
     // input
     input.Apply(inputSource.Drain());
-    // Indexed, here and below: a facility made during a moment joins the list at once.
+    // Indexed, here and below: a facility installed during a moment takes its slot at once.
     for (size_t i = 0; i < frameFacilities_.size(); ++i)
-        frameFacilities_[i]->AfterInput();
+        if (frameFacilities_[i]) frameFacilities_[i]->AfterInput();
     // fixed steps; a component's first-frame call comes before its first fixed step
     RunStarts();
     RunFixedSteps();
@@ -267,17 +276,17 @@ void Runtime::Step(float unscaledDelta) {
     CallEach(kLate);
     // tweens
     for (size_t i = 0; i < frameFacilities_.size(); ++i)
-        frameFacilities_[i]->Animate(time.deltaTime, time.unscaledDeltaTime);
+        if (frameFacilities_[i]) frameFacilities_[i]->Animate(time.deltaTime, time.unscaledDeltaTime);
     // render
     for (size_t i = 0; i < frameFacilities_.size(); ++i)
-        frameFacilities_[i]->Render();
+        if (frameFacilities_[i]) frameFacilities_[i]->Render();
     // end of frame
     RunRoutines(true);
     RunDestroys();
     scenes_->ProcessPending();
     Compact();
     for (size_t i = 0; i < frameFacilities_.size(); ++i)
-        frameFacilities_[i]->FrameEnd();
+        if (frameFacilities_[i]) frameFacilities_[i]->FrameEnd();
 }
 
 void Runtime::StepFrames(int frames, float unscaledDelta) {
@@ -291,7 +300,7 @@ void Runtime::RunFixedSteps() {
         time.inFixedStep = true;
         CallEach(kFixed);
         for (size_t i = 0; i < frameFacilities_.size(); ++i)
-            frameFacilities_[i]->FixedStep(time.fixedDeltaTime);
+            if (frameFacilities_[i]) frameFacilities_[i]->FixedStep(time.fixedDeltaTime);
         time.inFixedStep = false;
     }
 }

@@ -20,7 +20,7 @@
 //   destroys
 //   a pending scene switch
 //   the facilities' frame-end moment (audio)
-// Components run in creation order in each moment, facilities in the order they were made.
+// Components run in creation order in each moment, frame facilities in the order of their slots.
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -45,6 +45,27 @@ class GameObject;
 class Scene;
 class SceneManagerState;
 class ResourceCache;
+
+}  // namespace Engine
+
+namespace App {
+struct FrameList;
+}
+
+namespace Engine {
+
+// A place among the facilities that take part in the frame: at each moment they run in the order
+// of their slots, whatever made them first. Only the frame's list (app/Frame.h) hands slots out,
+// so a frame facility is made there or nowhere.
+class FrameSlot {
+  public:
+    size_t Index() const { return index_; }
+
+  private:
+    friend struct App::FrameList;
+    explicit constexpr FrameSlot(size_t index) : index_(index) {}
+    size_t index_;
+};
 
 // A facility that takes part in the frame overrides the moments it needs; the runtime calls them
 // at their place in the frame (see the order above).
@@ -95,23 +116,32 @@ class Runtime {
     void Seed(uint32_t seed) { rng_.seed(seed); }
 
     // ---- facilities: state that lives as long as this runtime, one of each type ----
-    // The facility of type T, made with its default constructor on first use.
+    // The facility of type T, made on first use: from this runtime when T takes one, else with
+    // its default constructor. Frame facilities are not made so: they come from the frame's list.
     template <class T>
     T& Facility() {
+        static_assert(!std::is_base_of_v<FrameFacility, T>,
+                      "a frame facility is made by the frame's list (app/Frame.h), in its slot");
         const size_t slot = RuntimeDetail::FacilitySlot<T>();
         if (slot < bySlot_.size() && bySlot_[slot]) return *static_cast<T*>(bySlot_[slot]);
-        return Make<T>(slot);
+        if constexpr (std::is_constructible_v<T, Runtime&>)
+            return Make<T>(slot, *this);
+        else
+            return Make<T>(slot);
     }
-    // Makes the facility of type T from `args` (the app's list of frame facilities); one that
-    // exists already is kept and reported.
+    // Makes the frame facility T from `args` in `frame`, the place the frame's list gives it; one
+    // that exists already (or a slot already taken) is kept and reported.
     template <class T, class... Args>
-    T& Install(Args&&... args) {
+    T& Install(FrameSlot frame, Args&&... args) {
+        static_assert(std::is_base_of_v<FrameFacility, T>, "only frame facilities are installed");
         const size_t slot = RuntimeDetail::FacilitySlot<T>();
         if (slot < bySlot_.size() && bySlot_[slot]) {
             ReportInstalledTwice();
             return *static_cast<T*>(bySlot_[slot]);
         }
-        return Make<T>(slot, std::forward<Args>(args)...);
+        T& value = Make<T>(slot, std::forward<Args>(args)...);
+        FileFrame(frame, &value);
+        return value;
     }
     // The facility of type T, or null while it has not been made.
     template <class T>
@@ -163,12 +193,11 @@ class Runtime {
         // first, so it outlives this one.
         auto held = std::make_unique<HeldAs<T>>(std::forward<Args>(args)...);
         T& value = held->value;
-        FrameFacility* frame = nullptr;
-        if constexpr (std::is_base_of_v<FrameFacility, T>) frame = &value;
-        File(slot, std::move(held), &value, frame);
+        File(slot, std::move(held), &value);
         return value;
     }
-    void File(size_t slot, std::unique_ptr<Held> held, void* value, FrameFacility* frame);
+    void File(size_t slot, std::unique_ptr<Held> held, void* value);
+    void FileFrame(FrameSlot frame, FrameFacility* moments);
     static void ReportInstalledTwice();
     void DestroyFacilities();
 
@@ -222,7 +251,7 @@ class Runtime {
     };
     std::vector<Filed> facilities_;  // in the order they were made
     std::vector<void*> bySlot_;
-    std::vector<FrameFacility*> frameFacilities_;
+    std::vector<FrameFacility*> frameFacilities_;  // by frame slot; null where none is
     std::mt19937 rng_{12345};
     bool needsCompact_ = false;
     Runtime* previous_ = nullptr;

@@ -13,7 +13,7 @@
 namespace Engine {
 
 template <class T>
-class SceneList final : public FrameFacility {
+class SceneList final {
   public:
     // Called by T's constructor: lists it in the current runtime.
     static void Add(T* component) {

@@ -1,7 +1,7 @@
 #pragma once
 // Per-runtime state of the widget system (internal): enabled canvases, the rectangle positions
 // published to transforms, pointer tracking and the glyph atlas. A facility of the runtime, made
-// on first use or by UiSystem::Install; it sends pointer events right after each frame's input.
+// on first use; the frame's list sends pointer events right after each frame's input.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -24,9 +24,7 @@ struct PointerTracker {
     std::vector<Ref<GameObject>> hovered;
 };
 
-struct GuiState : FrameFacility {
-    void AfterInput() override { EventSystem::Process(); }
-
+struct GuiState {
     std::vector<Ref<Canvas>> canvases;
     // Local positions last written to rect transforms, by instance id: a different value later
     // means code moved the element through its Transform.

@@ -269,8 +269,9 @@ GuiState& Gui() {
     return Runtime::Current().Facility<GuiState>();
 }
 
-void UiSystem::Install(Runtime& rt) {
-    rt.Install<GuiState>();
+
+void UiSystem::SendPointerEvents(Runtime& rt) {
+    if (rt.FindFacility<GuiState>()) EventSystem::Process();
 }
 
 void UiSystem::UpdateLayout() {

@@ -22,9 +22,8 @@ class GlyphAtlas;
 
 class UiSystem {
   public:
-    // Makes the widget system's state in `rt` now rather than at first use (it takes part in
-    // the frame right after input: pointer events).
-    static void Install(Runtime& rt);
+    // The frame's input moment in `rt`: pointer events reach the widgets, if it has any.
+    static void SendPointerEvents(Runtime& rt);
     // Lays out every enabled canvas (what Canvas::ForceUpdateCanvases does).
     static void UpdateLayout();
     // Clears `out`, lays out, and fills it in drawing order: canvases by sorting order (equal

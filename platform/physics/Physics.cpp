@@ -116,8 +116,8 @@ void Physics::SetQueriesHitTriggers(bool hit) {
     World::Current().queriesHitTriggers = hit;
 }
 
-void Physics::Install(Runtime& rt) {
-    rt.Install<World>();
+void Physics::FixedStep(Runtime& rt, float step) {
+    if (World* world = rt.FindFacility<World>()) world->FixedStep(step);
 }
 
 void RegisterPhysicsTypes() {

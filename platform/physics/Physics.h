@@ -72,9 +72,8 @@ class Physics {
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool hit);
 
-    // Makes the physics world of `rt` now rather than at first use (it takes part in every
-    // fixed step: trigger contacts).
-    static void Install(Runtime& rt);
+    // The frame's fixed moment in `rt`: trigger contacts, if it has a physics world.
+    static void FixedStep(Runtime& rt, float step);
 };
 
 // Makes the collider and mover components loadable from scenes and templates.

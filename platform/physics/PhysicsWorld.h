@@ -85,12 +85,12 @@ bool Separate(const btConvexShape& a, const btTransform& ta, const btConvexShape
 bool ShapesOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
                    const btTransform& tb);
 
-// A facility of the runtime: made on first use or by Physics::Install, it reports trigger
-// contacts in each fixed step.
-class World final : public FrameFacility {
+// A facility of the runtime, made on first use: it reports trigger contacts in each fixed step
+// (the frame's list calls FixedStep).
+class World final {
   public:
     World();
-    ~World() override;
+    ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
@@ -108,7 +108,7 @@ class World final : public FrameFacility {
     // The body changed: the next sync reads it again.
     void MarkDirty(Body& b);
     // Finds the trigger pairs that began touching since the last step and reports them.
-    void FixedStep(float step) override;
+    void FixedStep(float step);
 
     bool Ray(const btVector3& from, const btVector3& to, const Filter& filter, Hit& hit) const;
     bool Sweep(const btConvexShape& shape, const btVector3& from, const btVector3& to,

@@ -10,7 +10,7 @@
 //   if (!window) return Fail(window.Error());
 //   auto renderer = Engine::Renderer::Create(*window.Value());
 //   if (!renderer) return Fail(renderer.Error());
-//   rt.Install<Drawing>(...);                       // a frame facility whose Render() draws
+//   App::InstallFrameFacilities(rt, std::move(renderer).Value());  // the frame's list draws
 //   Engine::WindowTaps taps(*window.Value(), rt);   // events in before a frame, shown after it
 //   Engine::FrameDriver(rt, 0).Run({&taps}, Engine::FrameDriver::kNoLimit);  // until closed
 // The renderer must go before the window (app/Frame.h gives it to the runtime, which the window

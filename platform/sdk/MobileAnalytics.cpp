@@ -1,9 +1,9 @@
+#include "platform/engine/Runtime.h"
 #include "platform/sdk/MobileAnalytics.h"
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/sdk/EventLog.h"
-#include "platform/sdk/PerRuntime.h"
 #include "platform/sdk/ServiceThread.h"
 #include "platform/sdk/Settings.h"
 
@@ -19,7 +19,7 @@ struct AnalyticsService {
 };
 
 AnalyticsService& AnalyticsState() {
-    return PerRuntime<AnalyticsService>();
+    return Engine::Runtime::Current().Facility<AnalyticsService>();
 }
 
 // A configuration the service can start with: both ids given.

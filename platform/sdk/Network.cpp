@@ -1,3 +1,4 @@
+#include "platform/engine/Runtime.h"
 #include "platform/sdk/Network.h"
 
 #include <arpa/inet.h>
@@ -23,7 +24,6 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Threads.h"
-#include "platform/sdk/PerRuntime.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -216,16 +216,16 @@ Outcome TcpProbe(Address address, int cancel) {
 
 NetworkReachability Network::Reachability() {
     if (Engine::Runtime::HasCurrent())
-        if (auto forced = PerRuntime<NetworkOverrides>().reachability) return *forced;
+        if (auto forced = Engine::Runtime::Current().Facility<NetworkOverrides>().reachability) return *forced;
     return DeviceReachability();
 }
 
 void Network::OverrideReachability(std::optional<NetworkReachability> reachability) {
-    PerRuntime<NetworkOverrides>().reachability = reachability;
+    Engine::Runtime::Current().Facility<NetworkOverrides>().reachability = reachability;
 }
 
 void Network::OverridePings(PingAnswer answer) {
-    PerRuntime<NetworkOverrides>().pings = std::move(answer);
+    Engine::Runtime::Current().Facility<NetworkOverrides>().pings = std::move(answer);
 }
 
 bool Network::LoopbackOnly() {
@@ -246,7 +246,7 @@ Ping::Ping(std::string address, [[maybe_unused]] Method method)
         return;
     }
     if (Engine::Runtime::HasCurrent())
-        if (const auto& answer = PerRuntime<NetworkOverrides>().pings) {
+        if (const auto& answer = Engine::Runtime::Current().Facility<NetworkOverrides>().pings) {
             if ((answerMs_ = answer(address_))) {
                 answerMs_ = std::max(1, *answerMs_);
                 answerDue_ = Engine::Time::unscaledTime() + *answerMs_ / 1000.0;

@@ -12,7 +12,6 @@
 #include "platform/json/JsonUtility.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/AdOverlay.h"
-#include "platform/sdk/PerRuntime.h"
 #include "platform/sdk/Sandbox.h"
 #include "platform/sdk/Settings.h"
 
@@ -41,9 +40,9 @@ struct StoredIds {
     bool writable = true;
 };
 
-struct Service final : Engine::FrameFacility {
+struct Service {
     explicit Service(Engine::Runtime& r) : rt(r) {}
-    void AfterInput() override;
+    void Step();
 
     Engine::Runtime& rt;
     std::unique_ptr<PurchaseDialogOverlay> overlay;  // up while the app is paused behind it
@@ -61,7 +60,7 @@ struct Service final : Engine::FrameFacility {
 };
 
 Service& S() {
-    return PerRuntime<Service>();
+    return Engine::Runtime::Current().Facility<Service>();
 }
 
 std::optional<ProductType> ParseType(const std::string& text) {
@@ -336,7 +335,11 @@ void Purchasing::SetFailure(const std::string& productId,
         s.failures.erase(productId);
 }
 
-void Service::AfterInput() {
+void Purchasing::Step(Engine::Runtime& rt) {
+    if (Service* s = rt.FindFacility<Service>()) s->Step();
+}
+
+void Service::Step() {
     Service& s = *this;
     const double now = rt.time.unscaledTime;
     Sandbox& sandbox = Sandbox::Current();

@@ -22,6 +22,10 @@
 #include "platform/engine/JsonMath.h"
 #include "platform/engine/Resources.h"
 
+namespace Engine {
+class Runtime;
+}
+
 namespace Sdk {
 
 enum class ProductType { Consumable, NonConsumable };
@@ -111,6 +115,10 @@ class Purchasing {
     static void LoadBehaviour(const Engine::Json& section);
     static void SetFailure(const std::string& productId,
                            std::optional<PurchaseFailureReason> reason);
+
+    // The frame's step for `rt`, right after input: the dialog comes and goes, and a headless
+    // one is answered as the behaviour says.
+    static void Step(Engine::Runtime& rt);
 
 };
 

@@ -1,3 +1,4 @@
+#include "platform/engine/Runtime.h"
 #include "platform/sdk/PushNotifications.h"
 
 #include <fcntl.h>
@@ -12,7 +13,6 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/PrivateFiles.h"
-#include "platform/sdk/PerRuntime.h"
 #include "platform/sdk/ServiceThread.h"
 
 namespace Sdk {
@@ -32,7 +32,7 @@ struct PushService {
 };
 
 PushService& PushState() {
-    return PerRuntime<PushService>();
+    return Engine::Runtime::Current().Facility<PushService>();
 }
 
 fs::path StatePath() {

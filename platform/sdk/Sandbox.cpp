@@ -6,24 +6,20 @@
 
 namespace Sdk {
 
-Sandbox::Sandbox(Engine::Runtime& rt) : file_(SandboxFile::Read()), rt_(rt) {
+Sandbox::Sandbox(Engine::Runtime& rt)
+    : file_(SandboxFile::Read()), rt_(rt), viewing_(rt.Facility<Viewing>()) {
     ads_.Load(file_);
+    mediation_ = std::make_shared<Sdk::AdMediationSandbox>(*this, rt);
+    mobileAds_ = std::make_shared<Sdk::MobileAdsSandbox>(*this, rt);
 }
 
 Sandbox::~Sandbox() = default;
 
 Sandbox& Sandbox::Current() {
-    Engine::Runtime& rt = Engine::Runtime::Current();
-    if (Sandbox* made = rt.FindFacility<Sandbox>()) return *made;
-    Sandbox& s = rt.Install<Sandbox>(rt);
-    // The services (and their threads) come once the sandbox is filed, so that in each frame
-    // it steps before their threads run.
-    s.mediation_ = std::make_shared<Sdk::AdMediationSandbox>(s, rt);
-    s.mobileAds_ = std::make_shared<Sdk::MobileAdsSandbox>(s, rt);
-    return s;
+    return Engine::Runtime::Current().Facility<Sandbox>();
 }
 
-void Sandbox::AfterInput() {
+void Sandbox::Step() {
     const bool covered = presenter_.Overlay() || mediation_->DebuggerShown();
     // The back key belongs to a show that covers the app, as it would to the advertisement's
     // own activity: it closes the show and never reaches the game behind it.
@@ -31,7 +27,7 @@ void Sandbox::AfterInput() {
         presenter_.Close();
     else if (mediation_->DebuggerShown() && rt_.input.TakeKeyDown(Engine::KeyCode::Escape))
         mediation_->CloseMediationDebugger();
-    presenter_.Update(rt_.time.unscaledTime, viewer_.load(), [this] { return GetLanguage(); });
+    presenter_.Update(rt_.time.unscaledTime, viewing_.viewer.load(), [this] { return GetLanguage(); });
     mediation_->Step();
     mobileAds_->Step();
     // A press made while a show or the debugger covered the app was theirs, even when it went

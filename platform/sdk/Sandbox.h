@@ -1,9 +1,9 @@
 #pragma once
 // The ad stand-ins of the running engine: the ad behaviour, the presenter of full-screen
 // advertisements and both ad services, made on first use (the behaviour file is read then) and
-// gone with the runtime: a facility of it. Its frame step runs right after input, before the
-// services' threads get what has come due (the app makes it before any of them): it starts and
-// ends shows and keeps banners and panels on screen.
+// gone with the runtime: a facility of it. Its frame step (Step, which the frame's list runs right
+// after input, before the services' threads get what has come due) starts and ends shows and
+// keeps banners and panels on screen.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -21,11 +21,21 @@ class MobileAds;
 class AdMediationSandbox;
 class MobileAdsSandbox;
 
-class Sandbox final : public Engine::FrameFacility {
+// Who ends full-screen shows, and where the stand-ins' screens take their language from (the
+// device's language; the game's choice in this build): the runtime's, which the frame's list sets,
+// whether or not the stand-ins were made yet.
+struct Viewing {
+    std::atomic<Viewer> viewer{Viewer::Behaviour};
+    std::function<Language()> language;  // Arabic without one
+};
+
+class Sandbox final {
   public:
     static Sandbox& Current();
     explicit Sandbox(Engine::Runtime& rt);
-    ~Sandbox() override;
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
 
     AdBehaviour& Ads() { return ads_; }
     Presenter& FullScreen() { return presenter_; }
@@ -37,14 +47,17 @@ class Sandbox final : public Engine::FrameFacility {
     Sdk::MobileAdsSandbox& MobileAdsService() { return *mobileAds_; }
 
     // Who ends full-screen shows; the behaviour unless the window build hands it to the player.
-    void SetViewer(Viewer viewer) { viewer_ = viewer; }
-    Viewer GetViewer() const { return viewer_; }
-    // Where the stand-ins' screens take their language from when they are made (the device's
-    // language; the game's choice in this build). Arabic without one. Main thread only.
-    void SetLanguageSource(std::function<Language()> source) { languageSource_ = std::move(source); }
-    Language GetLanguage() const { return languageSource_ ? languageSource_() : Language::Arabic; }
+    void SetViewer(Viewer viewer) { viewing_.viewer = viewer; }
+    Viewer GetViewer() const { return viewing_.viewer; }
+    // Where the stand-ins' screens take their language from when they are made. Main thread only.
+    void SetLanguageSource(std::function<Language()> source) {
+        viewing_.language = std::move(source);
+    }
+    Language GetLanguage() const {
+        return viewing_.language ? viewing_.language() : Language::Arabic;
+    }
 
-    void AfterInput() override;
+    void Step();
 
   private:
     friend class AdMediation;
@@ -54,8 +67,7 @@ class Sandbox final : public Engine::FrameFacility {
     AdBehaviour ads_;
     Presenter presenter_;
     Engine::Runtime& rt_;
-    std::atomic<Viewer> viewer_{Viewer::Behaviour};
-    std::function<Language()> languageSource_;
+    Viewing& viewing_;
     std::shared_ptr<Sdk::AdMediationSandbox> mediation_;
     std::shared_ptr<Sdk::MobileAdsSandbox> mobileAds_;
     // Real services installed in place of the stand-ins.

@@ -93,17 +93,22 @@ struct ServiceThread::Shared {
 
 namespace {
 
-// The service threads of one runtime, handed their due work right after each frame's input.
-struct DueWork final : Engine::FrameFacility {
+// The service threads of one runtime.
+struct DueWork {
     std::vector<std::weak_ptr<ServiceThread::Shared>> threads;
-    void AfterInput() override {
-        std::erase_if(threads, [](const auto& t) { return t.expired(); });
-        for (size_t i = 0; i < threads.size(); ++i)
-            if (auto s = threads[i].lock()) s->RunDue();
-    }
 };
 
 }  // namespace
+
+void ServiceThread::RunDue(Engine::Runtime& rt) {
+    DueWork* due = rt.FindFacility<DueWork>();
+    if (!due) return;
+    auto& threads = due->threads;
+    std::erase_if(threads, [](const auto& t) { return t.expired(); });
+    // Indexed: a service made by this work joins at once.
+    for (size_t i = 0; i < threads.size(); ++i)
+        if (auto s = threads[i].lock()) s->RunDue();
+}
 
 ServiceThread::ServiceThread(Engine::Runtime& rt) : shared_(std::make_shared<Shared>(rt)) {
     if (!Engine::SingleThreaded()) shared_->thread = std::thread([s = shared_.get()] { s->Loop(); });

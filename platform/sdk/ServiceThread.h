@@ -28,6 +28,9 @@ class ServiceThread {
     bool IsCurrent() const;
     // Whether the caller runs inside the work of any service thread.
     static bool InWork();
+    // Hands every service thread of `rt` the work that has come due (the frame's step, right
+    // after input).
+    static void RunDue(Engine::Runtime& rt);
 
     struct Shared;
 

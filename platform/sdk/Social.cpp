@@ -1,3 +1,4 @@
+#include "platform/engine/Runtime.h"
 #include "platform/sdk/Social.h"
 
 #include <fcntl.h>
@@ -7,7 +8,6 @@
 #include "platform/engine/Paths.h"
 #include "platform/engine/PrivateFiles.h"
 #include "platform/sdk/EventLog.h"
-#include "platform/sdk/PerRuntime.h"
 #include "platform/sdk/ServiceThread.h"
 
 namespace Sdk {
@@ -25,7 +25,7 @@ struct Service {
 };
 
 Service& S() {
-    return PerRuntime<Service>();
+    return Engine::Runtime::Current().Facility<Service>();
 }
 
 // The first launch of the app on this device (data folder), reported once.

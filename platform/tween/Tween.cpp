@@ -125,10 +125,9 @@ struct State {
 // Inside a running game the tweens are a facility of the runtime: they move on in the frame's
 // animate moment and are killed when it ends. Outside one (the library's own tests) one state
 // serves the program.
-struct RuntimeTweens final : FrameFacility {
+struct RuntimeTweens final {
     State state;
-    void Animate(float scaled, float unscaled) override { TweenManager::Update(scaled, unscaled); }
-    ~RuntimeTweens() override { TweenManager::Reset(); }
+    ~RuntimeTweens() { TweenManager::Reset(); }
 };
 
 State& S() {
@@ -643,8 +642,8 @@ void TweenManager::SetDefaultAutoPlay(AutoPlay autoPlay) {
     S().autoPlay = autoPlay;
 }
 
-void TweenManager::Install(Runtime& rt) {
-    rt.Install<RuntimeTweens>();
+void TweenManager::Animate(Runtime& rt, float scaledDelta, float unscaledDelta) {
+    if (rt.FindFacility<RuntimeTweens>()) Update(scaledDelta, unscaledDelta);
 }
 
 void TweenManager::Reset() {

@@ -129,8 +129,8 @@ class TweenManager {
     // Kills everything without callbacks and restores the defaults.
     static void Reset();
 
-    // Makes the tweens of `rt` now rather than at first use (they move on after the late calls).
-    static void Install(Runtime& rt);
+    // The frame's animate moment in `rt`: its tweens move on, if it has any state of them.
+    static void Animate(Runtime& rt, float scaledDelta, float unscaledDelta);
 };
 
 }  // namespace Engine

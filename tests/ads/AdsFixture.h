@@ -13,6 +13,7 @@
 #include "ads/AdsManager.h"
 #include "ads/AdsTypes.h"
 #include "ads/AppOpenAdManager.h"
+#include "app/Frame.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Debug.h"
 #include "platform/json/JsonUtility.h"
@@ -65,8 +66,7 @@ class AdsFixture : public ::testing::Test {
     void SetUp() override {
         RegisterAdsTypes();
         ASSERT_TRUE(Engine::PlayerPrefs::Open(data.Path() / "prefs.sqlite").Ok());
-        runtime = std::make_unique<Engine::Runtime>();
-        // The stand-ins before anything else: in each frame they step before their threads.
+        runtime = std::make_unique<App::HeadlessRuntime>();
         Sdk::UnitBehaviour quick;
         quick.latency = 0;
         quick.duration = 1;
@@ -121,7 +121,7 @@ class AdsFixture : public ::testing::Test {
 
     SdkTest::ScratchDataDir data;
     Engine::LogCapture log;
-    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<App::HeadlessRuntime> runtime;
     AdsManager* manager = nullptr;
     std::shared_ptr<AdsSettings> settings;
 };

@@ -2,6 +2,7 @@
 // analytics, restores at start, duplicate transactions, failures, the mediation debugger button.
 #include "ads/Purchases.h"
 #include "ads/RemoveAdsBttn.h"
+#include "app/Frame.h"
 #include "localisation/Translation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/gui/Gui.h"
@@ -199,7 +200,7 @@ class PurchaseStopped : public Purchases, public ::testing::WithParamInterface<S
         runtime.reset();
         PlayerDataManager::Forget();
         AdsManager::RemoveAds = false;
-        runtime = std::make_unique<Engine::Runtime>();
+        runtime = std::make_unique<App::HeadlessRuntime>();
         Purchasing::LoadBehaviour({{"answer", "wait"}});
         Kelvo::Ads::RestorePurchases();
     }

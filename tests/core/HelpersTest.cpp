@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Frame.h"
 #include "core/BindableEvents.h"
 #include "core/Callbacks.h"
 #include "core/CoreTypes.h"
@@ -42,7 +43,7 @@ TEST(Extensions, RemapAndRanges) {
     EXPECT_EQ(range.ClampValue(5), 4);
     EXPECT_EQ(range.ClampValue(1), 2);
     EXPECT_EQ(Kelvo::MinMax(5, 1).ClampValue(3), 1);  // maximum tested first
-    Runtime rt;
+    App::HeadlessRuntime rt;
     EXPECT_EQ(Extensions::rectTransform(GameObject::Create("plain")->transform()), nullptr);
     GameObject* ui = GameObject::Create("ui", true);
     EXPECT_EQ(Extensions::rectTransform(ui->transform()), ui->transform());
@@ -111,7 +112,7 @@ class Counter : public Behaviour {
 };
 
 TEST(BindableEvents, LifecycleCallbacksRaiseCallsBoundInSceneData) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     Kelvo::RegisterCoreTypes();
     TypeRegistry::Register<Counter>("Counter");
     Json doc = Json::parse(R"([
@@ -135,7 +136,7 @@ TEST(BindableEvents, LifecycleCallbacksRaiseCallsBoundInSceneData) {
 }
 
 TEST(BindableEvents, IntEventPassesTheRaisedValueToBoundAndCodeHandlers) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     auto* counter = GameObject::Create("c")->AddComponent<Counter>();
     BindableIntEvent e;
     e.calls.push_back({Ref<Object>(counter), "Set", nullptr});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Frame.h"
 #include "core/DebugLogger.h"
 #include "core/Singleton.h"
 #include "platform/engine/GameObject.h"
@@ -16,7 +17,7 @@ class HudPanel : public Instancer<HudPanel> {};
 namespace {
 
 TEST(Singleton, FirstReadCreatesOneNamedObjectAndLogsOnce) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     LogCapture log;
     AudioService* a = AudioService::Instance();
     ASSERT_NE(a, nullptr);
@@ -29,7 +30,7 @@ TEST(Singleton, FirstReadCreatesOneNamedObjectAndLogsOnce) {
 }
 
 TEST(Singleton, SecondHolderDestroysItsComponentOnly) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     AudioService* first = AudioService::Instance();
     GameObject* other = GameObject::Create("other");
     other->AddComponent<AudioService>();
@@ -40,7 +41,7 @@ TEST(Singleton, SecondHolderDestroysItsComponentOnly) {
 }
 
 TEST(Singleton, DestroyedHolderIsFoundAgainOrRecreated) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     AudioService* first = AudioService::Instance();
     Object::Destroy(first->gameObject());
     rt.Step(0.016f);
@@ -51,7 +52,7 @@ TEST(Singleton, DestroyedHolderIsFoundAgainOrRecreated) {
 }
 
 TEST(Singleton, AfterQuitBothHoldersAnswerNone) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     AudioService::Instance();
     GameObject::Create("hud")->AddComponent<HudPanel>();
     rt.Quit();
@@ -65,7 +66,7 @@ TEST(Singleton, AfterQuitBothHoldersAnswerNone) {
 }
 
 TEST(Instancer, LaterOneWinsWithOneWarningLineAndNeverCreates) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     EXPECT_EQ(HudPanel::Instance(), nullptr);
     LogCapture log;
     auto* a = GameObject::Create("a")->AddComponent<HudPanel>();
@@ -80,7 +81,7 @@ TEST(Instancer, LaterOneWinsWithOneWarningLineAndNeverCreates) {
 }
 
 TEST(DebugLogger, LevelsDecideWhatIsWritten) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     struct Case {
         DebugLogger::LoggingLevel level;
         bool callStack;
@@ -113,7 +114,7 @@ TEST(DebugLogger, LevelsDecideWhatIsWritten) {
 }
 
 TEST(DebugLogger, ForceEnabledWritesEverything) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     DebugLogger logger("", DebugLogger::LoggingLevel::ErrorsOnly, false);
     DebugLogger::ForceEnabled = true;
     LogCapture log;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/Frame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Runtime.h"
 
@@ -29,7 +30,7 @@ class ObjectPoolerTest : public ::testing::Test {
         shown = GameObject::Create("Shown")->transform();
         hidden = GameObject::Create("Hidden")->transform();
     }
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     GameObject* original = nullptr;
     Engine::Transform* shown = nullptr;
     Engine::Transform* hidden = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Frame.h"
 #include "core/CountryFlags.h"
 #include "core/FPS_Counter.h"
 #include "core/WidgetExtensions.h"
@@ -15,7 +16,7 @@ namespace {
 class WidgetHelpers : public ::testing::Test {
   protected:
     void SetUp() override { RegisterGuiTypes(); }
-    Runtime rt;
+    App::HeadlessRuntime rt;
 
     UI::ScrollRect* MakeScroll() {
         GameObject* canvas = GameObject::Create("Canvas", true);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Frame.h"
 #include "gameplay/GameEvents.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerController.h"
@@ -67,7 +68,7 @@ class World : public ::testing::Test {
     int Haptic(Engine::HapticTypes type) const;
     std::vector<GameEvent> EventsOf(GameEvent::Kind kind) const;
 
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     std::vector<GameEvent> events;
     std::filesystem::path dir;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Frame.h"
 #include "app/GameTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -157,7 +158,7 @@ TEST(Bodies, EveryHumanoidIsOnePieceStandingRunningAndInItsActions) {
     };
     int models = 0;
     for (const char* path : {"Templates/Player", "Templates/Enemy", "Templates/Hostage"}) {
-        Runtime rt;
+        App::HeadlessRuntime rt;
         auto prefab = Resources::Load<Prefab>(path);
         ASSERT_NE(prefab, nullptr) << path;
         std::vector<Json> found;

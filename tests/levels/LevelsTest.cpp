@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/Frame.h"
 #include "app/GameTypes.h"
 #include "bot/LevelRun.h"
 #include "bot/LevelSurvey.h"
@@ -259,7 +260,7 @@ TEST_F(Levels, ValidationCatchesBrokenLevels) {
 namespace {
 
 TEST_F(Levels, TheProgressBarFillStandsOutFromItsBackground) {
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     Engine::Paths::SetAssets(kAssets);
     ASSERT_FALSE(OpenLevel(0).has_value());
     auto colour = [](const char* path) {
@@ -299,7 +300,7 @@ TEST_F(Levels, TheBulletRowReadsOnItsOwnBackingAndFollowsTheReadingSide) {
     for (const int language : {0, 1}) {
         SCOPED_TRACE(language == 1 ? "English" : "Arabic");
         Engine::PlayerPrefs::SetInt("Language", language);
-        Engine::Runtime rt;
+        App::HeadlessRuntime rt;
         Engine::Paths::SetAssets(kAssets);
         ASSERT_FALSE(OpenLevel(0).has_value());
         rt.Step(1.f / 60);
@@ -400,7 +401,7 @@ TEST_F(Levels, TheRecordsLevelIsTheSessionsChoiceAndTheRecordIsKept) {
     Engine::Paths::SetAssets(kAssets);
     int count = 0;
     {
-        Engine::Runtime rt;
+        App::HeadlessRuntime rt;
         count = static_cast<int>(LevelsList::Instance()->LevelsPaths.size());
     }
     ASSERT_GE(count, 5);
@@ -413,7 +414,7 @@ TEST_F(Levels, TheRecordsLevelIsTheSessionsChoiceAndTheRecordIsKept) {
                  {-3, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.current);
-        Engine::Runtime rt;
+        App::HeadlessRuntime rt;
         PlayerDataManager::Forget();
         PlayerDataManager::Data().CurrentLevel = c.current;
         auto opened = OpenRecordLevel();

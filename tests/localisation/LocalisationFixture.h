@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Frame.h"
 #include "localisation/LanguageSelector.h"
 #include "localisation/LocalisationTypes.h"
 #include "platform/engine/GameObject.h"
@@ -64,7 +65,7 @@ class LocalisationFixture : public ::testing::Test {
     fs::path savedAssets;
     Kelvo::VoidCallback::Id changeCounter = 0;
     int changes = 0;  // language change events seen since SetUp
-    Runtime rt;
+    App::HeadlessRuntime rt;
 };
 
 }  // namespace LocalisationTest

@@ -2,6 +2,7 @@
 #include <set>
 #include <vector>
 
+#include "app/Frame.h"
 #include "localisation/LocalizedString.h"
 #include "localisation/StringExtension.h"
 #include "localisation/Translation.h"
@@ -169,7 +170,7 @@ TEST_F(TranslationTable, MalformedTableIsReportedAndCountsAsEmpty) {
 TEST_F(TranslationTable, TableIsKeptForTheRunAndDroppedWithIt) {
     Paths::SetAssets(Fixture("table"));
     {
-        Runtime run;
+        App::HeadlessRuntime run;
         EXPECT_EQ(Translation::Get("dup"), "الأول");
         // Kept for the rest of the run, whatever happens to the files.
         Paths::SetAssets(Fixture("constructor"));

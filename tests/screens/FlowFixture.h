@@ -13,6 +13,7 @@
 #include "ads/AdsManager.h"
 #include "ads/AdsTypes.h"
 #include "ads/AppOpenAdManager.h"
+#include "app/Frame.h"
 #include "app/GameTypes.h"
 #include "bot/ButtonTaps.h"
 #include "bot/LevelRun.h"
@@ -100,7 +101,7 @@ class FlowFixture : public ::testing::Test {
     // (frames stepped on the runtime itself too): a run through the scenes takes the same frames
     // however fast the machine is.
     void NewRuntime() {
-        rt = std::make_unique<Runtime>();
+        rt = std::make_unique<App::HeadlessRuntime>();
         driver = std::make_unique<FrameDriver>(*rt);
         rt->Scenes().SetLoadsOnFrames(true);
         NoAds();
@@ -143,7 +144,7 @@ class FlowFixture : public ::testing::Test {
     static bool Shown(const std::string& name) { return GameObject::Find(name) != nullptr; }
 
     fs::path dir, savedData;
-    std::unique_ptr<Runtime> rt;
+    std::unique_ptr<App::HeadlessRuntime> rt;
     std::unique_ptr<FrameDriver> driver;
 };
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/Frame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -59,7 +60,7 @@ class Notifications : public ::testing::Test {
     float Y() const { return ui->Notification->anchoredPosition.y; }
     float Width() const { return ui->Notification->sizeDelta.x; }
 
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     CommonIcons* icons = nullptr;
     NotificationsUI* ui = nullptr;
     int duplicateLines = 0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Frame.h"
 #include "localisation/LocalisationTypes.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Runtime.h"
@@ -60,7 +61,7 @@ class ScreensFixture : public ::testing::Test {
 
     fs::path dir;
     fs::path savedAssets;
-    Runtime rt;
+    App::HeadlessRuntime rt;
 };
 
 }  // namespace ScreensTest

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Frame.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Paths.h"
@@ -81,7 +82,7 @@ class SplashVideo : public ::testing::Test {
         }
         return frames;
     }
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     fs::path dir;
     int finishes = 0;
     Engine::Event<>::Id finished = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Frame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Runtime.h"
@@ -39,7 +40,7 @@ class ServicesFixture : public ::testing::Test {
         savedAssets = Engine::Paths::Assets();
         Engine::Paths::SetDataDir(dir);
         ASSERT_TRUE(Engine::PlayerPrefs::Open(dir / "prefs.sqlite").Ok());
-        runtime = std::make_unique<Engine::Runtime>();
+        runtime = std::make_unique<App::HeadlessRuntime>();
         Quick();
     }
     void TearDown() override {
@@ -59,7 +60,7 @@ class ServicesFixture : public ::testing::Test {
     // A fresh runtime over the same data folder: the next launch of the app.
     void Relaunch() {
         runtime.reset();
-        runtime = std::make_unique<Engine::Runtime>();
+        runtime = std::make_unique<App::HeadlessRuntime>();
         Quick();
     }
     void Seconds(float s) { runtime->StepFrames(static_cast<int>(s * 60.f + 0.5f)); }
@@ -90,7 +91,7 @@ class ServicesFixture : public ::testing::Test {
 
     fs::path dir, savedData, savedAssets;
     Engine::LogCapture log;
-    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<App::HeadlessRuntime> runtime;
 };
 
 }  // namespace ServicesTest

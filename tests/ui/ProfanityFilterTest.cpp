@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Frame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
@@ -16,7 +17,7 @@ namespace {
 using Kelvo::ProfanityFilter;
 
 TEST(ProfanityFilter, FindsWordsThroughLookAlikesRepeatsAndJunkButOnlyAsWholeWords) {
-    Engine::Runtime rt;  // the lists are read into the running engine
+    App::HeadlessRuntime rt;  // the lists are read into the running engine
     struct Case {
         const char* text;
         bool found;
@@ -45,7 +46,7 @@ TEST(ProfanityFilter, FindsWordsThroughLookAlikesRepeatsAndJunkButOnlyAsWholeWor
 }
 
 TEST(ProfanityFilter, DiacriticsAreStrippedOnlyByTheWholeFilter) {
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     const std::string withTashkeel = "يا كَلْبٌ";
     EXPECT_TRUE(ProfanityFilter::ContainsProfanity(withTashkeel));
     EXPECT_FALSE(ProfanityFilter::ContainsProfanityArabic(withTashkeel));
@@ -54,7 +55,7 @@ TEST(ProfanityFilter, DiacriticsAreStrippedOnlyByTheWholeFilter) {
 }
 
 TEST(ProfanityFilter, ReplacesEveryWordWithFourStarsAndKeepsTheRest) {
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     EXPECT_EQ(ProfanityFilter::ReplaceProfanity("you idiot, you m.o.r.o.n"), "you idiot, you ****")
         << "a word followed by a comma is not white-space bounded";
     EXPECT_EQ(ProfanityFilter::ReplaceProfanity("shut up idiot you moooron"),
@@ -68,7 +69,7 @@ TEST(ProfanityFilter, ReplacesEveryWordWithFourStarsAndKeepsTheRest) {
 }
 
 TEST(ProfanityFilter, ALongJunkRunNeverHangs) {
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     // Many letters of one word with junk between them and no ending: the nested repeats of the
     // patterns would try ever more ways to split the run.
     std::string text = " ";
@@ -113,7 +114,7 @@ struct PlainFilter {
 };
 
 TEST(ProfanityFilter, MatchesWhatThePlainAlternationFinds) {
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     const PlainFilter plain;
     ASSERT_EQ(plain.lists.size(), 6u);
     const std::string texts[] = {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Frame.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixing.h"
 #include "platform/engine/Debug.h"
@@ -48,7 +49,7 @@ class SoundSettingsTest : public ::testing::Test {
         return slider;
     }
     fs::path dir;
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
 };
 
 TEST_F(SoundSettingsTest, VolumesAreStoredInDecibelsAndReadBackLinear) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Frame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
@@ -24,7 +25,7 @@ using Engine::LogCapture;
 
 class Widgets : public ::testing::Test {
   protected:
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     Engine::RectTransform* Rect(GameObject* go) {
         return static_cast<Engine::RectTransform*>(go->transform());
     }

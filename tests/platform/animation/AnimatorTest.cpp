@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Frame.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -23,7 +24,7 @@ float Turned(Quaternion now, Quaternion rest) {
 }
 
 struct Character {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     Animator* anim;
     Transform* bones[Humanoid::BoneCount] = {};
     Quaternion rest[Humanoid::BoneCount];
@@ -62,7 +63,7 @@ struct Character {
 };
 
 TEST(Animator, ParametersKeepTheirKinds) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     auto* anim = GameObject::Create("A")->AddComponent<Animator>();
     anim->SetFloat("speed", 4.5f);
     anim->SetInteger("deadType", 2);

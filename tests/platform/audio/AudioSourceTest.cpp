@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/Frame.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SynthClips.h"
@@ -28,7 +29,7 @@ std::shared_ptr<AudioClip> Tone(std::string name, float seconds) {
 class AudioSources : public ::testing::Test {
   protected:
     void SetUp() override { RegisterAudioTypes(); }
-    Runtime rt;
+    App::HeadlessRuntime rt;
     AudioSource* MakeSource(const char* name = "Speaker") {
         return GameObject::Create(name)->AddComponent<AudioSource>();
     }
@@ -176,7 +177,7 @@ TEST_F(AudioSources, DestroyingTheSourceOrEndingTheRuntimeSilencesIt) {
     EXPECT_EQ(Audio::ActiveVoices(), 0);
 
     {
-        Runtime inner;
+        App::HeadlessRuntime inner;
         auto* other = GameObject::Create("Other")->AddComponent<AudioSource>();
         other->SetClip(Tone("Music", 5.f));
         other->Play();

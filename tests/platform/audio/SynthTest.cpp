@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "app/Frame.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/Synth.h"
 #include "platform/engine/Resources.h"
@@ -16,7 +17,7 @@ namespace {
 
 TEST(Synth, EveryGameSoundLoadsAudibleAndWithinRange) {
     RegisterAudioTypes();
-    Runtime rt;
+    App::HeadlessRuntime rt;
     for (auto name : SynthClips::All) {
         SCOPED_TRACE(std::string(name));
         auto clip = Resources::Load<AudioClip>(name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Frame.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraRig.h"
 #include "platform/engine/Debug.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr float kDt = 1.f / 60;
 
 struct RigFixture {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     CameraRig* rig = nullptr;
     Camera* cam = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/Frame.h"
 #include "platform/camera/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
@@ -13,7 +14,7 @@ using namespace Engine;
 namespace {
 
 TEST(Camera, ScreenPointRayAndWorldToScreenAgree) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     GameObject* go = GameObject::Create("Main Camera");
     go->tag = "MainCamera";
     auto* cam = go->AddComponent<Camera>();
@@ -41,7 +42,7 @@ TEST(Camera, ScreenPointRayAndWorldToScreenAgree) {
 // A camera fitted to 9:16 sees as far to the sides on every taller screen, and keeps its
 // vertical view on wider ones, so a set framed at 540x960 is never cut at the sides.
 TEST(Camera, FitAspectKeepsTheSidesOnTallerScreens) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     GameObject* go = GameObject::Create("Main Camera");
     auto* cam = go->AddComponent<Camera>();
     cam->fieldOfView = 50;

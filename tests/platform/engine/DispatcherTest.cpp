@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "app/Frame.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Runtime.h"
 
@@ -10,7 +11,7 @@ using namespace Engine;
 namespace {
 
 TEST(Dispatcher, PostsFromManyThreadsRunOnTheMainThreadInPostingOrder) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     const auto mainThread = std::this_thread::get_id();
     std::vector<std::pair<int, int>> ran;  // (thread, sequence), touched only on the main thread
     bool allOnMain = true;
@@ -36,7 +37,7 @@ TEST(Dispatcher, PostsFromManyThreadsRunOnTheMainThreadInPostingOrder) {
 }
 
 TEST(Dispatcher, ActionsPostedWhileDrainingWaitForTheNextFrame) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     int second = 0;
     rt.dispatcher.Post([&] { rt.dispatcher.Post([&] { ++second; }); });
     rt.Step(0.016f);
@@ -51,7 +52,7 @@ namespace {
 
 TEST(Random, SameSeedSameSequence) {
     auto draw = [](uint32_t seed) {
-        Runtime rt;
+        App::HeadlessRuntime rt;
         Random::InitState(seed);
         std::vector<int> v;
         for (int i = 0; i < 20; ++i) v.push_back(Random::Range(3, 9));
@@ -61,7 +62,7 @@ TEST(Random, SameSeedSameSequence) {
     EXPECT_EQ(a, draw(7));
     EXPECT_NE(a, draw(8));
     for (int x : a) EXPECT_TRUE(x >= 3 && x < 9);
-    Runtime rt;
+    App::HeadlessRuntime rt;
     EXPECT_EQ(Random::Range(5, 5), 5);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Frame.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Runtime.h"
 
@@ -18,7 +19,7 @@ struct Closing final : TapSource {
 };
 
 TEST(FrameDriver, RecordedTapsLandInTheirFramesAndEveryPressIsKeptForAReplay) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     FrameDriver driver(rt);
     // By frame, out of order; by game time: the first frame starting at or after 0.09 s.
     RecordedTaps taps({{5, 0, {10, 20}}, {2, 0, {1, 2}}, {-1, 0.09, {7, 8}}});
@@ -36,7 +37,7 @@ TEST(FrameDriver, RecordedTapsLandInTheirFramesAndEveryPressIsKeptForAReplay) {
     EXPECT_EQ(heard, (std::vector<long>{2, 5, 6}));
 
     // Played again from the presses, the same frames see the same touches.
-    Runtime again;
+    App::HeadlessRuntime again;
     FrameDriver replay(again);
     RecordedTaps recorded(presses);
     replay.Run({&recorded}, 10);
@@ -48,7 +49,7 @@ TEST(FrameDriver, RecordedTapsLandInTheirFramesAndEveryPressIsKeptForAReplay) {
 }
 
 TEST(FrameDriver, ARunEndsByItsConditionItsFramesOrItsSourceAndFramesCountOn) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     FrameDriver driver(rt);
     EXPECT_EQ(driver.Run({}, 100, [] { return Time::frameCount() == 3; }),
               FrameDriver::End::Until);
@@ -66,7 +67,7 @@ TEST(FrameDriver, ARunEndsByItsConditionItsFramesOrItsSourceAndFramesCountOn) {
 }
 
 TEST(FrameDriver, RealTimeStepsFollowTheClock) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     FrameDriver driver(rt, 0);
     driver.Run({}, 3);
     EXPECT_GT(Time::unscaledTime(), 0);

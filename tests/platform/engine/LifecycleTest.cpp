@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/Frame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Transform.h"
@@ -16,7 +17,7 @@ namespace {
 class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override { Journal().clear(); }
-    Runtime rt;
+    App::HeadlessRuntime rt;
 };
 
 Probe* MakeProbe(const std::string& label, GameObject* parent = nullptr) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/Frame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Resources.h"
@@ -76,7 +77,7 @@ class Loaders : public ::testing::Test {
     }
 
     fs::path dir;
-    Runtime rt;
+    App::HeadlessRuntime rt;
 };
 
 TEST_F(Loaders, AnObjectWithAMemberOfTheWrongKindIsSkippedAndNamed) {

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "app/Frame.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -70,7 +71,7 @@ struct Chain : Behaviour {
 
 class RoutineOrder : public ::testing::Test {
 protected:
-    Runtime rt;
+    App::HeadlessRuntime rt;
     std::vector<std::string> log;
     Chain* Make(const char* name) {
         auto* c = GameObject::Create(name)->AddComponent<Chain>();

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/Frame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "tests/platform/engine/Probe.h"
@@ -56,7 +57,7 @@ struct Runner : Behaviour {
 
 class Routines : public ::testing::Test {
 protected:
-    Runtime rt;
+    App::HeadlessRuntime rt;
     Runner* r = GameObject::Create("runner")->AddComponent<Runner>();
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Frame.h"
 #include "platform/engine/FrameDriver.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Paths.h"
@@ -24,7 +25,7 @@ protected:
         Journal().clear();
     }
     void TearDown() override { Paths::SetAssets(std::string(TARNFELL_SOURCE_DIR) + "/assets"); }
-    Runtime rt;
+    App::HeadlessRuntime rt;
 };
 
 TEST_F(Scenes, LoadsObjectsFieldsReferencesAndTemplates) {

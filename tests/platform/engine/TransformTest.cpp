@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Frame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Transform.h"
@@ -25,7 +26,7 @@ TEST(Transforms, EulerAnglesRoundTripInZXYOrder) {
 }
 
 TEST(Transforms, ParentingComposesAndKeepsWorldPoseWhenAsked) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     auto* parent = GameObject::Create("parent")->transform();
     auto* child = GameObject::Create("child")->transform();
     parent->localPosition = {10, 0, 0};
@@ -48,7 +49,7 @@ struct Counting final : TransformFollower {
 };
 
 TEST(Transforms, FollowersHearEveryWriteAboveThemAndNothingElse) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     GameObject* root = GameObject::Create("Root");
     GameObject* child = GameObject::Create("Child");
     GameObject* sibling = GameObject::Create("Sibling");
@@ -86,7 +87,7 @@ TEST(Transforms, FollowersHearEveryWriteAboveThemAndNothingElse) {
 }
 
 TEST(Transforms, SiblingOrderCanBeChanged) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     auto* root = GameObject::Create("root")->transform();
     std::vector<Transform*> kids;
     for (int i = 0; i < 3; ++i) {
@@ -101,7 +102,7 @@ TEST(Transforms, SiblingOrderCanBeChanged) {
 }
 
 TEST(Transforms, RectOffsetsAndSizeFollowAnchorsAndPivot) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     auto* canvas = static_cast<RectTransform*>(GameObject::Create("canvas", true)->transform());
     canvas->rootSize = {400, 800};
     canvas->anchorMin = {0, 0};

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/Frame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Screen.h"
@@ -69,7 +70,7 @@ class GuiFixture : public ::testing::Test {
         rt.Step(1.f / 60);
     }
 
-    Runtime rt;
+    App::HeadlessRuntime rt;
 };
 
 inline Rect QuadBounds(const UiQuad& q) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Frame.h"
 #include "platform/engine/Runtime.h"
 #include "platform/haptics/Haptics.h"
 #include "tests/platform/LoadedLibraries.h"
@@ -22,7 +23,7 @@ TEST(Haptics, SdlIsLoadedOnlyWhenRumbleIsAskedFor) {
 
 TEST(Haptics, PlaysAreRecordedInOrderWithTheirTimeAndEndWithTheRuntime) {
     {
-        Runtime rt;
+        App::HeadlessRuntime rt;
         Haptics::Play(HapticTypes::LightImpact);
         rt.StepFrames(30, 1.f / 60.f);
         Haptics::Play(HapticTypes::Success);
@@ -40,7 +41,7 @@ TEST(Haptics, PlaysAreRecordedInOrderWithTheirTimeAndEndWithTheRuntime) {
 }
 
 TEST(Haptics, RumbleIsOptionalAndNeverStopsTheRecord) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     Haptics::UseGamepadRumble();  // with or without a controller (or controller support)
     for (auto type : {HapticTypes::Success, HapticTypes::Failure, HapticTypes::Warning,
                       HapticTypes::LightImpact, HapticTypes::HeavyImpact})

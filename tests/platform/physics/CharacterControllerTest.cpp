@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Frame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
 #include "tests/platform/physics/PhysicsTestUtil.h"
@@ -50,7 +51,7 @@ BoxCollider* MakeRamp(float degrees, float x0, float length) {
 }
 
 TEST(CharacterController, RunsOnFlatGroundKeepingItsSkin) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     MakeGround({400, 1, 20});
     auto* cc = MakeRunner({0, 0.5f, 0});
     cc->gameObject()->AddComponent<Drive>();
@@ -75,7 +76,7 @@ TEST(CharacterController, RunsOnFlatGroundKeepingItsSkin) {
 }
 
 TEST(CharacterController, FallsOffAnEdgeUnderGravity) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     MakeBox("Ledge", {0, -0.5f, 0}, {4, 1, 4});
     auto* cc = MakeRunner({0, 0.1f, 0});
     cc->gameObject()->AddComponent<Drive>()->speed = 3;
@@ -88,7 +89,7 @@ TEST(CharacterController, FallsOffAnEdgeUnderGravity) {
 }
 
 TEST(CharacterController, ClimbsAWalkableSlopeAndStaysOnIt) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     MakeGround({400, 1, 20});
     MakeRamp(20, 2, 30);
     auto* cc = MakeRunner({0, 0.1f, 0});
@@ -112,7 +113,7 @@ TEST(CharacterController, ClimbsAWalkableSlopeAndStaysOnIt) {
 
 TEST(CharacterController, FollowsTheSurfaceWhenMovedAlongIt) {
     // The runner moves along the ground's surface on slopes: speed × (ny, −nx, 0).
-    Runtime rt;
+    App::HeadlessRuntime rt;
     MakeRamp(15, -20, 60);
     float a = glm::radians(15.f);
     auto* cc = MakeRunner({-10, 10 * std::tan(a) + 0.2f, 0});
@@ -140,7 +141,7 @@ TEST(CharacterController, SteepSlopesAndTallStepsBlockButLowStepsAreClimbed) {
         {"low step", 0.2f, true}, {"tall step", 0.6f, false}, {"steep slope", 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Runtime rt;
+        App::HeadlessRuntime rt;
         MakeGround({400, 1, 20});
         if (c.stepHeight > 0)
             MakeBox("Step", {8, c.stepHeight / 2, 0}, {8, c.stepHeight, 10});
@@ -162,7 +163,7 @@ TEST(CharacterController, SteepSlopesAndTallStepsBlockButLowStepsAreClimbed) {
 }
 
 TEST(CharacterController, SlidesAlongAWallItRunsInto) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     MakeGround();
     MakeBox("Wall", {5, 1, 0}, {1, 2, 20});
     auto* cc = MakeRunner({0, 0.1f, 0});
@@ -178,7 +179,7 @@ TEST(CharacterController, SlidesAlongAWallItRunsInto) {
 }
 
 TEST(CharacterController, PassesThroughTriggersAndReportsThem) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     MakeGround({400, 1, 20});
     auto* finish = MakeBox("Finish", {10, 1, 0}, {1, 2, 4});
     finish->isTrigger = true;
@@ -191,7 +192,7 @@ TEST(CharacterController, PassesThroughTriggersAndReportsThem) {
 }
 
 TEST(CharacterController, PlacedInsideTheGroundItIsPushedOut) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     MakeGround();
     auto* cc = MakeRunner({0, -0.3f, 0});
     cc->Move({0.01f, -0.01f, 0});
@@ -204,7 +205,7 @@ TEST(CharacterController, PlacedInsideTheGroundItIsPushedOut) {
 }
 
 TEST(CharacterController, RejectsBadMovesWithoutMoving) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     MakeGround();
     auto* cc = MakeRunner({0, 1, 0});
     LogCapture cap;
@@ -222,7 +223,7 @@ TEST(CharacterController, RejectsBadMovesWithoutMoving) {
 // The game's runner moves by its own ground probe: a sphere cast from one unit up, and on a
 // slope a displacement along the surface. Mover and probe must agree frame after frame.
 TEST(CharacterController, CarriesTheRunnersGroundProbeOverFlatGroundAndARamp) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     const int groundLayer = LayerMask::NameToLayer("Ground");
     MakeGround({400, 1, 20}, groundLayer);
     MakeRamp(20, 10, 20)->gameObject()->layer = groundLayer;

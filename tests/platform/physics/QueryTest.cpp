@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/Frame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Scene.h"
@@ -25,7 +26,7 @@ void ExpectNear(Vector3 actual, Vector3 expected, float eps = kEps) {
 }
 
 TEST(Layers, NamesAndMasksComeFromTheSettingsAsset) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
     EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
     EXPECT_EQ(LayerMask::NameToLayer("Player"), 6);
@@ -55,7 +56,7 @@ TEST(Layers, WithoutTheSettingsAssetOnlyBuiltInNamesAreKnown) {
     std::filesystem::create_directories(empty / "resources");
     Paths::SetAssets(empty);
     {
-        Runtime rt;
+        App::HeadlessRuntime rt;
         LogCapture cap;
         EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
         EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
@@ -74,7 +75,7 @@ TEST(Raycast, MeetsEachShapeAtItsSurface) {
         float distance;
         Vector3 normal;
     };
-    Runtime rt;
+    App::HeadlessRuntime rt;
     MakeBox("Box", {0, 0, 10}, {2, 2, 2});
     MakeSphere("Sphere", {10, 0, 0}, 1.5f);
     auto* capsule = MakeCapsule("Capsule", {-10, 0, 0}, 0.5f, 3);
@@ -112,7 +113,7 @@ TEST(Raycast, MeetsEachShapeAtItsSurface) {
 }
 
 TEST(Raycast, LayerMasksAndTriggersDecideWhatIsMet) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     const int enemy = LayerMask::NameToLayer("Enemy");
     const int ground = LayerMask::NameToLayer("Ground");
     MakeBox("Trigger", {0, 0, 2}, {2, 2, 0.5f})->isTrigger = true;
@@ -137,7 +138,7 @@ TEST(Raycast, LayerMasksAndTriggersDecideWhatIsMet) {
 }
 
 TEST(Colliders, DisabledOrInactiveAreInvisibleToEveryQuery) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     auto* box = MakeBox("Box", {0, 0, 5}, {2, 2, 2});
     auto visible = [] {
         RaycastHit hit;
@@ -163,7 +164,7 @@ TEST(Colliders, DisabledOrInactiveAreInvisibleToEveryQuery) {
 }
 
 TEST(Colliders, FollowTheirTransformsAtOnce) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     GameObject* parent = GameObject::Create("Parent");
     auto* box = MakeBox("Box", {0, 0, 0}, {1, 1, 1});
     box->transform()->SetParent(parent->transform());
@@ -197,7 +198,7 @@ TEST(Colliders, FollowTheirTransformsAtOnce) {
 }
 
 TEST(Colliders, ReparentedResizedOrSwitchedAreSeenAtOnceAmongManyAtRest) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     for (int i = 0; i < 50; ++i)
         MakeBox("Still", {100.f + i, 0, 0}, {0.5f, 0.5f, 0.5f});
     // A chain deeper than any the world might keep a copy of.
@@ -245,7 +246,7 @@ TEST(Colliders, ReparentedResizedOrSwitchedAreSeenAtOnceAmongManyAtRest) {
 }
 
 TEST(SphereCast, ProbesGroundBelowAndSkipsWhatItStartsIn) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     const int groundLayer = LayerMask::NameToLayer("Ground");
     MakeGround({40, 1, 40}, groundLayer);
     MakeCapsule("Runner", {0, 0.9f, 0}, 0.4f, 1.8f, LayerMask::NameToLayer("Player"));
@@ -274,7 +275,7 @@ TEST(SphereCast, ProbesGroundBelowAndSkipsWhatItStartsIn) {
 }
 
 TEST(OverlapSphere, FindsTouchingAndContainedCollidersInCreationOrder) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     auto* far = MakeSphere("Far", {10, 0, 0}, 0.5f);
     MakeCapsule("Enemy", {3, 0.9f, 0}, 0.4f, 1.8f, LayerMask::NameToLayer("Enemy"));
     MakeBox("Barrel", {-2, 0, 0}, {1, 1, 1}, LayerMask::NameToLayer("Barrel"));
@@ -304,7 +305,7 @@ TEST(OverlapSphere, FindsTouchingAndContainedCollidersInCreationOrder) {
 }
 
 TEST(Triggers, EnterIsReportedOnceToBothObjects) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     auto* zone = MakeBox("Zone", {5, 0, 0}, {2, 2, 2});
     zone->isTrigger = true;
     auto* zoneLog = zone->gameObject()->AddComponent<TriggerLog>();
@@ -355,7 +356,7 @@ TEST(Triggers, HandlersMayDestroyWhatTheyTouch) {
             Object::DestroyImmediate(other.gameObject());
         }
     };
-    Runtime rt;
+    App::HeadlessRuntime rt;
     auto* zone = MakeBox("Zone", {0, 0, 0}, {4, 4, 4});
     zone->isTrigger = true;
     zone->gameObject()->AddComponent<Destroyer>();
@@ -370,7 +371,7 @@ TEST(Triggers, HandlersMayDestroyWhatTheyTouch) {
 }
 
 TEST(Colliders, LoadFromSceneData) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     RegisterPhysicsTypes();
     Json doc = Json::parse(R"([{
         "name": "Crate", "layer": 10, "transform": {"position": [0, 0, 8]},

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <utility>
 
+#include "app/Frame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
@@ -170,7 +171,7 @@ TEST(MeshGenerator, BadDimensionsFailWithTheReason) {
 }
 
 TEST(MeshRendererComponent, LoadsFromSceneDataAndPlacesItsMesh) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     RegisterRenderTypes();
     LogCapture cap;
     Json doc = Json::parse(R"([

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/Frame.h"
 #include "platform/camera/Camera.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -84,7 +85,7 @@ class Frames : public ::testing::Test {
         return {p.x, p.y};
     }
 
-    Runtime rt;
+    App::HeadlessRuntime rt;
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
     Camera* camera = nullptr;

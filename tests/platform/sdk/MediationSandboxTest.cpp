@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Frame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/gui/Gui.h"
@@ -321,7 +322,7 @@ TEST_F(MediationSandbox, TheDebuggerListsUnitsAndKeepsTheKeyToItself) {
 // One scripted session: what it reports, with frame numbers.
 std::vector<SdkTest::Entry> Session() {
     SdkTest::ScratchDataDir data;
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     Journal journal;
     Sdk::Sandbox& s = Sdk::Sandbox::Current();
     AdMediationSandbox& m = s.MediationService();

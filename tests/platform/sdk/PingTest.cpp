@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "app/Frame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Threads.h"
@@ -44,7 +45,7 @@ TEST(Ping, TextThatIsNoAddressIsLoggedAndNeverAnswers) {
 // A runtime's sandbox answers in place of the network, on the engine's clock: nothing is sent,
 // so any address may be answered, and one it does not answer never is.
 TEST(Ping, TheSandboxAnswersOnTheEnginesClock) {
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     Sdk::Network::OverridePings([](const std::string& address) -> std::optional<int> {
         if (address == "192.0.2.7") return 30;
         return std::nullopt;
@@ -63,7 +64,7 @@ TEST(Ping, TheSandboxAnswersOnTheEnginesClock) {
 // As in a web page: no socket and no thread; the answer is at once whether the device is online.
 TEST(Ping, SingleThreadedAnswersAtOnceWhetherTheDeviceIsOnline) {
     if (!Engine::SingleThreaded()) GTEST_SKIP() << "for the single-threaded test pass";
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     Sdk::Network::OverrideReachability(Sdk::NetworkReachability::ReachableViaLocalAreaNetwork);
     Ping online("127.0.0.1");
     EXPECT_TRUE(online.isDone());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Frame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Paths.h"
@@ -58,7 +59,7 @@ class PurchasingTest : public ::testing::Test {
     // A start of the app: a fresh runtime with a listener that notes every result.
     void Launch() {
         runtime.reset();
-        runtime = std::make_unique<Engine::Runtime>();
+        runtime = std::make_unique<App::HeadlessRuntime>();
         heard.clear();
         Purchasing::LoadBehaviour({{"answer", "wait"}});
         auto* listener = Engine::GameObject::Create("Listener")->AddComponent<PurchaseListener>();
@@ -90,7 +91,7 @@ class PurchasingTest : public ::testing::Test {
     }
 
     fs::path dir, savedAssets, savedData;
-    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<App::HeadlessRuntime> runtime;
     std::vector<std::string> heard;
     Engine::LogCapture log;
 };
@@ -189,7 +190,7 @@ TEST_F(PurchasingTest, TheBehaviourFileSetsFailuresPerProduct) {
     std::ofstream(dir / "sdk-sandbox.json")
         << R"({"purchases": {"products": {"removeads": {"failure": "Unknown"}}}})";
     runtime.reset();
-    runtime = std::make_unique<Engine::Runtime>();
+    runtime = std::make_unique<App::HeadlessRuntime>();
     Purchasing::InitiatePurchase("removeads");
     Frames();
     Purchasing::Confirm();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Frame.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Paths.h"
@@ -109,7 +110,7 @@ class SdkFixture : public ::testing::Test {
     }
 
     ScratchDataDir data;  // before the runtime: the sandbox reads the file when first used
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     Journal journal;
 };
 

@@ -3,6 +3,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/Frame.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Threads.h"
 #include "platform/sdk/ServiceThread.h"
@@ -17,7 +18,7 @@ using Sdk::ServiceThread;
 // same frame; work scheduled from work waits for a later frame. The single-threaded test pass
 // checks that the order is the same.
 TEST(ServiceThread, WorkRunsAsItsThreadsInTheFrameThatReachesItsTime) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     ServiceThread thread(rt);
     const auto main = std::this_thread::get_id();
     const bool ownThread = !Engine::SingleThreaded();
@@ -47,7 +48,7 @@ TEST(ServiceThread, WorkRunsAsItsThreadsInTheFrameThatReachesItsTime) {
 }
 
 TEST(ServiceThread, StoppingDropsWorkNotYetDue) {
-    Runtime rt;
+    App::HeadlessRuntime rt;
     bool ran = false;
     {
         ServiceThread thread(rt);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Frame.h"
 #include "platform/engine/Runtime.h"
 #include "platform/tween/Tween.h"
 
@@ -10,7 +11,7 @@ namespace {
 TEST(TweenInRuntime, AdvancesInTheFramesTweenPhaseAndEndsWithTheRuntime) {
     float value = 0;
     {
-        Runtime rt;
+        App::HeadlessRuntime rt;
         Time::SetTimeScale(0.5f);
         Tween::To([&] { return value; }, [&](float v) { value = v; }, 10.f, 1.f)
             .SetEase(Ease::Linear);
@@ -19,7 +20,7 @@ TEST(TweenInRuntime, AdvancesInTheFramesTweenPhaseAndEndsWithTheRuntime) {
         EXPECT_EQ(TweenManager::ActiveCount(), 1);
     }
     EXPECT_EQ(TweenManager::ActiveCount(), 0);
-    Runtime next;
+    App::HeadlessRuntime next;
     next.StepFrames(10, 0.02f);
     EXPECT_NEAR(value, 5.f, 1e-3f);
 }
