@@ -12,6 +12,7 @@
 
 #include "bot/AimBot.h"
 #include "bot/LevelRun.h"
+#include "gameplay/Damage.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/PlayerGun.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "gameplay/GameManager.h"
-#include "gameplay/PlayerController.h"
+#include "gameplay/Runner.h"
+#include "gameplay/SessionLink.h"
 #include "platform/camera/CameraRig.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Transform.h"
@@ -21,14 +21,13 @@ void ActionTrigger::Reflect(TypeBuilder& t) {
 }
 
 void ActionTrigger::Awake() {
-    allowBullet += GameManager::ExtraBullets;
+    allowBullet += SessionLink::ExtraBullets;
 }
 
 void ActionTrigger::OnTriggerEnter(Collider& other) {
-    if (!other.GetComponent<PlayerController>()) return;
-    if (PlayerController* p = GameManager::Player()) p->MotionAction(this);
-    if (GameManager* gm = GameManager::Instance())
-        gm->SetCheckPoint(transform()->position() + StartPos);
+    if (!other.GetComponent<Runner>()) return;
+    if (Runner* p = SessionLink::Player()) p->MotionAction(this);
+    SessionLink::CheckpointReached(transform()->position() + StartPos);
 }
 
 void ActionTrigger::SnapStartPosToGround() {
@@ -44,21 +43,6 @@ void ActionTrigger::SnapStartPosToGround() {
     } else {
         Debug::Log("NO HIT");
     }
-}
-
-// ---- LevelPace ----
-
-void LevelPace::Reflect(TypeBuilder& t) {
-    t.Field("slowMotion", &LevelPace::slowMotion);
-    t.Field("moveSpeed", &LevelPace::moveSpeed);
-}
-
-void LevelPace::Update() {
-    PlayerController* p = GameManager::Player();
-    if (!p || p == paced_.Get()) return;
-    p->slowMotion = slowMotion;
-    if (moveSpeed > 0) p->moveSpeed = moveSpeed;
-    paced_ = p;
 }
 
 // ---- CameraRigController ----

@@ -12,8 +12,6 @@ class CameraRig;
 class Collider;
 }  // namespace Engine
 
-class PlayerController;
-
 enum class ShootingActions {
     LookRight = 0,
     LookLeft = 1,
@@ -51,25 +49,6 @@ class ActionTrigger : public Engine::Behaviour {
     void OnTriggerEnter(Engine::Collider& other) override;
 
     static void Reflect(Engine::TypeBuilder& t);
-};
-
-// How slow this level's actions run and how fast its runner goes: sets the time scale of every
-// runner that plays the level (the first one and each respawned one) to `slowMotion`, and its
-// speed to `moveSpeed`. A level's difficulty follows both: the cursor crosses a target in less
-// real time the faster the action runs.
-class LevelPace : public Engine::Behaviour {
-  public:
-    float slowMotion = 0.3f;
-    // The runner's speed on this level (a slower runner gives more time on each target); 0
-    // keeps the character's own.
-    float moveSpeed = 0;
-
-    void Update() override;
-
-    static void Reflect(Engine::TypeBuilder& t);
-
-  private:
-    Engine::Ref<PlayerController> paced_;
 };
 
 class CameraRigController : public Engine::Behaviour {

@@ -5,8 +5,8 @@
 #include "gameplay/ActionTrigger.h"
 #include "gameplay/BodyHitBox.h"
 #include "gameplay/GameEvents.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/PlayerController.h"
+#include "gameplay/Runner.h"
+#include "gameplay/SessionLink.h"
 #include "gameplay/SoundManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -68,17 +68,14 @@ void EnemyController::Start() {
 void EnemyController::Update() {
     GameObject* warning = warningFX.Get();
     if (!warning) return;
-    bool tracked = false;
-    if (PlayerController* p = GameManager::Player())
-        if (PlayerGun* gun = p->playerGun.Get())
-            tracked = gun->allowShooting && gun->lastEnemyController.Get() == this;
-    const bool show = !isDead && tracked;
+    Runner* p = SessionLink::Player();
+    const bool show = !isDead && p && p->TrackedEnemy() == this;
     if (warning->ActiveSelf() != show) warning->SetActive(show);
 }
 
 Routine EnemyController::WaitingForActionCo() {
     auto far = [this] {
-        PlayerController* p = GameManager::Player();
+        Runner* p = SessionLink::Player();
         if (!p) return true;  // nobody to react to yet
         return std::fabs(transform()->position().x - p->transform()->position().x) >
                activeWhenPlayerNear;
@@ -169,7 +166,7 @@ void EnemyController::Shoot() {
 }
 
 Routine EnemyController::ShootCo() {
-    if (PlayerController* p = GameManager::Player()) p->PrepareToDie();
+    if (Runner* p = SessionLink::Player()) p->PrepareToDie();
     if (CameraRigController* rig = CameraRigController::Instance()) rig->SetBlendTime(0.2f);
     Time::SetTimeScale(0.05f);
     if (vcamBack) vcamBack->SetActive(true);
@@ -181,13 +178,12 @@ Routine EnemyController::ShootCo() {
     GameEvents::Report(GameEvent::Kind::EnemyFire, gameObject()->GetName());
     co_await WaitForSeconds{Time::timeScale()};
     if (vcamBack) vcamBack->SetActive(false);
-    if (PlayerController* p = GameManager::Player()) p->Die();
+    if (Runner* p = SessionLink::Player()) p->Die();
 }
 
 Routine EnemyController::LookAtPlayerCo() {
     while (true) {
-        if (PlayerController* p = GameManager::Player())
-            transform()->LookAt(p->transform()->position());
+        if (Runner* p = SessionLink::Player()) transform()->LookAt(p->transform()->position());
         co_await NextFrame{};
     }
 }

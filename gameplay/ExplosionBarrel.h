@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "gameplay/Damage.h"
 #include "gameplay/ObjectTemplate.h"
-#include "gameplay/PlayerGun.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
 

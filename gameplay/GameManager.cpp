@@ -52,6 +52,32 @@ void LevelsList::SetInstance(std::shared_ptr<LevelsList> list) {
 
 // ---- GameManager ----
 
+namespace {
+
+// The session's side of the link: each call answers for whichever session is alive, as
+// Instance() does.
+Runner* LinkedPlayer() {
+    return GameManager::Player();
+}
+
+void SetLinkedPlayer(Runner* runner) {
+    GameManager::SetPlayer(dynamic_cast<PlayerController*>(runner));
+}
+
+void PlayerDied() {
+    if (GameManager* gm = GameManager::Instance()) gm->GameOver();
+}
+
+void FinishReached() {
+    if (GameManager* gm = GameManager::Instance()) gm->FinishGame();
+}
+
+void CheckpointReached(Vector3 position) {
+    if (GameManager* gm = GameManager::Instance()) gm->SetCheckPoint(position);
+}
+
+}  // namespace
+
 void GameManager::Reflect(TypeBuilder& t) {
     t.Field("PlayerTemplate", &GameManager::PlayerTemplate);
     t.Field("CurrentGameState", &GameManager::CurrentGameState);
@@ -132,6 +158,13 @@ void GameManager::CreateLevel() {
 
 void GameManager::Awake() {
     Instancer<GameManager>::Awake();
+    // The parts below report here through the link.
+    SessionLink::Install({.state = &GameManager::State,
+                          .player = &LinkedPlayer,
+                          .setPlayer = &SetLinkedPlayer,
+                          .playerDied = &PlayerDied,
+                          .finishReached = &FinishReached,
+                          .checkpointReached = &CheckpointReached});
     // A game started on this scene grants what the player bought before any advertisement.
     Kelvo::Ads::RestorePurchases();
     CreateLevel();

@@ -2,14 +2,14 @@
 // One session of play in the game scene: the choice of level from the player record, the
 // four-state session (waiting for a touch, playing, game over, finished), touches turned into
 // shots, and the respawn at the last checkpoint after a continue.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Singleton.h"
-#include "platform/engine/EnumNames.h"
+#include "gameplay/LevelOverlays.h"
 #include "gameplay/ObjectTemplate.h"
+#include "gameplay/SessionLink.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
@@ -29,28 +29,16 @@ class LevelsList : public Engine::DataAsset {
     static void Reflect(Engine::TypeBuilder& t);
 };
 
-// The fade and loading overlays belong to the screens; the session reaches them through these
-// slots of its runtime, which the screens fill where the whole game runs (InstallLevelOverlays)
-// and which stay empty (and are skipped) elsewhere.
-struct LevelOverlays {
-    // BlackFade.FadeOut(no callback, duration, InOutSine).
-    std::function<void(float duration)> FadeOut;
-    // LoadingScreen.HideLoading(false).
-    std::function<void()> HideLoading;
-
-    // The current runtime's.
-    static LevelOverlays& Current();
-};
-
 class GameManager : public Kelvo::Generics::Instancer<GameManager> {
   public:
-    enum class GameState { Waiting = 0, Playing = 1, GameOver = 2, Finish = 3 };
+    using GameState = ::GameState;
 
     ObjectTemplate PlayerTemplate;
     GameState CurrentGameState = GameState::Waiting;
     Engine::Ref<PlayerController> player;
-    // Bullets added to every action's allowance; outlives the scene.
-    static inline int ExtraBullets = 0;
+    // Bullets added to every action's allowance; outlives the scene. Kept in the link, where the
+    // triggers read it.
+    static inline int& ExtraBullets = SessionLink::ExtraBullets;
     Engine::Vector3 checkPoint{0, 0, 0};
 
     // The current player character: the session's when alive, else the first one in the scene.
@@ -84,8 +72,3 @@ class GameManager : public Kelvo::Generics::Instancer<GameManager> {
     void CreateLevel();
     int levelIndex = -1;
 };
-
-TARNFELL_ENUM(GameManager::GameState, {GameManager::GameState::Waiting, "Waiting"},
-                    {GameManager::GameState::Playing, "Playing"},
-                    {GameManager::GameState::GameOver, "GameOver"},
-                    {GameManager::GameState::Finish, "Finish"})

@@ -8,6 +8,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayUI.h"
 #include "gameplay/Hostage.h"
+#include "gameplay/LevelPace.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/PlayerGun.h"
 #include "gameplay/SightTutorial.h"

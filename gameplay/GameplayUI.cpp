@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "gameplay/GameManager.h"
-#include "gameplay/PlayerController.h"
+#include "gameplay/LevelOverlays.h"
+#include "gameplay/Runner.h"
+#include "gameplay/SessionLink.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -63,7 +64,7 @@ void GameplayUI::Awake() {
 }
 
 void GameplayUI::Start() {
-    if (PlayerController* p = GameManager::Player()) levelStartPos = p->transform()->position().x;
+    if (Runner* p = SessionLink::Player()) levelStartPos = p->transform()->position().x;
     if (GameObject* finish = GameObject::FindWithTag("Finish"))
         levelFinishPos = finish->transform()->position().x;
     else
@@ -74,7 +75,7 @@ void GameplayUI::Start() {
 }
 
 void GameplayUI::Update() {
-    PlayerController* p = GameManager::Player();
+    Runner* p = SessionLink::Player();
     if (!p) return;
     UI::Slider* fill = LevelProgressFill.Get();
     if (!fill) return;

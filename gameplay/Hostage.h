@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/EnumNames.h"
+#include "gameplay/Damage.h"
 #include "gameplay/ObjectTemplate.h"
-#include "gameplay/PlayerGun.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 

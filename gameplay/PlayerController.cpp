@@ -6,8 +6,8 @@
 
 #include "gameplay/ActionTrigger.h"
 #include "gameplay/GameEvents.h"
-#include "gameplay/GameManager.h"
 #include "gameplay/PlayerGun.h"
+#include "gameplay/SessionLink.h"
 #include "gameplay/SoundManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Debug.h"
@@ -108,7 +108,7 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::Start() {
-    GameManager::SetPlayer(this);
+    SessionLink::SetPlayer(this);
 }
 
 void PlayerController::Update() {
@@ -183,7 +183,7 @@ void PlayerController::Die() {
     isDead = true;
     if (anim) anim->SetTrigger("die");
     GameEvents::Report(GameEvent::Kind::PlayerDeath, gameObject()->GetName());
-    if (GameManager* gm = GameManager::Instance()) gm->GameOver();
+    SessionLink::PlayerDied();
 }
 
 void PlayerController::Gameover() {
@@ -201,7 +201,7 @@ void PlayerController::Gameover() {
 
 void PlayerController::OnTriggerEnter(Collider& other) {
     if (!other.gameObject()->CompareTag("Finish")) return;
-    if (GameManager* gm = GameManager::Instance()) gm->FinishGame();
+    SessionLink::FinishReached();
     SetActive(vcamFinish, true);
     isPlaying = false;
 }
@@ -224,6 +224,15 @@ void PlayerController::MotionAction(ActionTrigger* action) {
         SoundManager::PlaySfx(gun->beginSound, 0.8f);
     }
     Invoke("AllowShooting", kShootingDelay);
+}
+
+bool PlayerController::InAction() const {
+    return currentTrigger && !prepareToDie && !isDead;
+}
+
+EnemyController* PlayerController::TrackedEnemy() const {
+    const PlayerGun* gun = playerGun.Get();
+    return gun && gun->allowShooting ? gun->lastEnemyController.Get() : nullptr;
 }
 
 void PlayerController::SetVCam(int no) {
@@ -280,7 +289,7 @@ void PlayerController::AllowShooting() {
 }
 
 void PlayerController::Jump() {
-    if (GameManager::State() == GameManager::GameState::Playing && isGrounded)
+    if (SessionLink::State() == GameState::Playing && isGrounded)
         StartCoroutine(JumpCo(), "JumpCo");
 }
 

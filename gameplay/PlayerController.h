@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "gameplay/Runner.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -19,11 +19,9 @@ class CharacterController;
 class GameObject;
 }  // namespace Engine
 
-class ActionTrigger;
-class PlayerGun;
 enum class ShootingActions;
 
-class PlayerController : public Engine::Behaviour {
+class PlayerController : public Runner {
   public:
     // Game seconds from the start of an action until the gun may fire.
     static constexpr float kShootingDelay = 0.25f;
@@ -67,12 +65,12 @@ class PlayerController : public Engine::Behaviour {
     // Session and enemy calls.
     void Play() { isPlaying = true; }
     void Shoot();
-    void PrepareToDie();
-    void Die();
+    void PrepareToDie() override;
+    void Die() override;
     void Gameover();
 
     // Actions (started by trigger volumes).
-    void MotionAction(ActionTrigger* action);
+    void MotionAction(ActionTrigger* action) override;
     void SetVCam(int no);
     void SwitchCam();
     void AllowShooting();
@@ -81,6 +79,11 @@ class PlayerController : public Engine::Behaviour {
     void Look();
     // The virtual camera of an action's move (vcam2LookRight and the others), or none.
     Engine::GameObject* ActionCamera(ShootingActions action) const;
+
+    PlayerGun* Gun() const override { return playerGun.Get(); }
+    ActionTrigger* CurrentAction() const override { return currentTrigger.Get(); }
+    bool InAction() const override;
+    EnemyController* TrackedEnemy() const override;
 
     void Awake() override;
     void Start() override;

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "gameplay/ActionTrigger.h"
+#include "gameplay/Damage.h"
 #include "gameplay/EnemyController.h"
 #include "gameplay/ExplosionBarrel.h"
 #include "gameplay/GameEvents.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/PlayerController.h"
+#include "gameplay/Runner.h"
+#include "gameplay/SessionLink.h"
 #include "gameplay/SoundManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
@@ -22,13 +23,6 @@
 #include "progress/PlayerSettings.h"
 
 using namespace Engine;
-
-ICanTakeDamage* DamageReceiverOn(GameObject* go) {
-    if (!go) return nullptr;
-    for (auto& c : go->Components())
-        if (auto* d = dynamic_cast<ICanTakeDamage*>(c.get())) return d;
-    return nullptr;
-}
 
 // ---- PlayerGun ----
 
@@ -161,7 +155,7 @@ void PlayerGun::TrackEnemy() {
         if (!tracked || tracked->isDead || !(lastHitPosX > tracked->transform()->position().x))
             return;
     }
-    if (GameManager::State() == GameManager::GameState::Playing) tracked->Shoot();
+    if (SessionLink::State() == GameState::Playing) tracked->Shoot();
     allowShooting = false;
 }
 
@@ -183,10 +177,9 @@ void GunCursorUI::Update() {
     // Shown from an action's start, while its camera turns and before the gun opens, so that
     // the player sees where shots will go as the first targets come into view; gone once an
     // enemy fires back.
-    PlayerController* p = GameManager::Player();
-    const bool aiming =
-        p && p->playerGun &&
-        (p->playerGun->allowShooting || (p->currentTrigger && !p->prepareToDie && !p->isDead));
+    Runner* p = SessionLink::Player();
+    const PlayerGun* gun = p ? p->Gun() : nullptr;
+    const bool aiming = gun && (gun->allowShooting || p->InAction());
     if (GameObject* cursor = cursorImage.Get())
         if (cursor->ActiveSelf() != aiming) cursor->SetActive(aiming);
     const double now = Time::unscaledTime();
@@ -261,15 +254,15 @@ void UIBulletHolder::Awake() {
 }
 
 void UIBulletHolder::Update() {
-    PlayerController* p = GameManager::Player();
-    if (group_) group_->alpha = p && p->currentTrigger ? 1.f : 0.f;
+    Runner* p = SessionLink::Player();
+    if (group_) group_->alpha = p && p->CurrentAction() ? 1.f : 0.f;
 }
 
 void UIBulletHolder::Setup() {
     for (auto& icon : bulletList)
         if (icon) icon->gameObject()->SetActive(false);
-    PlayerController* p = GameManager::Player();
-    ActionTrigger* action = p ? p->currentTrigger.Get() : nullptr;
+    Runner* p = SessionLink::Player();
+    ActionTrigger* action = p ? p->CurrentAction() : nullptr;
     if (!action) return;
     // The row holds 20 icons; bullets beyond them are not shown.
     const int shown = std::clamp(action->allowBullet, 0, static_cast<int>(bulletList.size()));

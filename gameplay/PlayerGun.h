@@ -27,17 +27,6 @@ class Image;
 
 class EnemyController;
 
-// Everything a shot or an explosion can hurt.
-class ICanTakeDamage {
-  public:
-    virtual ~ICanTakeDamage() = default;
-    virtual void TakeDamage(int damage, Engine::Vector2 force, Engine::GameObject* instigator,
-                            Engine::Vector3 hitPoint) = 0;
-};
-
-// The component implementing ICanTakeDamage on `go`, or none.
-ICanTakeDamage* DamageReceiverOn(Engine::GameObject* go);
-
 class PlayerGun : public Engine::Behaviour {
   public:
     static constexpr float kAimDistance = 100;
