@@ -12,11 +12,10 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/gui/Selectable.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/AdMediation.h"
 #include "platform/sdk/PurchaseComponents.h"
 #include "progress/PlayerDataManager.h"
-#include "screens/NotifyUI.h"
-#include "screens/StoreUI.h"
 #include "services/AnalyticsMan.h"
 
 namespace {
@@ -68,6 +67,9 @@ bool OwnPremiumSkin() {
     PlayerDataManager::SaveData();
     return true;
 }
+
+// How the screens tell the player that a purchase failed.
+void (*failureNotice)(const std::string& text) = nullptr;
 
 // Whether this runtime has restored the purchases.
 struct Restored {
@@ -121,7 +123,7 @@ void RemoveAdsBttn::OnPurchaseFailed(const Sdk::Product& product, PurchaseFailur
         if (button) button->SetInteractable(false);
         return;
     }
-    NotifyUI::Show(Kelvo::Translation::GetFixed("error"));
+    if (failureNotice) failureNotice(Kelvo::Translation::GetFixed("error"));
 }
 
 void RemoveAdsBttn::Reflect(Engine::TypeBuilder& t) {
@@ -191,6 +193,30 @@ void TestSuiteBttn::OnClick() {
     Sdk::AdMediation::Current()->ShowMediationDebugger();
 }
 
+// ---- cash packs ----
+
+void SetFailureNotice(void (*notice)(const std::string& text)) {
+    failureNotice = notice;
+}
+
+bool CreditPurchase(const Sdk::Product& product) {
+    std::string id = product.id;
+    std::transform(id.begin(), id.end(), id.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    if (id.find("cash") == std::string::npos) return false;
+    // The cash and the end of the pending purchase reach the disk together, or neither does and
+    // the purchase is credited at the next start: never twice, never lost.
+    auto together = Engine::PlayerPrefs::TryWriteTogether([&] {
+        PlayerDataManager::Data().Cash += kCashPackAmount;
+        if (PlayerDataManager::SaveData()) Sdk::Purchasing::ConfirmPendingPurchase(product);
+    });
+    if (together) return true;
+    Engine::Debug::LogError("[StoreUI] " + product.id + " is not credited now (" +
+                            together.Error() + "); it is credited at the next start.");
+    PlayerDataManager::Data().Cash -= kCashPackAmount;  // as it is stored
+    return false;
+}
+
 // ---- the restore at start ----
 
 void RestorePurchases() {
@@ -215,7 +241,7 @@ void RestorePurchases() {
         }
     }
     for (const Sdk::Product& product : Sdk::Purchasing::PendingPurchases())
-        if (StoreUI::CreditPurchase(product)) late(product.id);
+        if (CreditPurchase(product)) late(product.id);
 }
 
 void RegisterPurchasesTypes() {

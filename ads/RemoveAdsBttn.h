@@ -5,8 +5,8 @@
 // copied it into AdsManager::RemoveAds yet.
 //
 // The stored state belongs to the ads library. The component, which keeps the button in step
-// with a purchase and shows the screens' toast when one fails, is built in the purchases library
-// above the screens (ads/Purchases.cpp).
+// with a purchase and tells the player when one fails (through the notice the screens install),
+// is built in the purchases library (ads/Purchases.cpp).
 #include <cstdint>
 #include <string_view>
 

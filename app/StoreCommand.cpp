@@ -11,7 +11,6 @@
 #include "platform/sdk/PurchaseComponents.h"
 #include "platform/sdk/Purchasing.h"
 #include "progress/PlayerDataManager.h"
-#include "screens/StoreUI.h"
 
 namespace App {
 
@@ -80,7 +79,7 @@ class Store final : public Command {
         listener->onPurchaseComplete.Add([&](const Sdk::Product& p) {
             if (p.id != product_ || failure) return;
             failure = "";
-            if (p.type == Sdk::ProductType::Consumable) credited = StoreUI::CreditPurchase(p);
+            if (p.type == Sdk::ProductType::Consumable) credited = Kelvo::Ads::CreditPurchase(p);
         });
         listener->onPurchaseFailed.Add([&](const Sdk::Product& p, Sdk::PurchaseFailureReason r) {
             if (p.id == product_ && !failure) failure = Sdk::ToString(r);
@@ -96,7 +95,7 @@ class Store final : public Command {
         if (!PlayerDataManager::SaveProblem().empty()) return kFailed;
         if (credited)
             std::printf("bought %s: +%d cash, %d in all\n", product_.c_str(),
-                        StoreUI::kCashPackAmount, PlayerDataManager::Data().Cash);
+                        Kelvo::Ads::kCashPackAmount, PlayerDataManager::Data().Cash);
         else
             std::printf("bought %s\n", product_.c_str());
         return kOk;

@@ -1,5 +1,6 @@
 #include "screens/ScreenTypes.h"
 
+#include "ads/Purchases.h"
 #include "platform/engine/TypeRegistry.h"
 #include "screens/BackManager.h"
 #include "screens/BlackFade.h"
@@ -36,4 +37,5 @@ void RegisterScreenTypes() {
     TypeRegistry::Register<Kelvo::Common::NotificationsUI>("NotificationsUI");
     TypeRegistry::Register<Kelvo::Common::PopupsUiController>("PopupsUiController");
     TypeRegistry::Register<Kelvo::SplashVideoPlayer>("SplashVideoPlayer");
+    Kelvo::Ads::SetFailureNotice(&NotifyUI::Show);
 }

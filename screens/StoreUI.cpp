@@ -1,7 +1,5 @@
 #include "screens/StoreUI.h"
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "platform/engine/Debug.h"
@@ -9,11 +7,11 @@
 #include "platform/engine/Runtime.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Selectable.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/Purchasing.h"
 #include "platform/sdk/PurchaseComponents.h"
 #include "ads/AdsHelper.h"
 #include "ads/AppOpenAdManager.h"
+#include "ads/Purchases.h"
 #include "localisation/Translation.h"
 #include "progress/PlayerDataManager.h"
 #include "screens/BackManager.h"
@@ -88,26 +86,8 @@ void StoreUI::Awake() {
     }
 }
 
-bool StoreUI::CreditPurchase(const Sdk::Product& product) {
-    std::string id = product.id;
-    std::transform(id.begin(), id.end(), id.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    if (id.find("cash") == std::string::npos) return false;
-    // The cash and the end of the pending purchase reach the disk together, or neither does and
-    // the purchase is credited at the next start: never twice, never lost.
-    auto together = PlayerPrefs::TryWriteTogether([&] {
-        PlayerDataManager::Data().Cash += kCashPackAmount;
-        if (PlayerDataManager::SaveData()) Sdk::Purchasing::ConfirmPendingPurchase(product);
-    });
-    if (together) return true;
-    Debug::LogError("[StoreUI] " + product.id + " is not credited now (" + together.Error() +
-                    "); it is credited at the next start.");
-    PlayerDataManager::Data().Cash -= kCashPackAmount;  // as it is stored
-    return false;
-}
-
 void StoreUI::OnPurchaseComplete(const Sdk::Product& product) {
-    if (CreditPurchase(product)) RewardPopup::Show(kCashPackAmount);
+    if (Kelvo::Ads::CreditPurchase(product)) RewardPopup::Show(Kelvo::Ads::kCashPackAmount);
 }
 
 bool StoreUI::IsOpen() const {

@@ -50,12 +50,6 @@ class StoreUI : public Kelvo::Generics::Instancer<StoreUI> {
     void Awake() override;
     static void Reflect(Engine::TypeBuilder& t);
 
-    static constexpr int kCashPackAmount = 1000;
-    // Credits a completed purchase as the store does: a product whose id holds "cash" adds
-    // 1000, saves the record and is confirmed to the purchasing service, which holds it pending
-    // till then. Answers whether it was credited (other products give nothing here).
-    static bool CreditPurchase(const Sdk::Product& product);
-
   private:
     enum class State { Closed, Opening, Open, Closing };
 

@@ -10,6 +10,7 @@
 #include "platform/sdk/Purchasing.h"
 #include "progress/PlayerDataManager.h"
 #include "screens/NotifyUI.h"
+#include "screens/ScreenTypes.h"
 #include "screens/StoreUI.h"
 #include "tests/platform/prefs/RawStore.h"
 #include "tests/ads/AdsFixture.h"
@@ -150,9 +151,10 @@ TEST_F(Purchases, OwnedProductsAreRestoredAtStartAndGrantedOnce) {
               1);
 }
 
-// Any other failure: the button's toast says "error", the listener logs it on the error
-// channel and reports it.
+// Any other failure: the button's toast (the notice the screens install) says "error", the
+// listener logs it on the error channel and reports it.
 TEST_F(Purchases, AFailedPurchaseShowsTheErrorToast) {
+    RegisterScreenTypes();
     GameObject* toast = GameObject::Create("[NotifyUI]", true);
     toast->SetActive(false);
     auto* notify = toast->AddComponent<NotifyUI>();
@@ -242,7 +244,7 @@ TEST_P(PurchaseStopped, IsGrantedAtTheNextStartOnce) {
         } else if (product == "tarnfellpremiumskin01") {
             EXPECT_TRUE(OwnsPremium());
         } else {
-            EXPECT_EQ(PlayerDataManager::Data().Cash, cash + StoreUI::kCashPackAmount);
+            EXPECT_EQ(PlayerDataManager::Data().Cash, cash + Kelvo::Ads::kCashPackAmount);
         }
     }
 }
