@@ -4,6 +4,7 @@
 // unit's times stay usable and each purchase is answered once.
 #include <cmath>
 
+#include "app/Frame.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/StoreRun.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -34,7 +35,7 @@ void CheckUnit(const Sdk::AdBehaviour& ads, const std::string& id) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz::WriteFile(Sdk::SandboxFile::Path(), Fuzz::AsText(data, size));
     PlayerPrefs::DeleteAll();
-    Engine::Runtime rt;
+    App::HeadlessRuntime rt;
     Sdk::Sandbox& sandbox = Sdk::Sandbox::Current();
     CheckUnit(sandbox.Ads(), "");
     const auto& file = sandbox.File();
