@@ -10,6 +10,7 @@
 #include "screens/NotifyUI.h"
 #include "screens/PopupsUiController.h"
 #include "screens/RewardPopup.h"
+#include "screens/SafeArea.h"
 #include "screens/SettingsPanel.h"
 #include "screens/SmallWidgets.h"
 #include "screens/SplashVideoPlayer.h"
@@ -28,6 +29,7 @@ void RegisterScreenTypes() {
     TypeRegistry::Register<SettingsPanel>("SettingsPanel");
     TypeRegistry::Register<StoreUI>("StoreUI");
     TypeRegistry::Register<RewardPopup>("RewardPopup");
+    TypeRegistry::Register<SafeArea>("SafeArea");
     TypeRegistry::Register<UIItemSelector>("UIItemSelector");
     TypeRegistry::Register<IndexedObjectSelector>("IndexedObjectSelector");
     TypeRegistry::Register<ExtendedToggle>("ExtendedToggle");

@@ -341,7 +341,7 @@ def main_screen():
     """The cash with the store beside it and settings across the top, the title, two buttons in
     a column at each side of the character (clear of its pad, which lies lower), and play."""
     col = MARGIN + 65
-    return node("MainScreen", stretch(), [], [
+    return node("MainScreen", stretch(), [comp("SafeArea")], [
         cash_pill("MainCash", rect((0, 1), pos=(MARGIN + 95, -MARGIN - 36), size=(190, 64))),
         round_button("StoreBttn", rect((0, 1), pos=(MARGIN + 190 + 12 + 34, -MARGIN - 36),
                                        size=(68, 68)), GREEN, "UI/Cart",
@@ -357,7 +357,8 @@ def main_screen():
         side_button("RewardedBttn", col, 130, "UI/Gift", "free-cash", PURPLE, "start",
                     badge="UI/Video"),
         remove_ads_button(col, -10),
-        button("PlayBttn", rect((0.5, 0), pos=(0, 150), size=(360, 116)), ORANGE, "play",
+        # High enough that the banner below leaves it a clear gap on a tablet's wider screen.
+        button("PlayBttn", rect((0.5, 0), pos=(0, 178), size=(360, 116)), ORANGE, "play",
                icon_sprite="UI/Play", size=52, depth=9),
     ])
 
@@ -392,7 +393,7 @@ def characters_screen():
                                           corner=1.2)]),
         text_node("TagText", stretch(), "premium", size=19, color=GOLD)]))
     prices = [{"Price": p, "AdsPrice": a} for p, a in characters.PRICES]
-    return node("CharactersScreen", stretch(), [comp(
+    return node("CharactersScreen", stretch(), [comp("SafeArea"), comp(
         "CharactersScreen", Selector={"ref": "Preview", "component": "CharacterSelector"},
         NextBttn=ref("NextBttn", "Button"), PreviousBttn=ref("PreviousBttn", "Button"),
         SkinPrices=prices, BuyButtonGroup=ref("BuyButtonGroup"), Owned=ref("Owned"),
@@ -454,7 +455,7 @@ def guns_screen():
         stat_tile("AccuracyStat", 0, "UI/Crosshair", "accuracy", value="100%"),
         stat_tile("RangeStat", 152, "UI/Bullet", "range", value_key="gun-range"),
     ])
-    return node("GunsScreen", stretch(), [], top_bar("guns", "BackFromGunsBttn") + [card])
+    return node("GunsScreen", stretch(), [comp("SafeArea")], top_bar("guns", "BackFromGunsBttn") + [card])
 
 
 def setting_row(name, y, sprite, key, toggle):
@@ -521,7 +522,7 @@ def settings_screen():
     lang_icon = lambda b: {"Icon": ref(b + "/LangMark", "Image"),  # noqa: E731
                            "Background": ref(b + "/LangBack", "Image"),
                            "OnSprite": "UI/Checkmark", "OffSprite": "UI/Ring"}
-    return node("SettingsScreen", stretch(), [comp(
+    return node("SettingsScreen", stretch(), [comp("SafeArea"), comp(
         "SettingsPanel", OnColor=GREEN, OffColor="#5B6478",
         ArabicIcon=lang_icon("ArabicBttn"), EnglishIcon=lang_icon("EnglishBttn"),
         SoundToggle={"Bttn": ref("SoundToggleBttn", "Button"),
