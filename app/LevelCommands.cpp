@@ -1,9 +1,11 @@
 // Level tools: the aiming bot playing levels, replays of recorded taps, and level checks.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -14,6 +16,8 @@
 #include "bot/LevelRun.h"
 #include "bot/Recording.h"
 #include "gameplay/GameManager.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/Loudness.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Runtime.h"
 #include "platform/json/JsonUtility.h"
@@ -52,14 +56,29 @@ void PrintOutcome(int number, const RunOutcome& r) {
                 r.kills, r.gameTime);
 }
 
+// What a level's mix measured: loudness, peak and how often the limiter came near its work.
+void PrintLoudness(const Engine::LoudnessMeter& m) {
+    const double minutes = m.Seconds() / 60;
+    const double ceiling = 20 * std::log10(Engine::Audio::LimiterCeiling());
+    std::printf(
+        "  mix: %.1f LUFS, peak %.1f dBFS, %.1f samples a minute within %.1f dB of the "
+        "limiter's ceiling (%.1f dBFS), %.1f s\n",
+        m.IntegratedLufs(), m.Peak() > 0 ? 20 * std::log10(m.Peak()) : -120.0,
+        minutes > 0 ? double(m.NearCeiling()) / minutes : 0.0,
+        Engine::LoudnessMeter::kNearCeilingDb, ceiling, m.Seconds());
+}
+
 constexpr const char* kAutoplayHelp =
     "usage: tarnfell autoplay [--level N | --levels A-B] [--window] [--events FILE]\n"
-    "                         [--record FILE]\n\n"
+    "                         [--record FILE] [--loudness]\n\n"
     "The bot taps whenever the cursor's aim is on a live enemy and no hostage is in the way.\n"
     "One line per level: won or lost, shots, kills, game time. Exits 0 only when every level\n"
     "was won. Levels are numbered from 1; all of them when none is given. --events writes\n"
     "what happened as JSON lines (frame and game time, never wall-clock time). --record\n"
-    "writes the bot's touches of one level for `tarnfell replay`.\n";
+    "writes the bot's touches of one level for `tarnfell replay`. --loudness measures each\n"
+    "level's mix as the sound device would get it (every voice through the master limiter,\n"
+    "48 kHz stereo): integrated loudness per ITU-R BS.1770 (K-weighted, gated), the peak,\n"
+    "and the samples a minute that come within 0.5 dB of the limiter's ceiling.\n";
 
 class Autoplay final : public Command {
   public:
@@ -74,6 +93,7 @@ class Autoplay final : public Command {
         cli.add_flag("--window", window_);
         cli.add_option("--events", events_);
         cli.add_option("--record", record_);
+        cli.add_flag("--loudness", loudness_);
     }
 
     int Run() override;
@@ -82,6 +102,7 @@ class Autoplay final : public Command {
     int level_ = 0;
     std::pair<int, int> span_{1, 0};  // all levels unless asked otherwise
     bool window_ = false;
+    bool loudness_ = false;
     std::string events_, record_;
 };
 
@@ -111,10 +132,20 @@ int Autoplay::Run() {
         options.seed = GlobalOptions().seed.value_or(options.seed);
         options.eventSink = [&](const GameEvent& e) { file.Write(e); };
         file.Level(n);
+        std::optional<Engine::LoudnessMeter> meter;
+        if (loudness_) {
+            // The finish or the last fall sounds out too.
+            options.framesAfterEnd = 120;
+            meter.emplace(Engine::Audio::kCaptureFrequency, 2, Engine::Audio::LimiterCeiling());
+            Engine::Audio::CaptureMix(
+                [&meter](const float* samples, int frames) { meter->Add(samples, frames); });
+        }
         RunOutcome r = RunLevel(n - 1, options);
+        Engine::Audio::CaptureMix({});
         if (StopRequested()) return Stopped({events_, record_});
         if (!r.error.empty()) return Fail("level " + std::to_string(n) + ": " + r.error);
         PrintOutcome(n, r);
+        if (meter) PrintLoudness(*meter);
         allWon = allWon && r.won;
         if (recording.is_open() && !WriteRecording(recording, n, options.seed, r.taps))
             return Fail("cannot write " + record_);

@@ -47,9 +47,14 @@ void System::Sync() {
     const double now = runtime_.time.unscaledTime;
     const double elapsed = now - clockTime_;
     clockTime_ = now;
-    if (!Output::Get().IsSdl() && elapsed > 0)
-        for (Voice& v : voices_)
-            AdvanceVoice(v, elapsed);
+    Output& out = Output::Get();
+    if (!out.IsSdl() && elapsed > 0) {
+        if (out.Capturing())
+            out.Capture(voices_, elapsed, listenerVolume.load(std::memory_order_relaxed));
+        else
+            for (Voice& v : voices_)
+                AdvanceVoice(v, elapsed);
+    }
     std::erase_if(voices_, [](const Voice& v) { return v.finished; });
 }
 
@@ -138,6 +143,27 @@ void Output::SetGroup(SourceState& source, std::shared_ptr<const AudioMixerGroup
     source.group = std::move(group);
 }
 
+void Output::SetCapture(Audio::MixSink sink) {
+    capture_ = std::move(sink);
+    captureLimiter_ = Limiter();
+    captureCarry_ = 0;
+}
+
+void Output::Capture(std::vector<Voice>& voices, double seconds, float listenerVolume) {
+    constexpr int kChunk = 4096;
+    captureCarry_ += seconds * Audio::kCaptureFrequency;
+    auto frames = int64_t(captureCarry_);
+    captureCarry_ -= double(frames);
+    while (frames > 0) {
+        const int n = int(std::min<int64_t>(frames, kChunk));
+        captureBuffer_.resize(size_t(n) * 2);
+        MixVoices(voices, captureBuffer_.data(), n, OutputFormat{Audio::kCaptureFrequency, 2},
+                  listenerVolume, &captureLimiter_);
+        capture_(captureBuffer_.data(), n);
+        frames -= n;
+    }
+}
+
 void Output::Callback(void* self, uint8_t* stream, int bytes) {
     auto* output = static_cast<Output*>(self);
     auto* out = reinterpret_cast<float*>(stream);
@@ -221,6 +247,14 @@ void Audio::Shutdown() {
 }
 void Audio::FrameEnd(Runtime& rt) {
     if (System* audio = rt.FindFacility<System>()) audio->FrameEnd();
+}
+void Audio::CaptureMix(MixSink sink) {
+    Output& out = Output::Get();
+    std::lock_guard<std::mutex> hold(out.lock);
+    out.SetCapture(std::move(sink));
+}
+float Audio::LimiterCeiling() {
+    return AudioDetail::Limiter().Ceiling();
 }
 std::vector<AudioPlayRecord> Audio::Played() {
     return System::Get().Played();

@@ -3,6 +3,7 @@
 // the frame clock and every play is recorded, so tests can assert what the game played. The
 // window build calls Audio::UseSdlOutput() once; without a usable device it stays on the null
 // output (with a warning) and the game goes on silently.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,16 @@ class Audio {
 
     // The frame's end in `rt`: the voices that have ended are dropped, if it has any audio.
     static void FrameEnd(Runtime& rt);
+    // The mix the device would play, made on the null output for measuring a headless run:
+    // while a sink is set, every frame's voices are mixed as the device mixes them (through the
+    // master limiter, at kCaptureFrequency in stereo) and handed over as interleaved frames,
+    // instead of only moving on. An empty sink ends it. Nothing is captured on the SDL output.
+    static constexpr int kCaptureFrequency = 48000;
+    using MixSink = std::function<void(const float* samples, int frames)>;
+    static void CaptureMix(MixSink sink);
+    // The master limiter's ceiling (linear): no sample leaves louder.
+    static float LimiterCeiling();
+
 };
 
 // Registers the audio components ("AudioSource", "AudioListener") and the loaders of clips

@@ -27,6 +27,11 @@ class Output {
     void UseNull();
     bool IsSdl() const { return device_ != 0; }
     void SetGroup(SourceState& source, std::shared_ptr<const AudioMixerGroup> group);
+    // Under `lock`.
+    void SetCapture(Audio::MixSink sink);
+    bool Capturing() const { return bool(capture_); }
+    // Mixes `seconds` of `voices` into the capture sink (moving them on as the device would).
+    void Capture(std::vector<Voice>& voices, double seconds, float listenerVolume);
 
     std::mutex lock;
     System* mixed = nullptr;  // whose voices the device plays (under `lock`)
@@ -38,6 +43,10 @@ class Output {
     uint32_t device_ = 0;
     OutputFormat format_;
     Limiter limiter_;  // on the device's whole mix
+    Audio::MixSink capture_;
+    Limiter captureLimiter_;
+    double captureCarry_ = 0;  // a part of a frame still to capture
+    std::vector<float> captureBuffer_;
 };
 
 // A facility of the runtime, made on first use. At the end of each frame (the frame's list calls
