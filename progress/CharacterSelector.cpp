@@ -10,6 +10,7 @@ using namespace Engine;
 
 void CharacterSelector::Reflect(TypeBuilder& t) {
     t.Field("Characters", &CharacterSelector::Characters);
+    t.Field("AtEase", &CharacterSelector::AtEase);
     t.Method("Set", &CharacterSelector::Set);
 }
 
@@ -28,6 +29,12 @@ void CharacterSelector::Set(int index) {
     if (auto* animator = GetComponentInParent<Animator>()) animator->Rebind();
 }
 
+void CharacterSelector::Celebrate() {
+    if (auto* animator = GetComponentInParent<Animator>()) animator->SetTrigger("cheer");
+}
+
 void CharacterSelector::Awake() {
     Set(PlayerDataManager::Data().SelectedCharacterSkin);
+    if (AtEase)
+        if (auto* animator = GetComponentInParent<Animator>()) animator->SetBool("idle", true);
 }

@@ -3,15 +3,18 @@
 #include <algorithm>
 
 #include "ads/AppOpenAdManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/gui/Selectable.h"
 #include "platform/gui/Text.h"
-#include "platform/sdk/PurchaseComponents.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdk/PurchaseComponents.h"
 #include "progress/CharacterSelector.h"
 #include "progress/PlayerDataManager.h"
+#include "progress/PlayerSettings.h"
 #include "screens/ScreenButtons.h"
 #include "screens/StoreUI.h"
+#include "ui/UITweens.h"
 
 using namespace Engine;
 
@@ -42,6 +45,7 @@ void CharactersScreen::Reflect(TypeBuilder& t) {
     t.Field("AdsPriceTxt", &CharactersScreen::AdsPriceTxt);
     t.Field("IapBuyBttn", &CharactersScreen::IapBuyBttn);
     t.Field("StoreBttn", &CharactersScreen::StoreBttn);
+    t.Field("CelebrationSound", &CharactersScreen::CelebrationSound);
     t.Method("NextCharacter", &CharactersScreen::NextCharacter);
     t.Method("PreviousCharacter", &CharactersScreen::PreviousCharacter);
 }
@@ -91,6 +95,7 @@ const CharactersScreen::Pricing& CharactersScreen::PriceOf(int index) const {
 }
 
 void CharactersScreen::Awake() {
+    sound_ = gameObject()->AddComponent<AudioSource>();
     currentDisplayed = PreviewedSelection();
     UpdateBuyBttn();
     Ref<CharactersScreen> self(this);
@@ -194,16 +199,31 @@ void CharactersScreen::BuyWithAds() {
 // A purchase completes once, but the store reports owned products again at every start.
 void CharactersScreen::GrantPremium() {
     auto& owned = PlayerDataManager::Data().OwnedCharacterSkins;
-    if (std::find(owned.begin(), owned.end(), kPremiumCharacter) == owned.end()) {
+    const bool got = std::find(owned.begin(), owned.end(), kPremiumCharacter) == owned.end();
+    if (got) {
         owned.push_back(kPremiumCharacter);
         PlayerDataManager::SaveData();
     }
     UpdateBuyBttn();
+    if (got && currentDisplayed == kPremiumCharacter) Celebrate();
 }
 
 void CharactersScreen::Grant(int index) {
     auto& owned = PlayerDataManager::Data().OwnedCharacterSkins;
-    if (std::find(owned.begin(), owned.end(), index) == owned.end()) owned.push_back(index);
+    const bool got = std::find(owned.begin(), owned.end(), index) == owned.end();
+    if (got) owned.push_back(index);
     SetSelectedCharacter(index);
     UpdateBuyBttn();
+    if (got && index == currentDisplayed) Celebrate();
+}
+
+void CharactersScreen::Celebrate() {
+    if (Selector) Selector->Celebrate();
+    if (AudioSource* sound = sound_.Get(); sound && CelebrationSound)
+        sound->PlayOneShot(CelebrationSound, PlayerSettings::SoundOn() ? 1.f : 0.f);
+    if (Owned) {
+        Ref<Transform> badge(Owned->transform());
+        badge->localScale = Vector3(0.6f);
+        Kelvo::UI::Tweens::Scale(badge, 1.f, 0.35f).SetEase(Ease::OutBack);
+    }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The characters panel of the menu: browse the characters one by one on a 3D preview and get new
 // ones with cash, by watching videos for a character, or (the premium character only) by a
-// purchase. Browsing onto an owned character selects it at once.
+// purchase. Browsing onto an owned character selects it at once; one just got is celebrated: the
+// model cheers, a fanfare sounds and the owned badge pops in.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "platform/engine/Ref.h"
 
 namespace Engine {
+class AudioClip;
+class AudioSource;
 class GameObject;
 namespace UI {
 class Button;
@@ -46,6 +50,7 @@ class CharactersScreen : public Engine::Behaviour {
     // Buys the premium character (product "tarnfellpremiumskin01").
     Engine::Ref<Sdk::PurchaseButton> IapBuyBttn;
     Engine::Ref<Engine::UI::Button> StoreBttn;
+    std::shared_ptr<Engine::AudioClip> CelebrationSound;
     int currentDisplayed = 0;
 
     // The selected character of the player record; setting it saves the record.
@@ -74,5 +79,7 @@ class CharactersScreen : public Engine::Behaviour {
     void BuyWithAds();
     void Grant(int index);
     void GrantPremium();
+    void Celebrate();
     bool videoOpen_ = false;
+    Engine::Ref<Engine::AudioSource> sound_;
 };

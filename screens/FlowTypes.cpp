@@ -10,6 +10,7 @@
 #include "screens/LevelEndScreen.h"
 #include "screens/LoadingScreen.h"
 #include "screens/MainMenu.h"
+#include "screens/MenuMusic.h"
 #include "screens/ScreenTypes.h"
 #include "screens/SplashScreen.h"
 
@@ -21,6 +22,7 @@ void RegisterFlowTypes() {
     TypeRegistry::Register<CharactersScreen>("CharactersScreen");
     TypeRegistry::Register<LevelEndScreen>("LevelEndScreen");
     TypeRegistry::Register<MainMenu>("MainMenu");
+    TypeRegistry::Register<MenuMusic>("MenuMusic");
     TypeRegistry::Register<SplashScreen>("SplashScreen");
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -20,6 +21,9 @@ constexpr float kRestHips = 0.95f;  // hips height of the reference skeleton
 constexpr float kEaseRate = 10;     // per second: most of a change shows within 0.3 s
 constexpr float kRecoil = 0.25f;    // seconds
 constexpr float kFall = 0.6f;       // seconds
+// The moves at ease: a breath, a shift of the weight to one foot and back, a glance in every
+// shift to alternate sides; one cycle holds them all a whole number of times.
+constexpr float kBreath = 3.75f, kShift = 7.5f, kIdleCycle = 30;
 // Changes of a bone's rotation (quaternion parts) or the hips' place below this are not made.
 constexpr float kSettled = 1e-5f;
 
@@ -172,12 +176,15 @@ void Animator::Pose(float dt) {
     Slide(layers, a, hips);
     Air(layers, a);
     LookAndRecoil(a);
+    Idle(layers, a, hips);
+    Cheer(a, hips);
     if (deathType_ != 0) Death(a, hips);
     Apply(a, hips);
 }
 
 void Animator::FindAsked() {
     static constexpr std::array<std::string_view, AskedCount> kNames = {
+        "idle",    "cheer",
         "speed",   "isGrounded", "isCrouching", "stand",     "isMovingRight", "deadType",
         "die",     "isDead",     "shoot",       "prone",     "isSliding",     "looking",
         "height speed", "fallX", "fallZ"};
@@ -233,6 +240,8 @@ void Animator::Ease(float dt, Layers& layers) {
         }
     }
     if (consume(AskShoot)) recoil_ = 1;
+    if (consume(AskCheer)) cheer_ = 1;
+    cheer_ = std::max(0.f, cheer_ - dt / kCheer);
     recoil_ = std::max(0.f, recoil_ - dt / kRecoil);
 
     phase_ = std::fmod(phase_ + dt * kTau * (0.6f + 0.3f * std::min(run, 8.f)), kTau);
@@ -243,6 +252,9 @@ void Animator::Ease(float dt, Layers& layers) {
     ease(air_, grounded ? 0.f : 1.f);
     ease(look_, flag(AskLooking) ? 1.f : 0.f);
     ease(lean_, side);
+    ease(idle_, flag(AskIdle) ? 1.f : 0.f);
+    // Only a pose at ease moves with time on its own.
+    if (idle_ > kSettled) idleClock_ = std::fmod(idleClock_ + dt, kIdleCycle);
     if (deathType_ != 0) death_ = std::min(1.f, death_ + dt / kFall);
 
     layers.upright = 1 - prone_;
@@ -368,6 +380,51 @@ void Animator::Death(Angles& a, Vector3& hips) const {
     Shins(a, 20 * flinch + 40 * buckle * mid);
     Legs(a, 35 * mid * fz - 20 * (buckle - 1) * mid);
     hips.y -= 0.12f * buckle * mid * scale_;
+}
+
+void Animator::Idle(const Layers& l, Angles& a, Vector3& hips) const {
+    const float idle = idle_ * l.upright * (1 - stride_) * (1 - crouch_);
+    if (idle <= kSettled) return;
+    const float t = idleClock_;
+    const float breath = std::sin(kTau * t / kBreath);
+    a[Spine].x += -2.5f * breath * idle;  // the chest rises on the breath in
+    a[Head].x += 1.2f * breath * idle;
+    Arms(a, 1.5f * breath * idle);
+    hips.y += 0.004f * breath * idle * scale_;
+    // The weight eases over to one foot, stays, and eases back; the free knee bends.
+    const float shift = std::clamp(1.6f * std::sin(kTau * t / kShift), -1.f, 1.f) * idle;
+    hips.x += 0.035f * shift * scale_;
+    a[Hips].z += 3 * shift;
+    a[Spine].z += -5 * shift;
+    const float free = std::abs(shift);
+    a[shift > 0 ? LeftLeg : RightLeg].x += -6 * free;
+    a[shift > 0 ? LeftShin : RightShin].x += 12 * free;
+    // A glance late in every shift: the head turns, holds and comes back.
+    const float into = std::fmod(t, kShift) / kShift;
+    if (into > 0.55f && into < 0.8f) {
+        const float glance =
+            std::min(1.f, 3 * std::sin(std::numbers::pi_v<float> * (into - 0.55f) / 0.25f));
+        const float side = std::fmod(t, 2 * kShift) < kShift ? 1.f : -1.f;
+        a[Head].y += 30 * glance * side * idle;
+        a[Spine].y += 6 * glance * side * idle;
+    }
+}
+
+void Animator::Cheer(Angles& a, Vector3& hips) const {
+    if (cheer_ <= 0) return;
+    const float p = 1 - cheer_;  // through the cheer
+    const float up = std::min(1.f, 4 * std::sin(std::numbers::pi_v<float> * p));
+    Arms(a, -165 * up);  // over the head
+    a[LeftArm].z += -18 * up;
+    a[RightArm].z += 18 * up;
+    Forearms(a, -15 * up);
+    a[Head].x += -12 * up;
+    a[Spine].x += -6 * up;
+    // Two hops, the knees giving a little on each landing.
+    const float hop = std::max(0.f, std::sin(2 * kTau * std::min(p * 1.25f, 1.f)));
+    hips.y += 0.12f * hop * up * scale_;
+    Legs(a, -18 * (1 - hop) * up);
+    Shins(a, 30 * (1 - hop) * up);
 }
 
 void Animator::Apply(const Angles& a, Vector3 hips) {

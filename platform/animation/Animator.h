@@ -10,6 +10,9 @@
 //   "isCrouching" (bool)       crouch; so does "stand" false where "stand" is used (hostages)
 //   "prone" (bool)             lies face down, arms forward
 //   "isMovingRight" (bool)     leans into a sideways walk
+//   "idle" (bool)              stands at ease while still: breathes, shifts its weight from
+//                              foot to foot and now and then glances to a side
+//   "cheer" (trigger)          throws both arms up and hops twice, over kCheer seconds
 //   "shoot" (trigger)          a short recoil of the arms
 //   "die" (trigger), "isDead" (bool), "deadType" (int 1–3)
 //                              dies: a flinch, the knees give, then a fall that stays down;
@@ -41,6 +44,8 @@ class Animator : public Behaviour {
     // (they carry no displacement of their own), so this records who drives the object.
     bool applyRootMotion = false;
     float speed = 1;  // playback rate of the pose
+    // Seconds of a cheer.
+    static constexpr float kCheer = 1.4f;
 
     static void Reflect(TypeBuilder& t);
 
@@ -100,12 +105,15 @@ class Animator : public Behaviour {
     void Air(const Layers& l, Angles& a) const;
     void LookAndRecoil(Angles& a) const;
     void Death(Angles& a, Vector3& hips) const;
+    void Idle(const Layers& l, Angles& a, Vector3& hips) const;
+    void Cheer(Angles& a, Vector3& hips) const;
     void Apply(const Angles& a, Vector3 hips);
 
     std::map<std::string, Param, std::less<>> params_;
     // The parameters the pose reads, found once: map nodes never move and parameters are never
     // removed, so the pointers hold until a new parameter comes (none while absent).
-    enum Asked { AskSpeed, AskGrounded, AskCrouching, AskStand, AskMovingRight, AskDeadType,
+    enum Asked { AskIdle, AskCheer,
+                 AskSpeed, AskGrounded, AskCrouching, AskStand, AskMovingRight, AskDeadType,
                  AskDie, AskIsDead, AskShoot, AskProne, AskSliding, AskLooking, AskHeightSpeed,
                  AskFallX, AskFallZ, AskedCount };
     std::array<Param*, AskedCount> asked_{};
@@ -131,6 +139,7 @@ class Animator : public Behaviour {
     // Pose state, eased toward what the parameters ask.
     float phase_ = 0, stride_ = 0, crouch_ = 0, prone_ = 0, slide_ = 0, air_ = 0, look_ = 0;
     float lean_ = 0, recoil_ = 0;
+    float idle_ = 0, idleClock_ = 0, cheer_ = 0;  // cheer_: 1 as it starts, 0 when over
     int deathType_ = 0;  // 0 alive
     float death_ = 0;    // 0..1 through the fall
     Vector2 fall_{0, -1};  // the way it falls, in its own x and z

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -339,7 +340,7 @@ const Note kTune[] = {{0, 1, 76},  {1, 0.5, 74}, {1.5, 0.5, 72}, {2, 1.5, 69}, {
 void Kick(Buffer& b, double at) {
     Osc o;
     b.Add(at, 0.3, 0, [o](double t) mutable {
-        return 0.9f * o.Next(Sweep(t, 150, 45, 0.03)) * Env(t, 0.001, 0.1);
+        return 0.4f * o.Next(Sweep(t, 150, 45, 0.03)) * Env(t, 0.001, 0.1);
     });
 }
 
@@ -433,8 +434,8 @@ void Pad(Buffer& b, int bar, const int (&chord)[3]) {
     }
 }
 
-void Tune(Buffer& b, int firstBar, int shift) {
-    for (const Note& n : kTune) {
+void Tune(Buffer& b, int firstBar, int shift, std::span<const Note> notes) {
+    for (const Note& n : notes) {
         Osc o, vib;
         OnePole lp;
         const double hz = NoteHz(n.midi + shift);
@@ -456,8 +457,48 @@ void MusicSound(Buffer& b) {
         Bass(b, bar, s.roots[inPart], s.halfTime);
         Arpeggio(b, bar, s.chords[inPart], s.halfTime, part == 1);
         if (s.halfTime) Pad(b, bar, s.chords[inPart]);
-        if (s.tune && inPart == 0) Tune(b, bar, s.tuneShift);
+        if (s.tune && inPart == 0) Tune(b, bar, s.tuneShift, kTune);
     }
+}
+
+// The menu's loop: eight bars in D minor at the same tempo, all in half time under held bass
+// and a pad, the arpeggio sparse and turning round in the second half, where a tune of its own
+// comes in. It wraps like the music, so it loops without a seam.
+constexpr int kMenuBars = 8;
+const Section kMenuSection = {
+    {50, 46, 41, 48}, {{62, 65, 69}, {62, 65, 70}, {60, 65, 69}, {60, 64, 67}}, true, false, 0};
+const Note kMenuTune[] = {{0, 1.5, 74}, {1.5, 0.5, 72}, {2, 2, 69},   {4, 1, 70},
+                          {5, 1, 69},   {6, 2, 65},     {8, 1.5, 72}, {9.5, 0.5, 69},
+                          {10, 2, 67},  {12, 1, 69},    {13, 1, 67},  {14, 2, 64}};
+
+void MenuMusicSound(Buffer& b) {
+    for (int bar = 0; bar < kMenuBars; ++bar) {
+        const int inPart = bar % 4;
+        Drums(b, bar, kMenuSection);
+        Bass(b, bar, kMenuSection.roots[inPart], true);
+        Arpeggio(b, bar, kMenuSection.chords[inPart], true, bar >= 4);
+        Pad(b, bar, kMenuSection.chords[inPart]);
+    }
+    Tune(b, 4, 0, kMenuTune);
+}
+
+// Bells rising through a major chord, and a sparkle of bright noise over them.
+void CelebrateSound(Buffer& b) {
+    const int notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) {
+        Fm fm;
+        const double hz = NoteHz(notes[i]);
+        b.Add(0.09 * i, 0.9, 0, [fm, hz](double t) mutable {
+            const float e = Env(t, 0.003, 0.25);
+            return e * fm.Next(hz, 3.5, 2.0 * e);
+        });
+    }
+    Noise n(77);
+    OnePole lp;
+    b.Add(0.3, 0.9, 0, [n, lp](double t) mutable {
+        const float w = n.White();
+        return 0.25f * (w - lp.Low(w, 7000)) * Env(t, 0.05, 0.18);
+    });
 }
 
 // Every sound: its resource path, length, channels, whether it loops, its peak and its maker.
@@ -470,21 +511,28 @@ struct Sound {
     void (*write)(Buffer&);
 };
 
+// The peaks are the mix: a level played by the bot measures about -16 LUFS, its effects over the
+// music rarely reach the master limiter (`tarnfell autoplay --loudness`). The effects share one
+// peak, so that the long ones (an explosion, a death) weigh by their body; the shell's tinkle
+// sits under the shot it follows.
+constexpr float kEffectPeak = 0.34f;
 constexpr Sound kSounds[] = {
-    {SynthClips::Shot, 0.4, 1, false, 0.9f, &ShotSound},
-    {SynthClips::ShellDrop, 0.5, 1, false, 0.6f, &ShellDropSound},
-    {SynthClips::EmptyClick, 0.08, 1, false, 0.7f, &EmptyClickSound},
-    {SynthClips::HitFlesh, 0.25, 1, false, 0.85f, &HitFleshSound},
-    {SynthClips::HitMetal, 0.7, 1, false, 0.8f, &HitMetalSound},
-    {SynthClips::Jump, 0.26, 1, false, 0.6f, &JumpSound},
-    {SynthClips::PlayerDeath, 1.0, 1, false, 0.75f, &PlayerDeathSound},
-    {SynthClips::EnemyDeath, 0.5, 1, false, 0.75f, &EnemyDeathSound},
-    {SynthClips::Explosion, 1.8, 1, false, 0.95f, &ExplosionSound},
-    {SynthClips::ButtonClick, 0.06, 1, false, 0.6f, &ButtonClickSound},
-    {SynthClips::Begin, 0.55, 1, false, 0.6f, &BeginSound},
-    {SynthClips::Finish, 1.6, 1, false, 0.65f, &FinishSound},
-    {SynthClips::GameOver, 1.7, 1, false, 0.65f, &GameOverSound},
-    {SynthClips::Music, kBars * kBar, 2, true, 0.8f, &MusicSound},
+    {SynthClips::Shot, 0.4, 1, false, kEffectPeak, &ShotSound},
+    {SynthClips::ShellDrop, 0.5, 1, false, 0.32f, &ShellDropSound},
+    {SynthClips::EmptyClick, 0.08, 1, false, kEffectPeak, &EmptyClickSound},
+    {SynthClips::HitFlesh, 0.25, 1, false, kEffectPeak, &HitFleshSound},
+    {SynthClips::HitMetal, 0.7, 1, false, kEffectPeak, &HitMetalSound},
+    {SynthClips::Jump, 0.26, 1, false, kEffectPeak, &JumpSound},
+    {SynthClips::PlayerDeath, 1.0, 1, false, kEffectPeak, &PlayerDeathSound},
+    {SynthClips::EnemyDeath, 0.5, 1, false, kEffectPeak, &EnemyDeathSound},
+    {SynthClips::Explosion, 1.8, 1, false, 0.38f, &ExplosionSound},
+    {SynthClips::ButtonClick, 0.06, 1, false, kEffectPeak, &ButtonClickSound},
+    {SynthClips::Begin, 0.55, 1, false, kEffectPeak, &BeginSound},
+    {SynthClips::Finish, 1.6, 1, false, kEffectPeak, &FinishSound},
+    {SynthClips::GameOver, 1.7, 1, false, kEffectPeak, &GameOverSound},
+    {SynthClips::Music, kBars * kBar, 2, true, 0.76f, &MusicSound},
+    {SynthClips::MenuMusic, kMenuBars * kBar, 2, true, 0.76f, &MenuMusicSound},
+    {SynthClips::Celebrate, 1.3, 1, false, 0.5f, &CelebrateSound},
 };
 
 const Sound* Find(std::string_view path) {

@@ -20,9 +20,13 @@ inline constexpr std::string_view Finish = "Audio/Finish";
 inline constexpr std::string_view GameOver = "Audio/GameOver";
 // Sixteen bars in four sections that loop without a seam.
 inline constexpr std::string_view Music = "Audio/Music";
+// The splash's and the menu's loop: eight calmer bars in half time.
+inline constexpr std::string_view MenuMusic = "Audio/MenuMusic";
+// A short fanfare for a new character.
+inline constexpr std::string_view Celebrate = "Audio/Celebrate";
 
-inline constexpr std::array All{Shot,  ShellDrop,   EmptyClick, HitFlesh,  HitMetal,
-                                Jump,  PlayerDeath, EnemyDeath, Explosion, ButtonClick,
-                                Begin, Finish,      GameOver,   Music};
+inline constexpr std::array All{Shot,        ShellDrop,  EmptyClick, HitFlesh,    HitMetal, Jump,
+                                PlayerDeath, EnemyDeath, Explosion,  ButtonClick, Begin,    Finish,
+                                GameOver,    Music,      MenuMusic,  Celebrate};
 
 }  // namespace Engine::SynthClips

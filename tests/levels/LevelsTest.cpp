@@ -47,16 +47,6 @@ std::string Describe(const GameEvent& e) {
            std::string(ToString(e.kind)) + ":" + e.object + ":" + e.detail;
 }
 
-// The shipped levels, counted from the list itself so that each is a test of its own and they
-// run side by side.
-int ShippedLevelCount() {
-    std::ifstream in(kAssets + "/resources/Levels-List.json");
-    const auto list = Engine::Json::parse(in, nullptr, false);
-    return list.is_object() && list.contains("LevelsPaths") && list["LevelsPaths"].is_array()
-               ? static_cast<int>(list["LevelsPaths"].size())
-               : 0;
-}
-
 // Counts the frames of actions in which the sight is not on screen, though no enemy fires.
 class SightWatch final : public Engine::TapSource {
   public:

@@ -28,6 +28,17 @@ POP_OUT = [[0, 0, 0, -0.6], [1, 1, 2.4, 0]]
 
 # ---- shared pieces ------------------------------------------------------------------------------
 
+def menu_music():
+    """The splash's and the menu's loop: the first scene's plays on through the others."""
+    return {"name": "[Music]", "components": [{"type": "MenuMusic", "fields": {
+        "Music": "Audio/MenuMusic", "Volume": MENU_MUSIC_VOLUME, "FadeIn": 1.5,
+        "HandOver": 1.2}}]}
+
+
+# The loop's volume, set with `tarnfell autoplay --loudness`'s measure of a level's mix in mind.
+MENU_MUSIC_VOLUME = 1
+
+
 def toast():
     """The toast: a dark pill in the middle of the screen; it outlives the scene that has it."""
     return finish(canvas("Toast", 9500, comps=[comp(
@@ -186,7 +197,7 @@ def splash_scene():
     return {"objects": [
         {"name": "Main Camera", "tag": "MainCamera",
          "components": [{"type": "Camera", "fields": {"backgroundColor": INK}}]},
-        ui, loading, toast(),
+        ui, loading, toast(), menu_music(),
         # The outside services start with the app and stay for the whole run: the analytics
         # start-up (push follows it) keeps its object across scene loads, the social service's
         # activations with it.
@@ -290,9 +301,12 @@ def menu_set():
             objs.append(light)
     # The character stands on the pad's top.
     objs.append(gun_stand())
+    # The character stands at ease on the pad, and cheers when it is new.
     preview = {"name": "Preview",
                "transform": {"position": [0, PAD_TOP, 0], "rotation": [0, 162, 0]},
-               "components": [{"type": "CharacterSelector", "fields": {"Characters": [
+               "components": [{"type": "Animator"},
+                              {"type": "CharacterSelector", "fields": {"AtEase": True,
+                                                                       "Characters": [
                    {"ref": "Preview/Character%d" % i} for i in range(len(characters.LOOKS))]}}],
                "children": characters.models()}
     return objs, preview
@@ -400,7 +414,7 @@ def characters_screen():
         BuyBttn=ref("BuyBttn", "Button"), PriceTxt=ref("PriceTxt", "Text"),
         BuyWithAdsBttn=ref("BuyWithAdsBttn", "Button"), AdsPriceTxt=ref("AdsPriceTxt", "Text"),
         IapBuyBttn=ref("IapBuyBttn", "PurchaseButton"),
-        StoreBttn=ref("CharStoreBttn", "Button"))],
+        StoreBttn=ref("CharStoreBttn", "Button"), CelebrationSound="Audio/Celebrate")],
         top_bar("characters", "BackFromCharactersBttn", cash=False) + [
         cash_pill("CharCash", rect((1, 1), pos=(-MARGIN - 95 - 76, -MARGIN - 120),
                                    size=(190, 64))),
@@ -565,7 +579,7 @@ def main_menu_scene():
                                             marker("Guns", *GUNS_VIEW)]},
         {"name": "Set", "children": menu_set()[0]},
         menu_set()[1],
-        menu, store(), reward_popup(), toast(),
+        menu, store(), reward_popup(), toast(), menu_music(),
         # Grants what is bought (and what the store restores at start) and reports it.
         {"name": "[Purchases]", "components": [{"type": "PurchaseListener"},
                                                {"type": "IAPPurchaseListener"}]},
