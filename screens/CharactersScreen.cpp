@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/AppOpenAdManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/gui/Selectable.h"
@@ -84,7 +85,12 @@ int CharactersScreen::Count() const {
 
 void CharactersScreen::ShowModel(int index, bool shown) const {
     if (!Selector || index < 0 || index >= Count()) return;
-    if (GameObject* model = Selector->Characters[index].Get()) model->SetActive(shown);
+    GameObject* model = Selector->Characters[index].Get();
+    if (!model) return;
+    model->SetActive(shown);
+    // The preview's pose moves the model now shown.
+    if (shown)
+        if (auto* animator = Selector->GetComponentInParent<Animator>()) animator->Rebind();
 }
 
 const CharactersScreen::Pricing& CharactersScreen::PriceOf(int index) const {

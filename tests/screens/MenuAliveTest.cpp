@@ -122,6 +122,8 @@ TEST_F(MenuAlive, TheCharacterStandsAtEaseAndCheersForANewOne) {
     Tap("CharactersBttn");
     Settle();
     Tap("NextBttn");
+    // The pose moves the model on show.
+    ASSERT_TRUE(animator->BoneTransform(Humanoid::Head)->gameObject()->ActiveInHierarchy());
     auto* screen = FindObjectOfType<CharactersScreen>();
     PlayerDataManager::Data().Cash = screen->SkinPrices[1].Price;
     Audio::ClearPlayed();
