@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "app/Frame.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
@@ -73,7 +74,7 @@ TEST(LoudnessMeter, CountsSamplesNearTheCeilingAndKeepsThePeak) {
 
 TEST(MixCapture, HandsOverEveryFrameOfTheMixAsTheFramesGo) {
     RegisterAudioTypes();
-    Runtime rt;
+    App::HeadlessRuntime rt;
     int64_t frames = 0;
     double sum = 0;
     Audio::CaptureMix([&](const float* samples, int count) {
