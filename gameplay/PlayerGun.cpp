@@ -197,6 +197,18 @@ void GunCursorUI::Update() {
     }
 }
 
+void GunCursorUI::LateUpdate() {
+    // Faint until the gun opens, a moment into the action, so that a tap it ignores reads as too
+    // early rather than as a shot that went nowhere. After the frame's delayed calls, one of
+    // which opens the gun.
+    GameObject* cursor = cursorImage.Get();
+    if (!cursor || !cursor->ActiveSelf()) return;
+    Runner* p = SessionLink::Player();
+    const PlayerGun* gun = p ? p->Gun() : nullptr;
+    if (auto* image = cursor->GetComponent<UI::Image>())
+        image->color.a = gun && gun->allowShooting ? 1.f : kClosedAlpha;
+}
+
 void GunCursorUI::Hit(bool killed) {
     hitAt_ = Time::unscaledTime();
     if (killed) killAt_ = hitAt_;

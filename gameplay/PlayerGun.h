@@ -84,6 +84,8 @@ class GunCursorUI : public Engine::Behaviour {
     Engine::Ref<Engine::GameObject> killPop;
     static constexpr float kHitMarkSeconds = 0.15f;
     static constexpr float kKillPopSeconds = 0.3f;
+    // The sight's opacity while the action's gun is not yet open.
+    static constexpr float kClosedAlpha = 0.35f;
 
     // Set on the component's first frame.
     static GunCursorUI* Instance() { return instance_.Get(); }
@@ -98,6 +100,7 @@ class GunCursorUI : public Engine::Behaviour {
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
     static void Reflect(Engine::TypeBuilder& t);
 

@@ -60,10 +60,17 @@ class SightWatch final : public Engine::TapSource {
         }
         if (!inAction) ++actions;
         inAction = true;
-        if (!cursor->Showing()) ++hiddenFrames;
+        if (!cursor->Showing()) {
+            ++hiddenFrames;
+            return;
+        }
+        const auto* image = cursor->cursorImage->GetComponent<Engine::UI::Image>();
+        const bool open = p->Gun() && p->Gun()->allowShooting;
+        if (!image || (image->color.a == 1.f) != open) ++misleadingFrames;
     }
     bool inAction = false;
-    int actions = 0, hiddenFrames = 0;
+    // Frames in which the sight looks open while the gun is closed, or the other way round.
+    int actions = 0, hiddenFrames = 0, misleadingFrames = 0;
 };
 
 class ShippedLevel : public Levels, public ::testing::WithParamInterface<int> {};
@@ -85,6 +92,8 @@ TEST_P(ShippedLevel, PassesTheChecksIsWonByTheBotAndShowsTheSightThroughEveryAct
     EXPECT_GT(watch.actions, 0);
     // The HUD hears of an action in the frame after the runner enters it, at the latest.
     EXPECT_LE(watch.hiddenFrames, watch.actions);
+    // It is faint exactly while a tap would not fire.
+    EXPECT_EQ(watch.misleadingFrames, 0);
 }
 
 // Counts how often the sight's hit mark and kill pop come up.
