@@ -221,6 +221,7 @@ void World::Sync() {
 
 void World::SyncBody(Body& b) {
     b.dirty = false;
+    b.version = ++versions_;
     const Transform* t = b.transform;
     const Collider::Shape d = b.collider->Describe();
     const bool trigger = b.collider->isTrigger;
@@ -386,6 +387,7 @@ void World::FixedStep(float) {
     // With no trigger anywhere there is nothing to report.
     if (triggers_ == 0) {
         touching_.clear();
+        tested_.clear();
         return;
     }
     broadphase_.calculateOverlappingPairs(&dispatcher_);
@@ -396,17 +398,33 @@ void World::FixedStep(float) {
         Body* b;
     };
     std::vector<Contact> now;
+    std::vector<PairTest> tested;
     btBroadphasePairArray& pairs = broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         Body* a = BodyOf(pairs[i].m_pProxy0);
         Body* b = BodyOf(pairs[i].m_pProxy1);
         if (!a->trigger && !b->trigger) continue;
-        if (!ShapesOverlap(*a->shape, a->object.getWorldTransform(), *b->shape,
-                           b->object.getWorldTransform()))
-            continue;
+        // The versions are kept in the pair's own order, so an answer is reused only for the
+        // same test the same way round.
+        PairTest t{{std::min(a->serial, b->serial), std::max(a->serial, b->serial)},
+                   a->version, b->version, false};
+        auto last = std::lower_bound(
+            tested_.begin(), tested_.end(), t.key,
+            [](const PairTest& p, const std::pair<uint64_t, uint64_t>& k) { return p.key < k; });
+        if (last != tested_.end() && last->key == t.key && last->versionA == t.versionA &&
+            last->versionB == t.versionB)
+            t.overlap = last->overlap;  // neither moved nor changed: the same answer
+        else
+            t.overlap = ShapesOverlap(*a->shape, a->object.getWorldTransform(), *b->shape,
+                                      b->object.getWorldTransform());
+        tested.push_back(t);
+        if (!t.overlap) continue;
         if (a->serial > b->serial) std::swap(a, b);
-        now.push_back({{a->serial, b->serial}, a, b});
+        now.push_back({t.key, a, b});
     }
+    std::sort(tested.begin(), tested.end(),
+              [](const PairTest& x, const PairTest& y) { return x.key < y.key; });
+    tested_ = std::move(tested);
     std::sort(now.begin(), now.end(),
               [](const Contact& x, const Contact& y) { return x.key < y.key; });
 

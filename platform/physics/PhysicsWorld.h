@@ -51,6 +51,7 @@ struct Body final : TransformFollower {
     bool built = false;
     bool reportedBadPose = false;
     bool dirty = false;  // changed since it was last read
+    uint64_t version = 0;  // new each time the body is read again: a pose or shape it had before
     size_t index = 0;    // in the world's body list
 };
 
@@ -137,8 +138,17 @@ class World final {
     std::vector<std::unique_ptr<Body>> bodies_;
     std::vector<Body*> dirty_;  // marked since the last sync (some may have been read since)
     int triggers_ = 0;
+    uint64_t versions_ = 0;
     // Trigger pairs touching after the last fixed step, as (lower serial, higher serial).
     std::vector<std::pair<uint64_t, uint64_t>> touching_;
+    // Every candidate pair of the last fixed step with the body versions it was tested at, by
+    // key: a pair neither of whose bodies was read again since keeps its answer.
+    struct PairTest {
+        std::pair<uint64_t, uint64_t> key;
+        uint64_t versionA, versionB;
+        bool overlap;
+    };
+    std::vector<PairTest> tested_;
 };
 
 }  // namespace Engine::PhysicsDetail

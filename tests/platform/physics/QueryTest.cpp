@@ -350,6 +350,35 @@ TEST(Triggers, EnterIsReportedOnceToBothObjects) {
     EXPECT_EQ(ballLog->entered.size(), 3u);
 }
 
+// Pairs at rest keep their last answer between steps; a pair whose bounding boxes meet must
+// still be tested again as soon as either body moves or changes shape.
+TEST(Triggers, AnswersKeptForPairsAtRestFollowEveryChange) {
+    App::HeadlessRuntime rt;
+    auto* zone = MakeBox("Zone", {0, 0, 0}, {2, 2, 2});
+    zone->isTrigger = true;
+    auto* log = zone->gameObject()->AddComponent<TriggerLog>();
+    // Off the zone's corner: the boxes around them meet, the shapes do not.
+    auto* ball = MakeSphere("Ball", {1.5f, 1.5f, 1.5f}, 0.5f);
+    auto* rock = MakeBox("Rock", {1.51f, 0, 0}, {1, 1, 1});  // 0.01 off its side
+    rt.StepFrames(3, 1.f / 30);
+    EXPECT_TRUE(log->entered.empty());
+
+    ball->radius = 0.9f;  // grows into the corner where it stands
+    rt.StepFrames(2, 1.f / 30);
+    EXPECT_EQ(log->entered, std::vector<std::string>{"Ball"});
+
+    zone->size = {2.1f, 2, 2};  // the zone reaches the rock
+    rt.StepFrames(2, 1.f / 30);
+    EXPECT_EQ(log->entered, (std::vector<std::string>{"Ball", "Rock"}));
+
+    // Moved out and back in between two steps each: two new contacts.
+    rock->transform()->localPosition = {1.6f, 0, 0};
+    rt.StepFrames(1, 1.f / 30);
+    rock->transform()->localPosition = {1.51f, 0, 0};
+    rt.StepFrames(1, 1.f / 30);
+    EXPECT_EQ(log->entered, (std::vector<std::string>{"Ball", "Rock", "Rock"}));
+}
+
 TEST(Triggers, HandlersMayDestroyWhatTheyTouch) {
     struct Destroyer : Behaviour {
         void OnTriggerEnter(Collider& other) override {
