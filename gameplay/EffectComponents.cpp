@@ -130,8 +130,7 @@ void BlobShadow::LateUpdate() {
     RaycastHit hit;
     float scale = 0;
     Vector3 place = at;
-    if (Physics::Raycast(at + Vector3(0, 0.5f, 0), Vector3(0, -1, 0), hit, maxDrop + 0.5f,
-                         groundLayers)) {
+    if (Physics::RaycastDown(at + Vector3(0, 0.5f, 0), hit, maxDrop + 0.5f, groundLayers)) {
         const float height = std::max(at.y - hit.point.y, 0.f);
         scale = std::clamp(1 - height / 3, 0.35f, 1.f);
         place = {at.x, hit.point.y + 0.015f, at.z};

@@ -58,6 +58,18 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     return true;
 }
 
+bool Physics::RaycastDown(Vector3 origin, RaycastHit& hit, float maxDistance, int layerMask,
+                          QueryTriggerInteraction triggers) {
+    World& w = World::Current();
+    w.Sync();
+    Vector3 down(0, -1, 0);
+    if (!PrepareCast(w, origin, down, maxDistance)) return false;
+    Hit h;
+    if (!w.DownRay(origin, maxDistance, MakeFilter(w, layerMask, triggers), h)) return false;
+    Fill(hit, h, maxDistance * h.fraction);
+    return true;
+}
+
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
     RaycastHit hit;

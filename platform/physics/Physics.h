@@ -50,6 +50,13 @@ class Physics {
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+    // Raycast straight down, for probes of the ground under things every frame: the nearest
+    // collider below `origin` within maxDistance. Boxes are met exactly at their faces, in closed
+    // form; other shapes as Raycast meets them.
+    static bool RaycastDown(Vector3 origin, RaycastHit& hit, float maxDistance,
+                            int layerMask = DefaultRaycastLayers,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
     // The first collider a sphere of `radius` meets when swept from origin along direction.
     // Colliders the sphere overlaps at the start are not met.
     static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,

@@ -328,6 +328,55 @@ bool World::Ray(const btVector3& from, const btVector3& to, const Filter& filter
     return true;
 }
 
+bool World::DownRay(const Vector3& from, float length, const Filter& filter, Hit& hit) const {
+    hit = Hit{};
+    const btVector3 start = ToBt(from), end = ToBt(from - Vector3(0, length, 0));
+    std::vector<Body*> candidates;
+    Candidates(end, start, candidates);
+    RayCallback others(filter, hit);
+    for (Body* b : candidates) {
+        if (!filter.Accepts(*b)) continue;
+        const btTransform& at = b->object.getWorldTransform();
+        if (b->desc.kind != Collider::Shape::Kind::Box) {
+            others.m_closestHitFraction = hit.body ? hit.fraction : 1;
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), start),
+                                            btTransform(btQuaternion::getIdentity(), end),
+                                            &b->object, b->shape.get(), at, others);
+            continue;
+        }
+        // The ray in the box's own frame, against its three pairs of faces.
+        const btVector3 half = static_cast<const btBoxShape&>(*b->shape).getHalfExtentsWithMargin();
+        const btVector3 o = at.invXform(start);
+        const btVector3 d = at.getBasis().transpose() * btVector3(0, -length, 0);
+        btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+        int face = -1;
+        btScalar side = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < 1e-12f) {
+                if (o[i] < -half[i] || o[i] > half[i]) enter = BT_LARGE_FLOAT;
+                continue;
+            }
+            btScalar t0 = (-half[i] - o[i]) / d[i], t1 = (half[i] - o[i]) / d[i];
+            const btScalar s = t0 < t1 ? -1 : 1;  // the face met first: the low or the high one
+            if (t0 > t1) std::swap(t0, t1);
+            if (t0 > enter) enter = t0, face = i, side = s;
+            leave = std::min(leave, t1);
+        }
+        // A ray that starts inside (or on) a collider does not meet it.
+        if (face < 0 || enter <= 0 || enter > leave || enter > 1) continue;
+        if (hit.body && enter >= hit.fraction) continue;
+        btVector3 n(0, 0, 0);
+        n[face] = side;
+        hit.body = b;
+        hit.fraction = static_cast<float>(enter);
+        hit.normal = ToGlm(at.getBasis() * n);
+    }
+    if (!hit.body) return false;
+    hit.point = ToGlm(start.lerp(end, hit.fraction));
+    if (hit.normal.y < 0) hit.normal = -hit.normal;
+    return true;
+}
+
 bool World::Sweep(const btConvexShape& shape, const btVector3& from, const btVector3& to,
                   const Filter& filter, bool skipStartOverlap, Hit& hit) const {
     hit = Hit{};

@@ -112,6 +112,9 @@ class World final {
     void FixedStep(float step);
 
     bool Ray(const btVector3& from, const btVector3& to, const Filter& filter, Hit& hit) const;
+    // A ray straight down over `length`: boxes are met in closed form, other shapes as Ray meets
+    // them.
+    bool DownRay(const Vector3& from, float length, const Filter& filter, Hit& hit) const;
     bool Sweep(const btConvexShape& shape, const btVector3& from, const btVector3& to,
                const Filter& filter, bool skipStartOverlap, Hit& hit) const;
     // Bodies whose bounding boxes meet the box, unfiltered, in no particular order.

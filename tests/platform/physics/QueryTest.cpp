@@ -112,6 +112,64 @@ TEST(Raycast, MeetsEachShapeAtItsSurface) {
     EXPECT_NEAR(hit.distance, 1004.5f, 0.01f);
 }
 
+// The ground probe straight down meets what Raycast down meets; boxes exactly at their faces.
+TEST(Raycast, StraightDownMeetsWhatARayDownMeetsAndBoxesExactly) {
+    struct Case {
+        const char* name;
+        Vector3 origin;
+        float maxDistance;
+        const char* expected;  // "-": nothing
+        float exactDistance;   // boxes only; 0 = as Raycast says
+    };
+    App::HeadlessRuntime rt;
+    const int ground = LayerMask::NameToLayer("Ground");
+    MakeBox("Floor", {0, -0.5f, 0}, {40, 1, 40}, ground);
+    MakeBox("Crate", {3, 0.5f, 0}, {1, 1, 1}, ground);
+    auto* ramp = MakeBox("Ramp", {-6, 0.5f, 0}, {1, 1, 4}, ground);
+    ramp->transform()->localRotation = Transform::FromEuler({0, 0, 20});
+    ramp->transform()->localScale = {6, 1, 1};
+    MakeSphere("Ball", {0, 1, 6}, 1, ground);
+    MakeCapsule("Log", {0, 0.5f, -6}, 0.5f, 4, ground)->direction = 0;
+    MakeBox("Prop", {8, 2, 0}, {1, 1, 1});
+    MakeBox("Zone", {12, 1, 0}, {2, 2, 2}, ground)->isTrigger = true;
+    // The ramp's top over x = -6 + dx: 1/cos(20°) above its middle, then the slope.
+    const float rampTop = 0.5f + 0.5f / std::cos(glm::radians(20.f));
+    const Case cases[] = {
+        {"floor", {1, 5, 1}, 10, "Floor", 5},
+        {"crate top", {3.2f, 4, 0.3f}, 10, "Crate", 3},
+        {"ramp middle", {-6, 4, 0}, 10, "Ramp", 4 - rampTop},
+        {"ramp side", {-4, 4, 1}, 10, "Ramp", 4 - rampTop - 2 * std::tan(glm::radians(20.f))},
+        {"ball", {0.3f, 5, 6}, 10, "Ball", 0},
+        {"log", {1, 5, -6.2f}, 10, "Log", 0},
+        {"inside the crate", {3, 0.5f, 0}, 10, "Floor", 0.5f},
+        {"too short", {1, 5, 1}, 4.9f, "-", 0},
+        {"off the ground", {100, 5, 0}, 10, "-", 0},
+        {"another layer", {8, 5, 0}, 10, "Floor", 5},
+        {"trigger", {12, 5, 0}, 10, "Zone", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit down, ray;
+        const bool met = Physics::RaycastDown(c.origin, down, c.maxDistance, 1 << ground);
+        ASSERT_EQ(met, Physics::Raycast(c.origin, {0, -1, 0}, ray, c.maxDistance, 1 << ground));
+        ASSERT_EQ(met ? down.collider->GetName() : "-", c.expected);
+        if (!met) continue;
+        EXPECT_EQ(down.collider.Get(), ray.collider.Get());
+        EXPECT_NEAR(down.distance, ray.distance, kEps);
+        ExpectNear(down.normal, ray.normal, 0.02f);
+        EXPECT_EQ(down.transform.Get(), down.collider->transform());
+        if (c.exactDistance > 0) {
+            EXPECT_FLOAT_EQ(down.distance, c.exactDistance);
+        }
+        ExpectNear(down.point, c.origin - Vector3(0, down.distance, 0), 1e-5f);
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::RaycastDown({12, 5, 0}, hit, 10, 1 << ground,
+                                     QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->GetName(), "Floor");
+    EXPECT_FALSE(Physics::RaycastDown({NAN, 4, 0}, hit, 10));
+}
+
 TEST(Raycast, LayerMasksAndTriggersDecideWhatIsMet) {
     App::HeadlessRuntime rt;
     const int enemy = LayerMask::NameToLayer("Enemy");
