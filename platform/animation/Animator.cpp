@@ -168,6 +168,12 @@ void Animator::LateUpdate() {
 void Animator::Pose(float dt) {
     Layers layers;
     Ease(dt, layers);
+    const PoseInputs inputs{stride_, crouch_, prone_, slide_,  air_,       look_,
+                            lean_,   recoil_, idle_,  idleClock_, cheer_,    death_,
+                            deathType_, layers.rising};
+    // A character standing or lying still: the offsets would be those already applied.
+    if (hasApplied_ && inputs == posed_ && stride_ * layers.upright * (1 - slide_) == 0) return;
+    posed_ = inputs;
     Angles a{};
     Vector3 hips(0);
     Locomotion(layers, a, hips);

@@ -132,6 +132,16 @@ class Animator : public Behaviour {
     Angles applied_{};
     Vector3 appliedHips_{0};
     bool hasApplied_ = false;
+    // What the layers read when they last made the offsets applied (a new layer adds what it
+    // reads). The same again, with no stride (so the phase drops out), makes the same offsets:
+    // the layers are not run at all.
+    struct PoseInputs {
+        float stride, crouch, prone, slide, air, look, lean, recoil, idle, idleClock, cheer, death;
+        int deathType;
+        bool rising;
+        bool operator==(const PoseInputs&) const = default;
+    };
+    PoseInputs posed_{};
     std::array<Quaternion, Humanoid::BoneCount> rotations_{};
     bool bound_ = false;
     float scale_ = 1;  // hips height relative to the reference 0.95

@@ -447,7 +447,8 @@ void World::FixedStep(float) {
         Body* b;
     };
     std::vector<Contact> now;
-    std::vector<PairTest> tested;
+    std::vector<PairTest>& tested = testing_;  // kept between steps, with its room
+    tested.clear();
     btBroadphasePairArray& pairs = broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         Body* a = BodyOf(pairs[i].m_pProxy0);
@@ -473,7 +474,7 @@ void World::FixedStep(float) {
     }
     std::sort(tested.begin(), tested.end(),
               [](const PairTest& x, const PairTest& y) { return x.key < y.key; });
-    tested_ = std::move(tested);
+    std::swap(tested_, tested);
     std::sort(now.begin(), now.end(),
               [](const Contact& x, const Contact& y) { return x.key < y.key; });
 

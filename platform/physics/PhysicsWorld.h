@@ -151,7 +151,7 @@ class World final {
         uint64_t versionA, versionB;
         bool overlap;
     };
-    std::vector<PairTest> tested_;
+    std::vector<PairTest> tested_, testing_;
 };
 
 }  // namespace Engine::PhysicsDetail

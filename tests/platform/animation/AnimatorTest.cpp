@@ -183,6 +183,22 @@ TEST(Animator, ShootRecoilsOnceAndSettles) {
     EXPECT_LT(c.Turn(Humanoid::RightArm), 0.01f);
 }
 
+// A pose at rest is not made again, but every input of it still counts once it changes.
+TEST(Animator, APoseAtRestMovesAgainWithAnyOfItsInputs) {
+    Character c;
+    c.anim->SetBool("isGrounded", false);
+    c.anim->SetFloat("height speed", -2);  // falling
+    c.rt.StepFrames(600, kDt);
+    const uint64_t still = c.anim->PoseVersion();
+    const float falling = c.Turn(Humanoid::LeftShin);
+    c.rt.StepFrames(30, kDt);
+    EXPECT_EQ(c.anim->PoseVersion(), still);
+    c.anim->SetFloat("height speed", 2);  // rising: the legs tuck further
+    c.rt.StepFrames(2, kDt);
+    EXPECT_GT(c.anim->PoseVersion(), still);
+    EXPECT_GT(c.Turn(Humanoid::LeftShin), falling + 10);
+}
+
 TEST(Animator, ThreeDeathsAndTheyStayDown) {
     struct Case {
         const char* name;
