@@ -121,7 +121,28 @@ void BlobShadow::Reflect(TypeBuilder& t) {
     t.Field("maxDrop", &BlobShadow::maxDrop);
 }
 
+BlobShadow::~BlobShadow() {
+    if (following_) transform()->RemoveFollower(this);
+}
+
+void BlobShadow::OnEnable() {
+    if (!following_) transform()->AddFollower(this);
+    following_ = true;
+    moved_ = true;
+}
+
+void BlobShadow::OnDisable() {
+    if (following_) transform()->RemoveFollower(this);
+    following_ = false;
+}
+
+void BlobShadow::TransformMoved() {
+    if (!placing_) moved_ = true;
+}
+
 void BlobShadow::LateUpdate() {
+    if (!moved_) return;
+    moved_ = false;
     Transform* parent = transform()->parent();
     if (!parent) return;
     const Vector3 at = parent->position();
@@ -135,9 +156,11 @@ void BlobShadow::LateUpdate() {
         scale = std::clamp(1 - height / 3, 0.35f, 1.f);
         place = {at.x, hit.point.y + 0.015f, at.z};
     }
+    placing_ = true;
     transform()->SetPosition(place);
     transform()->SetRotation(Quaternion(1, 0, 0, 0));
     transform()->localScale = Vector3(scale > 0 ? scale : 1e-3f, 1, scale > 0 ? scale : 1e-3f);
+    placing_ = false;
 }
 
 namespace {

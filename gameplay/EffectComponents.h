@@ -11,6 +11,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Transform.h"
 #include "platform/physics/Layers.h"
 
 namespace Engine {
@@ -133,15 +134,24 @@ class Scatter : public Engine::Behaviour {
 
 // A shadow on the ground under its parent (a character): each frame it drops from the parent's
 // position onto the nearest ground below, lying flat, and shrinks as the parent rises.
-class BlobShadow : public Engine::Behaviour {
+class BlobShadow : public Engine::Behaviour, Engine::TransformFollower {
   public:
     Engine::LayerMask groundLayers;
     float maxDrop = 6;  // higher above the ground than this, no shadow shows
 
+    ~BlobShadow() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
     static void Reflect(Engine::TypeBuilder& t);
 
   private:
+    void TransformMoved() override;
     Engine::Vector3 placedFor_{1e30f, 0, 0};  // the parent position it was last placed for
+    // Told of every move of the shadow or of one above it (its own placing aside): a character
+    // standing still costs nothing.
+    bool following_ = false;
+    bool moved_ = true;
+    bool placing_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include "gameplay/ActionTrigger.h"
 #include "gameplay/BodyHitBox.h"
+#include "gameplay/EffectComponents.h"
 #include "gameplay/EnemyController.h"
 #include "gameplay/SoundManager.h"
 #include "platform/animation/Animator.h"
@@ -360,6 +361,41 @@ TEST_F(Parts, AShotEnemyFlinchesThenFallsTheWayTheShotPushedIt) {
 }
 
 // ---- the action trigger ----
+
+// The shadow lies on the ground under its character wherever the character, or what carries it,
+// goes; switched off and on again it finds its place at once.
+TEST_F(Parts, ABlobShadowFollowsItsCharacterOverTheGround) {
+    Box("Ground", {0, -0.5f, 0}, {40, 1, 10});
+    Box("Step", {6, 0.5f, 0}, {4, 1, 10});
+    GameObject* carrier = GameObject::Create("Carrier");
+    GameObject* character = GameObject::Create("Character");
+    character->transform()->SetParent(carrier->transform(), false);
+    GameObject* shadowObject = GameObject::Create("Shadow");
+    shadowObject->transform()->SetParent(character->transform(), false);
+    auto* shadow = shadowObject->AddComponent<BlobShadow>();
+    shadow->groundLayers = 1 << kGroundLayer;
+    auto ground = [&] { return shadowObject->transform()->position(); };
+
+    Step(2);
+    EXPECT_NEAR(ground().y, 0.015f, 1e-5f);
+    character->transform()->localPosition = {6, 1.5f, 0};  // over the step, in the air
+    Step(1);
+    EXPECT_NEAR(ground().x, 6, 1e-5f);
+    EXPECT_NEAR(ground().y, 1.015f, 1e-5f);
+    EXPECT_NEAR(shadowObject->transform()->localScale.value().x, 1 - 0.5f / 3, 1e-4f);
+    carrier->transform()->localPosition = {-4, 0, 0};  // carried off the step
+    Step(1);
+    EXPECT_NEAR(ground().x, 2, 1e-5f);
+    EXPECT_NEAR(ground().y, 0.015f, 1e-5f);
+    shadow->SetEnabled(false);
+    carrier->transform()->localPosition = {0, 0, 0};
+    Step(1);
+    EXPECT_NEAR(ground().y, 0.015f, 1e-5f);  // switched off: carried along, not placed
+    shadow->SetEnabled(true);
+    Step(1);
+    EXPECT_NEAR(ground().x, 6, 1e-5f);
+    EXPECT_NEAR(ground().y, 1.015f, 1e-5f);
+}
 
 TEST_F(Parts, TriggerAddsExtraBulletsAndSnapsItsCheckpointToTheGround) {
     GameManager::ExtraBullets = 2;
