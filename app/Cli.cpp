@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/Commands.h"
 #include "app/Options.h"
+#include "gameplay/GameManager.h"
 #include "platform/engine/CharConv.h"
 #include "platform/engine/FrameDriver.h"
 #include "platform/engine/Paths.h"
+#include "platform/engine/Runtime.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace App {
@@ -74,6 +75,15 @@ CLI::Validator PositiveNumber() {
             return {};
         },
         "X");
+}
+
+int LevelCount() {
+    static const int count = [] {
+        Engine::Runtime rt;
+        LevelsList* list = LevelsList::Instance();
+        return list ? static_cast<int>(list->LevelsPaths.size()) : 0;
+    }();
+    return count;
 }
 
 namespace {

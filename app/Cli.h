@@ -60,6 +60,9 @@ std::optional<int64_t> ReadWhole(const std::string& text, int64_t min, int64_t m
 CLI::Validator WholeNumber(int64_t min, int64_t max);
 // A finite number above 0.
 CLI::Validator PositiveNumber();
+// The number of levels in Levels-List (0 when it is missing), counted once: the first call loads
+// the list in a runtime of its own, so make it while no runtime of the caller's is running.
+int LevelCount();
 // "--level N": a level number, from 1 to the number of levels.
 CLI::Option* AddLevelOption(CLI::App& cli, int& level);
 // "--levels A-B": two level numbers, the first not after the second.

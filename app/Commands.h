@@ -23,8 +23,5 @@ std::unique_ptr<Command> MonkeyCommand();
 
 // The bot plays levels first..last (numbered from 1) in the window.
 int WatchBot(int first, int last);
-// The number of levels in Levels-List (0 when it is missing), counted once: the first call loads
-// the list in a runtime of its own, so make it while no runtime of the caller's is running.
-int LevelCount();
 
 }  // namespace App

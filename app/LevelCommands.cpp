@@ -14,6 +14,7 @@
 #include "bot/Campaign.h"
 #include "bot/HumanPlayer.h"
 #include "bot/LevelRun.h"
+#include "bot/LevelValidation.h"
 #include "bot/Recording.h"
 #include "gameplay/GameManager.h"
 #include "platform/audio/Audio.h"
@@ -297,15 +298,6 @@ int Levels::Difficulty() {
 }
 
 }  // namespace
-
-int LevelCount() {
-    static const int count = [] {
-        Engine::Runtime rt;
-        LevelsList* list = LevelsList::Instance();
-        return list ? static_cast<int>(list->LevelsPaths.size()) : 0;
-    }();
-    return count;
-}
 
 std::unique_ptr<Command> AutoplayCommand() {
     return std::make_unique<Autoplay>();

@@ -1,9 +1,10 @@
 #pragma once
 // Headless runs of the shipped levels, for the command line, the tests and the benchmarks: one
-// level played by the aiming bot or by recorded taps at a fixed 1/60 s step, and the checks that
-// every level in "Levels-List" can be won. The program registers the game's types (every room's
+// level played by the aiming bot or by recorded taps at a fixed 1/60 s step (the checks of every
+// level are in LevelValidation.h). The program registers the game's types (every room's
 // components) before it asks for a run; the bot knows only the rooms it plays.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -57,38 +58,24 @@ struct RunOutcome {
     std::string error;              // why the run could not start
 };
 
+// Puts the asset folder, the extra bullets and the record back as they were when a run ends.
+class RunScope {
+  public:
+    RunScope(const std::string& assets, int extraBullets);
+    ~RunScope();
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+  private:
+    std::filesystem::path assets_;
+    int extra_;
+};
+
 // Plays level `levelIndex` of "Levels-List" in the game scene: the record's CurrentLevel is set
 // in memory only (the record is dropped from memory afterwards, nothing is saved). Needs no
 // runtime of the caller's: it makes its own. Uses the preferences store that is open; tools
 // that must not touch the player's open a throw-away one first (PlayerPrefs::Open).
 RunOutcome RunLevel(int levelIndex, const RunOptions& options = {});
-
-// What validation found out about one level.
-struct LevelReport {
-    std::string path;
-    int targets = 0;                      // enemies and barrels
-    double shortestWindow = -1;           // real seconds a target stays open to a shot, at least
-    double medianWindow = -1;             // and for the middle target
-    std::vector<std::string> introduces;  // behaviours no earlier level has
-};
-
-struct LevelValidation {
-    // Each line starts with the level's resource path; empty when all is well.
-    std::vector<std::string> problems;
-    std::vector<LevelReport> levels;
-};
-
-// Checks the shipped levels: a level without a finish, an allowance above the HUD's 20 even with
-// `extraBullets` more, actions whose spans overlap, an enemy that no action's sweep of the cursor
-// passes, more than one new behaviour in a level (crouching, prone, moving, barrels, hostages,
-// jumps, slides). When `play` holds each level is also played: the bot must win it killing
-// every enemy, and the survey's fairness rules must hold (see LevelSurvey.h), with windows that
-// get no longer from one level to the next. `only` (from 0) checks and reports that one level,
-// against the levels before it. `watcher`, when given, also watches the bot's run of each level
-// reported.
-LevelValidation ValidateLevels(bool play = true, int extraBullets = 3,
-                               const std::string& assets = "", int only = -1,
-                               Engine::TapSource* watcher = nullptr);
 
 // Opens the game scene on level `index` (from 0) in the current runtime, setting the record's
 // CurrentLevel in memory; the reason when it cannot.

@@ -300,6 +300,8 @@ double TargetWindow::Window() const {
     return firesBack < 0 ? -1 : firesBack - hittable;
 }
 
+namespace {
+
 // The survey hears every frame of the run, after it has run.
 class SurveyTaps final : public TapSource {
   public:
@@ -311,6 +313,8 @@ class SurveyTaps final : public TapSource {
     Watch& watch_;
     LevelSurvey& survey_;
 };
+
+}  // namespace
 
 LevelSurvey SurveyLevel(int levelIndex, const std::string& assets) {
     LevelSurvey survey;

@@ -10,6 +10,7 @@
 #include "app/GameTypes.h"
 #include "bot/LevelRun.h"
 #include "bot/LevelSurvey.h"
+#include "bot/LevelValidation.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayUI.h"
 #include "gameplay/PlayerController.h"
