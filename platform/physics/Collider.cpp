@@ -1,31 +1,12 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/engine/TypeRegistry.h"
-#include "platform/physics/PhysicsWorld.h"
 
 namespace Engine {
-
-using PhysicsDetail::World;
-
-Collider::~Collider() {
-    if (world_) world_->Remove(*this);
-}
 
 void Collider::Reflect(TypeBuilder& t) {
     t.Field("isTrigger", &Collider::isTrigger);
     t.Field("center", &Collider::center);
-}
-
-void Collider::OnEnable() {
-    World::Current().Add(*this);
-}
-
-void Collider::OnDisable() {
-    if (world_) world_->Remove(*this);
-}
-
-void Collider::ValueChanged() {
-    if (body_) world_->MarkDirty(*body_);
 }
 
 Collider::Shape BoxCollider::Describe() const {

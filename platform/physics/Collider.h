@@ -37,9 +37,10 @@ class Collider : public Behaviour {
     };
     virtual Shape Describe() const = 0;
 
-    ~Collider() override;
     static void Reflect(TypeBuilder& t);
 
+    // Entering and leaving the runtime's world are written with the world (PhysicsWorld.cpp).
+    ~Collider() override;
     void OnEnable() override;
     void OnDisable() override;
 

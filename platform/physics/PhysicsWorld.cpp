@@ -507,3 +507,25 @@ void World::FixedStep(float) {
 }
 
 }  // namespace Engine::PhysicsDetail
+
+namespace Engine {
+
+// A collider is in its runtime's world while it is enabled. Entering and leaving are the world's
+// work, so they are written here and the collider's own file knows nothing of the world.
+Collider::~Collider() {
+    if (world_) world_->Remove(*this);
+}
+
+void Collider::OnEnable() {
+    PhysicsDetail::World::Current().Add(*this);
+}
+
+void Collider::OnDisable() {
+    if (world_) world_->Remove(*this);
+}
+
+void Collider::ValueChanged() {
+    if (body_) world_->MarkDirty(*body_);
+}
+
+}  // namespace Engine
