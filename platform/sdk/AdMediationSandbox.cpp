@@ -1,8 +1,6 @@
 #include "platform/sdk/AdMediationSandbox.h"
 
 #include "platform/engine/Debug.h"
-#include "platform/sdk/Presenter.h"
-#include "platform/sdk/Sandbox.h"
 
 namespace Sdk {
 
@@ -74,8 +72,8 @@ std::string ErrorInfo::ToString() const {
     return "ErrorInfo{code: " + std::to_string(Code) + ", message: " + Message + "}";
 }
 
-AdMediationSandbox::AdMediationSandbox(Sandbox& owner, Engine::Runtime& rt)
-    : owner_(owner), thread_(rt) {}
+AdMediationSandbox::AdMediationSandbox(const StandInParts& parts, Engine::Runtime& rt)
+    : parts_(parts), thread_(rt) {}
 
 void AdMediationSandbox::Later(double delay, std::function<void()> action) {
     thread_.Schedule(delay, std::move(action));
@@ -106,7 +104,7 @@ void AdMediationSandbox::InitializeSdk() {
         return;
     }
     initializing_ = true;
-    Later(owner_.Ads().Default().latency, [this] {
+    Later(parts_.ads.Default().latency, [this] {
         {
             std::lock_guard inner(mutex_);
             initializing_ = false;
@@ -141,7 +139,7 @@ void AdMediationSandbox::Load(Format format, const std::string& id) {
         unit.state == UnitState::Showing)
         return;
     unit.state = UnitState::Loading;
-    const UnitBehaviour b = owner_.Ads().For(id);
+    const UnitBehaviour b = parts_.ads.For(id);
     Later(b.latency, [this, format, id, b] { AnswerLoad(format, id, b); });
 }
 
@@ -179,7 +177,7 @@ void AdMediationSandbox::Show(Format format, const std::string& id, const std::s
         });
     };
     if (unit.state != UnitState::Ready) return failDisplay({-24, "Ad not ready"});
-    const UnitBehaviour b = owner_.Ads().For(id);
+    const UnitBehaviour b = parts_.ads.For(id);
     if (!b.displayFailure.empty()) {
         // A failed display uses the ad up, as the service does.
         unit.state = UnitState::NotLoaded;
@@ -211,7 +209,7 @@ void AdMediationSandbox::Show(Format format, const std::string& id, const std::s
         }
         Later(0, [this, format, id, info] { EventsOf(format).OnAdHiddenEvent.Raise(id, info); });
     };
-    if (!owner_.FullScreen().Present(std::move(p)))
+    if (!parts_.presenter.Present(std::move(p)))
         return failDisplay({-23, "Another fullscreen ad is already showing"});
     unit.state = UnitState::Showing;
 }
@@ -228,7 +226,7 @@ void AdMediationSandbox::CreateBanner(const std::string& id, AdViewPosition posi
 
 void AdMediationSandbox::LoadBanner(const std::string& id, BannerState& banner) {
     banner.generation = ++bannerGeneration_;
-    const UnitBehaviour b = owner_.Ads().For(id);
+    const UnitBehaviour b = parts_.ads.For(id);
     Later(b.latency, [this, id, generation = banner.generation, b] {
         AnswerBanner(id, generation, b);
     });
@@ -247,7 +245,7 @@ void AdMediationSandbox::AnswerBanner(const std::string& id, uint64_t generation
         if (!banner.loaded) {
             banner.generation = ++bannerGeneration_;
             Later(kBannerRetrySeconds + b.latency, [this, id, g = banner.generation] {
-                AnswerBanner(id, g, owner_.Ads().For(id));
+                AnswerBanner(id, g, parts_.ads.For(id));
             });
         }
     }
@@ -366,7 +364,7 @@ void AdMediationSandbox::SyncBanners() {
         }
     }
     if (!wanted.empty()) {
-        const Language language = owner_.GetLanguage();
+        const Language language = parts_.viewing.ScreenLanguage();
         for (auto& w : wanted)
             w.look.language = language;
     }
@@ -413,7 +411,7 @@ void AdMediationSandbox::SyncDebugger() {
         return;
     }
     if (!debugger_)
-        debugger_ = std::make_unique<DebuggerOverlay>(owner_.GetLanguage(),
+        debugger_ = std::make_unique<DebuggerOverlay>(parts_.viewing.ScreenLanguage(),
                                                       [this] { CloseMediationDebugger(); });
     debugger_->SetLines(DebuggerLines());
 }

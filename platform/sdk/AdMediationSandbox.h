@@ -13,11 +13,11 @@
 #include "platform/sdk/AdBehaviour.h"
 #include "platform/sdk/AdMediation.h"
 #include "platform/sdk/AdOverlay.h"
+#include "platform/sdk/Presenter.h"
 #include "platform/sdk/ServiceThread.h"
 
 namespace Sdk {
 
-class Sandbox;
 
 class AdMediationSandbox : public AdMediation,
                            public std::enable_shared_from_this<AdMediationSandbox> {
@@ -37,7 +37,7 @@ class AdMediationSandbox : public AdMediation,
         RgbaColor background;
     };
 
-    AdMediationSandbox(Sandbox& owner, Engine::Runtime& rt);
+    AdMediationSandbox(const StandInParts& parts, Engine::Runtime& rt);
 
     void SetSdkKey(const std::string& key) override;
     void InitializeSdk() override;
@@ -122,7 +122,7 @@ class AdMediationSandbox : public AdMediation,
     void SyncDebugger();
     std::vector<std::string> DebuggerLines() const;
 
-    Sandbox& owner_;
+    StandInParts parts_;
     ServiceThread thread_;
     mutable std::mutex mutex_;
     std::string sdkKey_;

@@ -10,7 +10,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
-#include "platform/sdk/Purchasing.h"
+#include "platform/sdk/StoreProduct.h"
 
 namespace Engine {
 class GameObject;

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/sdk/Presenter.h"
-#include "platform/sdk/Sandbox.h"
-
 namespace Sdk {
 
 namespace {
@@ -38,8 +35,8 @@ std::string AdError::ToString() const {
     return "AdError{code: " + std::to_string(Code) + ", message: " + Message + "}";
 }
 
-MobileAdsSandbox::MobileAdsSandbox(Sandbox& owner, Engine::Runtime& rt)
-    : owner_(owner), thread_(rt) {}
+MobileAdsSandbox::MobileAdsSandbox(const StandInParts& parts, Engine::Runtime& rt)
+    : parts_(parts), thread_(rt) {}
 
 void MobileAdsSandbox::Later(double delay, std::function<void()> action) {
     thread_.Schedule(delay, std::move(action));
@@ -47,7 +44,7 @@ void MobileAdsSandbox::Later(double delay, std::function<void()> action) {
 
 void MobileAdsSandbox::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
     if (!onComplete) return;
-    Later(owner_.Ads().Default().latency, [onComplete = std::move(onComplete)] {
+    Later(parts_.ads.Default().latency, [onComplete = std::move(onComplete)] {
         onComplete(InitializationStatus{{{"Sandbox", true}}});
     });
 }
@@ -67,7 +64,7 @@ void MobileAdsSandbox::LoadRewardedInterstitialAd(const std::string& adUnitId,
                                                   LoadCallback callback) {
     (void)request;  // targeting only; the sandbox serves every request alike
     if (!callback) return;
-    const UnitBehaviour b = owner_.Ads().For(adUnitId);
+    const UnitBehaviour b = parts_.ads.For(adUnitId);
     Later(b.latency, [this, adUnitId, b, callback = std::move(callback)] {
         const AdError error = MobileAdsLoadError(b);
         if (!Filled(error)) return callback(nullptr, &error);
@@ -98,7 +95,7 @@ void MobileAdsSandbox::Step() {
         for (const auto& w : views_)
             if (auto v = w.lock(); v && v->OnScreen()) onScreen.push_back(v);
     }
-    const Language language = onScreen.empty() ? Language::Arabic : owner_.GetLanguage();
+    const Language language = onScreen.empty() ? Language::Arabic : parts_.viewing.ScreenLanguage();
     std::erase_if(drawn_, [&](const Drawn& d) {
         auto v = d.view.lock();
         return !v || d.language != language ||
@@ -144,7 +141,7 @@ void SandboxRewardedInterstitialAd::Show(
                                                 : "The ad has already been shown."});
         used_ = true;
     }
-    const UnitBehaviour b = service->Owner().Ads().For(adUnitId_);
+    const UnitBehaviour b = service->Parts().ads.For(adUnitId_);
     if (!b.displayFailure.empty()) return FailToPresent({4, b.displayFailure});
     auto self = shared_from_this();
     MobileAdsSandbox* s = service.get();
@@ -161,7 +158,7 @@ void SandboxRewardedInterstitialAd::Show(
     p.onClosed = [s, self] {
         s->Later(0, [self] { self->OnAdDidDismissFullScreenContent.Raise(self.get(), {}); });
     };
-    if (!service->Owner().FullScreen().Present(std::move(p)))
+    if (!service->Parts().presenter.Present(std::move(p)))
         FailToPresent({1, "Another full-screen ad is showing."});
 }
 
@@ -188,7 +185,7 @@ void SandboxBannerView::LoadAd(const AdRequest& request) {
         loaded_ = false;
         generation = ++generation_;
     }
-    const UnitBehaviour b = service->Owner().Ads().For(adUnitId_);
+    const UnitBehaviour b = service->Parts().ads.For(adUnitId_);
     service->Later(b.latency, [self = shared_from_this(), generation, b] {
         const AdError error = MobileAdsLoadError(b);
         {

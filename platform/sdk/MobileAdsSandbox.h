@@ -11,16 +11,16 @@
 
 #include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/MobileAds.h"
+#include "platform/sdk/Presenter.h"
 #include "platform/sdk/ServiceThread.h"
 
 namespace Sdk {
 
-class Sandbox;
 class SandboxBannerView;
 
 class MobileAdsSandbox : public MobileAds, public std::enable_shared_from_this<MobileAdsSandbox> {
   public:
-    MobileAdsSandbox(Sandbox& owner, Engine::Runtime& rt);
+    MobileAdsSandbox(const StandInParts& parts, Engine::Runtime& rt);
 
     void Initialize(std::function<void(const InitializationStatus&)> onComplete) override;
     void SetRequestConfiguration(const RequestConfiguration& configuration) override;
@@ -37,7 +37,7 @@ class MobileAdsSandbox : public MobileAds, public std::enable_shared_from_this<M
 
     // For the ads and views this service made.
     void Later(double delay, std::function<void()> action);
-    Sandbox& Owner() { return owner_; }
+    const StandInParts& Parts() const { return parts_; }
 
   private:
     struct Drawn {
@@ -46,7 +46,7 @@ class MobileAdsSandbox : public MobileAds, public std::enable_shared_from_this<M
         std::unique_ptr<BannerOverlay> overlay;
     };
 
-    Sandbox& owner_;
+    StandInParts parts_;
     ServiceThread thread_;
     mutable std::mutex mutex_;
     RequestConfiguration configuration_;

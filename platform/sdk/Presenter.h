@@ -5,6 +5,7 @@
 // behaviour deciding (headless runs), after its duration: watched to the end (rewarded: the
 // reward, then the close) or closed halfway without a reward. Then the overlay goes, and the
 // app resumes and regains focus. Durations count on the engine's clock.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -74,6 +75,24 @@ class Presenter {
     std::optional<Presentation> waiting_;
     bool busy_ = false;                 // waiting or running
     std::unique_ptr<Running> running_;  // main thread only
+};
+
+// Who ends full-screen shows, and where the stand-ins' screens take their language from (the
+// device's language; the game's choice in this build): the runtime's, which the frame's list sets,
+// whether or not the stand-ins were made yet.
+struct Viewing {
+    std::atomic<Viewer> viewer{Viewer::Behaviour};
+    std::function<Language()> language;  // Arabic without one
+
+    Language ScreenLanguage() const { return language ? language() : Language::Arabic; }
+};
+
+// What the sandbox (Sandbox.h) hands the ad services it owns: the behaviour that answers them,
+// the presenter of their full-screen shows, and the viewing their screens take the language from.
+struct StandInParts {
+    AdBehaviour& ads;
+    Presenter& presenter;
+    const Viewing& viewing;
 };
 
 }  // namespace Sdk

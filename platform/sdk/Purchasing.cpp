@@ -175,16 +175,6 @@ std::optional<PurchaseFailureReason> ParsePurchaseFailureReason(std::string_view
     return std::nullopt;
 }
 
-void CatalogueProduct::Reflect(Engine::TypeBuilder& t) {
-    t.Field("Id", &CatalogueProduct::Id);
-    t.Field("Type", &CatalogueProduct::Type);
-    t.Field("Price", &CatalogueProduct::Price);
-    t.Field("TitleArabic", &CatalogueProduct::TitleArabic);
-    t.Field("TitleEnglish", &CatalogueProduct::TitleEnglish);
-    t.Field("DescriptionArabic", &CatalogueProduct::DescriptionArabic);
-    t.Field("DescriptionEnglish", &CatalogueProduct::DescriptionEnglish);
-}
-
 void StoreCatalogue::Reflect(Engine::TypeBuilder& t) {
     t.Field("Products", &StoreCatalogue::Products);
 }

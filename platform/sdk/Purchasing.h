@@ -21,14 +21,13 @@
 #include "platform/engine/Callbacks.h"
 #include "platform/engine/JsonMath.h"
 #include "platform/engine/Resources.h"
+#include "platform/sdk/StoreProduct.h"
 
 namespace Engine {
 class Runtime;
 }
 
 namespace Sdk {
-
-enum class ProductType { Consumable, NonConsumable };
 
 // As the service numbers and names them.
 enum class PurchaseFailureReason {
@@ -44,33 +43,11 @@ enum class PurchaseFailureReason {
 std::string_view ToString(PurchaseFailureReason reason);
 std::optional<PurchaseFailureReason> ParsePurchaseFailureReason(std::string_view name);
 
-// One entry of the catalogue, as the store lists it in both languages.
-struct CatalogueProduct {
-    std::string Id;
-    std::string Type;   // "Consumable" or "NonConsumable"
-    std::string Price;  // as the store writes it: "US$0.99"
-    std::string TitleArabic, TitleEnglish;
-    std::string DescriptionArabic, DescriptionEnglish;
-    static void Reflect(Engine::TypeBuilder& t);
-};
-
 class StoreCatalogue : public Engine::DataAsset {
   public:
     static constexpr const char* kResourcePath = "Store-Catalogue";
     std::vector<CatalogueProduct> Products;
     static void Reflect(Engine::TypeBuilder& t);
-};
-
-struct Product {
-    std::string id;
-    ProductType type = ProductType::Consumable;
-    CatalogueProduct listing;
-};
-
-// What the purchase dialog shows.
-struct PurchaseDialogContent {
-    Product product;
-    bool alreadyOwned = false;
 };
 
 class Purchasing {

@@ -9,8 +9,8 @@ namespace Sdk {
 Sandbox::Sandbox(Engine::Runtime& rt)
     : file_(SandboxFile::Read()), rt_(rt), viewing_(rt.Facility<Viewing>()) {
     ads_.Load(file_);
-    mediation_ = std::make_shared<Sdk::AdMediationSandbox>(*this, rt);
-    mobileAds_ = std::make_shared<Sdk::MobileAdsSandbox>(*this, rt);
+    mediation_ = std::make_shared<Sdk::AdMediationSandbox>(StandInParts{ads_, presenter_, viewing_}, rt);
+    mobileAds_ = std::make_shared<Sdk::MobileAdsSandbox>(StandInParts{ads_, presenter_, viewing_}, rt);
 }
 
 Sandbox::~Sandbox() = default;

@@ -4,7 +4,6 @@
 // gone with the runtime: a facility of it. Its frame step (Step, which the frame's list runs right
 // after input, before the services' threads get what has come due) starts and ends shows and
 // keeps banners and panels on screen.
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -20,14 +19,6 @@ class AdMediation;
 class MobileAds;
 class AdMediationSandbox;
 class MobileAdsSandbox;
-
-// Who ends full-screen shows, and where the stand-ins' screens take their language from (the
-// device's language; the game's choice in this build): the runtime's, which the frame's list sets,
-// whether or not the stand-ins were made yet.
-struct Viewing {
-    std::atomic<Viewer> viewer{Viewer::Behaviour};
-    std::function<Language()> language;  // Arabic without one
-};
 
 class Sandbox final {
   public:
@@ -53,9 +44,7 @@ class Sandbox final {
     void SetLanguageSource(std::function<Language()> source) {
         viewing_.language = std::move(source);
     }
-    Language GetLanguage() const {
-        return viewing_.language ? viewing_.language() : Language::Arabic;
-    }
+    Language GetLanguage() const { return viewing_.ScreenLanguage(); }
 
     void Step();
 
