@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ads/AdsManager.h"
 #include "platform/engine/Runtime.h"
 
 namespace Kelvo::Ads {
@@ -23,11 +22,6 @@ const std::string& PlatformId(const std::string& android, const std::string& oth
 
 void AdUnitBase::PostToMainThread(std::function<void()> action) {
     Engine::Runtime::Current().dispatcher.Post(std::move(action));
-}
-
-void AdUnitBase::StartRoutine(Engine::Routine routine) {
-    if (AdsManager* manager = Generics::Singleton<AdsManager>::Instance())
-        manager->StartCoroutine(std::move(routine));
 }
 
 void FullScreenAdUnit::ReloadAfterShow(VoidCallback& gone,

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "ads/AdsManager.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/engine/Debug.h"
 #include "services/AnalyticsMan.h"
 
@@ -49,18 +48,6 @@ void WireRewardedShow(Unit& unit, VoidCallback& closed, const char* earnedEvent,
 }
 
 }  // namespace
-
-void AdsHelper::MuteGameSound() {
-    if (!MuteWhenAdsLoaded) return;
-    Engine::Debug::Log("MuteGameSound()");
-    Engine::AudioListener::SetVolume(0);
-}
-
-void AdsHelper::UnMuteGameSound() {
-    if (!MuteWhenAdsLoaded) return;
-    Engine::Debug::Log("UnMuteGameSound()");
-    Engine::AudioListener::SetVolume(1);
-}
 
 bool AdsHelper::ShowInterstitialByOrder(bool showEveryNTimes, const std::string& adPlacement) {
     // A player who bought remove-ads sees none of the interstitials the screens ask for.

@@ -16,6 +16,8 @@
 #include <functional>
 #include <string>
 
+#include "ads/AdSwitches.h"
+
 namespace Kelvo::Ads {
 
 class InterstitialAdUnit;
@@ -25,7 +27,7 @@ class AdsHelper {
   public:
     using Callback = std::function<void()>;
 
-    static inline bool MuteWhenAdsLoaded = true;
+    static inline bool& MuteWhenAdsLoaded = MuteWhileAdsPlay;
     // Every-other-time interstitial requests so far, shared by all placements.
     static inline int InterstitialAdsShowRate = 0;
     static constexpr int ShowInterstitialEveryNTimes = 2;
@@ -54,8 +56,8 @@ class AdsHelper {
                                          Callback onEarnedReward, Callback onAdClosed,
                                          Callback onAdFailedToShow = {});
 
-    static void MuteGameSound();
-    static void UnMuteGameSound();
+    static void MuteGameSound() { MuteGame(); }
+    static void UnMuteGameSound() { UnmuteGame(); }
 
   private:
     static bool ShowRewardedUpTo(size_t count, const std::string& adPlacement,

@@ -1,12 +1,9 @@
 #include "ads/AdsManager.h"
 
-#include "ads/AdsHelper.h"
 #include "ads/AppOpenAdManager.h"
-#include "ads/RemoveAdsBttn.h"
 #include "platform/engine/Debug.h"
 #include "platform/sdk/AdMediation.h"
 #include "platform/sdk/MobileAds.h"
-#include "platform/sdk/Purchasing.h"
 
 namespace Kelvo::Ads {
 
@@ -43,7 +40,7 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::OnApplicationFocus(bool focused) {
-    if (focused) AdsHelper::UnMuteGameSound();
+    if (focused) UnmuteGame();
 }
 
 void AdsManager::Init() {
@@ -84,11 +81,11 @@ void AdsManager::Init() {
     mediation->InitializeSdk();
 }
 
-bool AdsManager::RemoveAdsOwned() {
-    if (RemoveAds) return true;
-    for (const auto& id : Sdk::Purchasing::Owned())
-        if (RemoveAdsBttn::IsRemoveAdsProduct(id)) return true;
-    return RemoveAdsBttn::RemoveAds();
+// The units' routines run on the manager's object, which stays across scene loads; written here,
+// with the manager, so that the units need not include it.
+void AdUnitBase::StartRoutine(Engine::Routine routine) {
+    if (AdsManager* manager = Generics::Singleton<AdsManager>::Instance())
+        manager->StartCoroutine(std::move(routine));
 }
 
 // ---- registry ----

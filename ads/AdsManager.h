@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdSwitches.h"
 #include "ads/AdsSettings.h"
 #include "core/Singleton.h"
 
@@ -16,12 +17,12 @@ class AdsManager : public Generics::Singleton<AdsManager> {
     using RewardCallback = std::function<void()>;
 
     // Set by the purchases once remove-ads is owned. Main thread only.
-    static inline bool RemoveAds = false;
+    static inline bool& RemoveAds = RemoveAdsSwitch;
     // The player owns remove-ads: the switch, the stored grant ("score_a"), or the store's own
     // record of the purchase (charged, and the game stopped before it granted it). Every
     // advertisement the player did not ask for asks this, never the switch alone, which is only
     // set once a purchase listener has run.
-    static bool RemoveAdsOwned();
+    static bool RemoveAdsOwned() { return Kelvo::Ads::RemoveAdsOwned(); }
     static std::shared_ptr<AdsSettings> Settings() { return AdsSettings::Instance(); }
 
     // The mobile ads service has reported its initialisation.

@@ -1,12 +1,10 @@
 #include "ads/AppOpenAdManager.h"
 
 #include "ads/AdUnitBase.h"
-#include "ads/AdsManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Runtime.h"
 
 using Engine::Debug;
-using Kelvo::Ads::AdsManager;
 
 namespace {
 
@@ -21,12 +19,12 @@ const std::string& AppOpenAdManager::UnitId() const {
 }
 
 bool AppOpenAdManager::IsAdAvailable() const {
-    if (AdsManager::RemoveAdsOwned() || !CanShowAds) return false;
+    if (Kelvo::Ads::RemoveAdsOwned() || !CanShowAds) return false;
     return Sdk::AdMediation::Current()->IsAppOpenAdReady(UnitId());
 }
 
 void AppOpenAdManager::LoadAd() {
-    if (AdsManager::RemoveAdsOwned()) return;
+    if (Kelvo::Ads::RemoveAdsOwned()) return;
     Debug::Log("App-Open : LoadAd()");
     auto sdk = Sdk::AdMediation::Current();
     sdk->LoadAppOpenAd(UnitId());
@@ -39,7 +37,7 @@ void AppOpenAdManager::LoadAd() {
 }
 
 void AppOpenAdManager::ShowAdIfAvailable() {
-    if (!CanShowAds || ForceNotToShowAds || AdsManager::RemoveAdsOwned()) return;
+    if (!CanShowAds || ForceNotToShowAds || Kelvo::Ads::RemoveAdsOwned()) return;
     Debug::Log("App-Open : ShowAdIfAvailable()");
     if (IsAdAvailable() && !isShowingAd) {
         isShowingAd = true;

@@ -6,6 +6,7 @@
 // object that carries it.
 #include <string>
 
+#include "ads/AdSwitches.h"
 #include "core/Singleton.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/sdk/AdMediation.h"
@@ -15,7 +16,7 @@ class AppOpenAdManager : public Kelvo::Generics::Singleton<AppOpenAdManager> {
     std::string AndroidAdId, IosAdId;  // another service's ids; not read
     std::string MaxIosUnitId, MaxAndroidUnitId;
     static inline bool ForceNotToShowAds = false;
-    static inline bool CanShowAds = false;
+    static inline bool& CanShowAds = Kelvo::Ads::AppOpenCanShow;
     // Set when a show is asked for; cleared 4 s after the advertisement is dismissed.
     bool isShowingAd = false;
 

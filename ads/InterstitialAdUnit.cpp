@@ -1,6 +1,6 @@
 #include "ads/InterstitialAdUnit.h"
 
-#include "ads/AppOpenAdManager.h"
+#include "ads/AdSwitches.h"
 #include "platform/engine/Debug.h"
 
 namespace Kelvo::Ads {
@@ -27,7 +27,7 @@ void InterstitialAdUnit::LoadAd() {
 bool InterstitialAdUnit::ShowAd() {
     if (!IsLoaded()) return false;
     Debug::Log("[InterstitialAdUnit]: Showing Ad..");
-    AppOpenAdManager::CanShowAds = false;
+    AppOpenCanShow = false;
     interstitial->Show();
     ReloadAfterShow(OnAdClosed, [this] { return ReLoadAd(0.5f); });
     return true;

@@ -1,6 +1,6 @@
 #include "ads/RewardedAdUnit.h"
 
-#include "ads/AppOpenAdManager.h"
+#include "ads/AdSwitches.h"
 #include "platform/engine/Debug.h"
 
 namespace Kelvo::Ads {
@@ -30,7 +30,7 @@ bool RewardedAdUnit::ShowAd() {
     if (!IsLoaded()) return false;
     if (EnforceCapping && adsDisplayed >= MaxAdsPerSession) return false;
     ReloadAfterShow(OnAdClosed, [this] { return ReLoadAd(0.5f); });
-    AppOpenAdManager::CanShowAds = false;
+    AppOpenCanShow = false;
     ++adsDisplayed;
     rewardedAd->Show();
     return true;

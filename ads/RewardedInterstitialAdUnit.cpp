@@ -1,6 +1,6 @@
 #include "ads/RewardedInterstitialAdUnit.h"
 
-#include "ads/AppOpenAdManager.h"
+#include "ads/AdSwitches.h"
 #include "platform/engine/Debug.h"
 
 namespace Kelvo::Ads {
@@ -44,7 +44,7 @@ bool RewardedInterstitialAdUnit::ShowAd() {
     // One reload a show, once it has gone: a reload at the reward would make the unit ready, and
     // be asked to show, while a viewer still looks at this show.
     ReloadAfterShow(OnAdDismissed, [this] { return ReLoadAd(); });
-    AppOpenAdManager::CanShowAds = false;
+    AppOpenCanShow = false;
     ++adsDisplayed;
     // An ad shows once: the unit is not ready again before the reload brings a new one.
     adLoaded = false;
