@@ -1,7 +1,8 @@
 #include "ui/ProfanityFilter.h"
 
-#include <unicode/regex.h>
 #include <unicode/unistr.h>
+#include <unicode/uregex.h>
+#include <unicode/uvernum.h>
 
 #include <array>
 #include <chrono>
@@ -13,16 +14,82 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/SharedLibrary.h"
 
 namespace Kelvo {
 
 namespace {
 
-const std::string kArabicRanges = "\u0600-\u06FF\u0750-\u077F\uFB50-\uFC3F\uFE70-\uFEFC";
-
 // A runaway attempt (nested repeats over a long junk run) is stopped after this many steps of
 // the match engine, each on the order of a millisecond, and counts as no match.
 constexpr int32_t kMatchTimeLimit = 50;
+
+#define TARNFELL_REGEX_FUNCTIONS(X) \
+    X(uregex_open)                  \
+    X(uregex_clone)                 \
+    X(uregex_close)                 \
+    X(uregex_setText)               \
+    X(uregex_setTimeLimit)          \
+    X(uregex_setRegion)             \
+    X(uregex_useTransparentBounds)  \
+    X(uregex_useAnchoringBounds)    \
+    X(uregex_lookingAt)             \
+    X(uregex_hitEnd)                \
+    X(uregex_end)
+
+// ICU's regular expressions live in its i18n library, which nothing else needs: it is opened
+// when the lists are first compiled.
+struct RegexLibrary {
+    TARNFELL_REGEX_FUNCTIONS(TARNFELL_LIBRARY_MEMBER)
+    std::string why;  // empty when the library and every function were found
+};
+
+constexpr const char* kIcuI18n = "libicui18n.so." TARNFELL_LIBRARY_SYMBOL(U_ICU_VERSION_MAJOR_NUM);
+
+const RegexLibrary& Regex() {
+    static const RegexLibrary regex = [] {  // thread-safe, once
+        RegexLibrary r;
+        Engine::SharedLibraries libraries;
+#define TARNFELL_REGEX_FIND(name) r.name = TARNFELL_LIBRARY_FIND(libraries, kIcuI18n, name);
+        TARNFELL_REGEX_FUNCTIONS(TARNFELL_REGEX_FIND)
+#undef TARNFELL_REGEX_FIND
+        if (libraries.Failed())
+            r.why = "ICU's regular expressions (" + libraries.FailedFile() +
+                    ") cannot be loaded: " + libraries.Error();
+        return r;
+    }();
+    return regex;
+}
+
+struct RegexCloser {
+    void operator()(URegularExpression* regex) const { Regex().uregex_close(regex); }
+};
+using RegexPtr = std::unique_ptr<URegularExpression, RegexCloser>;
+
+// A matcher of `pattern` over `text`, which it reads in place (keep it alive and unchanged),
+// limited in time and seeing the whole text from each region; null when ICU refuses.
+RegexPtr Matcher(const URegularExpression& pattern, const icu::UnicodeString& text) {
+    const RegexLibrary& re = Regex();
+    UErrorCode status = U_ZERO_ERROR;
+    RegexPtr m(re.uregex_clone(&pattern, &status));
+    if (U_FAILURE(status)) return nullptr;
+    re.uregex_setText(m.get(), text.getBuffer(), text.length(), &status);
+    re.uregex_setTimeLimit(m.get(), kMatchTimeLimit, &status);
+    if (U_FAILURE(status)) return nullptr;
+    return m;
+}
+
+// Whether `m` matches from `at` on. The region starts the attempt at `at`; transparent bounds let
+// word boundaries and look-arounds see the text around it.
+bool MatchesFrom(URegularExpression* m, int32_t at, int32_t length, UErrorCode& status) {
+    const RegexLibrary& re = Regex();
+    re.uregex_setRegion(m, at, length, &status);
+    re.uregex_useTransparentBounds(m, true, &status);
+    re.uregex_useAnchoringBounds(m, false, &status);
+    return re.uregex_lookingAt(m, -1, &status);
+}
+
+const std::string kArabicRanges = "\u0600-\u06FF\u0750-\u077F\uFB50-\uFC3F\uFE70-\uFEFC";
 
 enum ListId { Arabic, ArabicExact, Arabeezy, ArabeezyExact, English, Other, ListCount };
 constexpr std::array<const char*, ListCount> kListNames = {
@@ -44,7 +111,7 @@ constexpr auto kCallBudget = std::chrono::milliseconds(250);
 // 10,000-character text took over half a second.
 struct Entry {
     bool spaceStart = false;  // begins with kSpaceStart, which is stripped from the pattern
-    std::unique_ptr<icu::RegexPattern> pattern;
+    RegexPtr pattern;
 };
 
 struct List {
@@ -66,18 +133,16 @@ bool AtSpaceStart(const icu::UnicodeString& text, int32_t at) {
 // Whether a match of the pattern can begin with `c`: matched against `c` alone, the engine either
 // matches or runs into the end of the text wanting more. It is tried after nothing, after a
 // space and after a letter, so word boundaries and text starts before `c` are allowed for.
-bool CanBeginWith(const icu::RegexPattern& pattern, UChar32 c) {
+bool CanBeginWith(const URegularExpression& pattern, UChar32 c) {
     for (const char16_t* before : {u"", u" ", u"x"}) {
         icu::UnicodeString text(before);
         const int32_t at = text.length();
         text.append(c);
+        RegexPtr m = Matcher(pattern, text);
+        if (!m) return true;
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::RegexMatcher> m(pattern.matcher(text, status));
-        if (U_FAILURE(status)) return true;
-        m->setTimeLimit(kMatchTimeLimit, status);
-        m->useTransparentBounds(true).useAnchoringBounds(false);
-        m->region(at, text.length(), status);
-        if (m->lookingAt(status) || m->hitEnd() || U_FAILURE(status)) return true;
+        if (MatchesFrom(m.get(), at, text.length(), status) || U_FAILURE(status)) return true;
+        if (Regex().uregex_hitEnd(m.get(), &status) || U_FAILURE(status)) return true;
     }
     return false;
 }
@@ -99,10 +164,10 @@ void CompileList(const std::vector<std::string>& entries, const char* name, List
         if (entry.spaceStart) e.remove_prefix(kSpaceStart.size());
         UParseError where{};
         UErrorCode status = U_ZERO_ERROR;
+        const auto source = icu::UnicodeString::fromUTF8(
+            icu::StringPiece(e.data(), static_cast<int32_t>(e.size())));
         entry.pattern.reset(
-            icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(icu::StringPiece(
-                                           e.data(), static_cast<int32_t>(e.size()))),
-                                       0, where, status));
+            Regex().uregex_open(source.getBuffer(), source.length(), 0, &where, &status));
         if (U_FAILURE(status)) {
             Engine::Debug::LogError(std::string("[ProfanityFilter]: entry ") +
                                     std::to_string(i + 1) + " of " + name + " does not compile (" +
@@ -124,6 +189,10 @@ Lists& Load() {
     LoadedLists& loaded = Engine::Runtime::Current().Facility<LoadedLists>();
     Lists& lists = loaded.lists;
     std::call_once(loaded.once, [&lists] {
+        if (!Regex().why.empty()) {
+            Engine::Debug::LogError("[ProfanityFilter]: " + Regex().why + "; no word is filtered.");
+            return;
+        }
         auto json = Engine::Resources::ReadJson("Profanity-Lists");
         if (!json) {
             Engine::Debug::LogError("[ProfanityFilter]: " + json.Error() +
@@ -187,21 +256,14 @@ class ListMatcher {
     using Clock = std::chrono::steady_clock;
 
     bool LookingAt(int entry, int32_t at, int32_t& end) {
-        UErrorCode status = U_ZERO_ERROR;
         auto& m = matchers_[entry];
-        if (!m) {
-            m.reset(list_.entries[entry].pattern->matcher(text_, status));
-            if (U_FAILURE(status)) return false;
-            m->setTimeLimit(kMatchTimeLimit, status);
-        }
-        // The region starts the attempt at `at`; transparent bounds let word boundaries and
-        // look-arounds see the text around it.
-        m->region(at, text_.length(), status);
-        m->useTransparentBounds(true).useAnchoringBounds(false);
-        const bool found = m->lookingAt(status);
+        if (!m) m = Matcher(*list_.entries[entry].pattern, text_);
+        if (!m) return false;
+        UErrorCode status = U_ZERO_ERROR;
+        const bool found = MatchesFrom(m.get(), at, text_.length(), status);
         if (status == U_REGEX_TIME_OUT) TimeOut();
         if (!found || U_FAILURE(status)) return false;
-        end = m->end(status);
+        end = Regex().uregex_end(m.get(), 0, &status);
         return U_SUCCESS(status);
     }
 
@@ -216,7 +278,7 @@ class ListMatcher {
     List& list_;
     const icu::UnicodeString& text_;
     Clock::time_point deadline_;
-    std::vector<std::unique_ptr<icu::RegexMatcher>> matchers_;
+    std::vector<RegexPtr> matchers_;
     bool timedOut_ = false;
 };
 

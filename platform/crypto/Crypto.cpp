@@ -1,17 +1,57 @@
 #include "platform/crypto/Crypto.h"
 
 #include <openssl/evp.h>
+#include <openssl/opensslv.h>
 
 #include <algorithm>
 #include <climits>
 #include <memory>
 
+#include "platform/engine/SharedLibrary.h"
+
 namespace Engine::Crypto {
 
 namespace {
 
+#define TARNFELL_CRYPTO_FUNCTIONS(X) \
+    X(EVP_CIPHER_CTX_new)            \
+    X(EVP_CIPHER_CTX_free)           \
+    X(EVP_CIPHER_CTX_set_padding)    \
+    X(EVP_CipherInit_ex)             \
+    X(EVP_CipherUpdate)              \
+    X(EVP_CipherFinal_ex)            \
+    X(EVP_aes_256_cbc)               \
+    X(EVP_sha1)                      \
+    X(EVP_md5)                       \
+    X(EVP_Digest)                    \
+    X(PKCS5_PBKDF2_HMAC)
+
+// libcrypto, opened by the first cipher, key or digest (most commands never need one).
+struct Libcrypto {
+    TARNFELL_CRYPTO_FUNCTIONS(TARNFELL_LIBRARY_MEMBER)
+    std::string why;  // empty when the library and every function were found
+};
+
+// The file of the major version the program was built with.
+constexpr const char* kLibcrypto = "libcrypto.so." TARNFELL_LIBRARY_SYMBOL(OPENSSL_SHLIB_VERSION);
+
+const Libcrypto& Lib() {
+    static const Libcrypto lib = [] {  // thread-safe, once
+        Libcrypto l;
+        SharedLibraries libraries;
+#define TARNFELL_CRYPTO_FIND(name) l.name = TARNFELL_LIBRARY_FIND(libraries, kLibcrypto, name);
+        TARNFELL_CRYPTO_FUNCTIONS(TARNFELL_CRYPTO_FIND)
+#undef TARNFELL_CRYPTO_FIND
+        if (libraries.Failed())
+            l.why =
+                "libcrypto (" + libraries.FailedFile() + ") cannot be loaded: " + libraries.Error();
+        return l;
+    }();
+    return lib;
+}
+
 struct CipherCtxFree {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+    void operator()(EVP_CIPHER_CTX* ctx) const { Lib().EVP_CIPHER_CTX_free(ctx); }
 };
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
 
@@ -30,19 +70,21 @@ Result<Bytes> AesCbc(bool encrypt, std::span<const uint8_t> key, std::span<const
     if (input.size() > static_cast<size_t>(INT_MAX) - kAesBlockSize)
         return Failure{std::string(what) + ": the input is too large"};
 
-    CipherCtx ctx(EVP_CIPHER_CTX_new());
+    const Libcrypto& lib = Lib();
+    if (!lib.why.empty()) return Failure{std::string(what) + ": " + lib.why};
+    CipherCtx ctx(lib.EVP_CIPHER_CTX_new());
     if (!ctx) return Failure{std::string(what) + ": out of memory"};
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(),
-                          encrypt ? 1 : 0) != 1 ||
-        EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
+    if (lib.EVP_CipherInit_ex(ctx.get(), lib.EVP_aes_256_cbc(), nullptr, key.data(), iv.data(),
+                              encrypt ? 1 : 0) != 1 ||
+        lib.EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
         return Failure{std::string(what) + ": cipher set-up failed"};
 
     Bytes out(input.size() + kAesBlockSize);
     int written = 0;
     int finalWritten = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(),
-                         static_cast<int>(input.size())) != 1 ||
-        EVP_CipherFinal_ex(ctx.get(), out.data() + written, &finalWritten) != 1)
+    if (lib.EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(),
+                             static_cast<int>(input.size())) != 1 ||
+        lib.EVP_CipherFinal_ex(ctx.get(), out.data() + written, &finalWritten) != 1)
         return Failure{std::string(what) + " failed"};
     out.resize(static_cast<size_t>(written + finalWritten));
     return out;
@@ -65,14 +107,17 @@ Result<Bytes> Pbkdf2HmacSha1(std::span<const uint8_t> password, std::span<const 
     if (length == 0) return Bytes{};
     if (password.size() > INT_MAX || salt.size() > INT_MAX || length > INT_MAX)
         return Failure{"PBKDF2: an argument is too large"};
+    const Libcrypto& lib = Lib();
+    if (!lib.why.empty()) return Failure{"PBKDF2: " + lib.why};
     Bytes out(length);
     // An empty span may carry a null pointer; libcrypto wants a valid one for zero-length input.
     static const uint8_t empty = 0;
     const auto* pass = password.empty() ? &empty : password.data();
     const auto* saltData = salt.empty() ? &empty : salt.data();
-    if (PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(pass), static_cast<int>(password.size()),
-                          saltData, static_cast<int>(salt.size()), iterations, EVP_sha1(),
-                          static_cast<int>(length), out.data()) != 1)
+    if (lib.PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(pass),
+                              static_cast<int>(password.size()), saltData,
+                              static_cast<int>(salt.size()), iterations, lib.EVP_sha1(),
+                              static_cast<int>(length), out.data()) != 1)
         return Failure{"PBKDF2: key derivation failed"};
     return out;
 }
@@ -88,27 +133,32 @@ Result<Bytes> Aes256CbcDecrypt(std::span<const uint8_t> key, std::span<const uin
 }
 
 Result<Md5Digest> Md5(std::span<const uint8_t> data) {
+    const Libcrypto& lib = Lib();
+    if (!lib.why.empty()) return Failure{"MD5: " + lib.why};
     Md5Digest digest{};
     unsigned int size = 0;
     static const uint8_t empty = 0;
-    if (EVP_Digest(data.empty() ? &empty : data.data(), data.size(), digest.data(), &size,
-                   EVP_md5(), nullptr) != 1 ||
+    if (lib.EVP_Digest(data.empty() ? &empty : data.data(), data.size(), digest.data(), &size,
+                       lib.EVP_md5(), nullptr) != 1 ||
         size != digest.size())
         return Failure{"MD5: digest failed"};
     return digest;
 }
 
 std::string Base64Encode(std::span<const uint8_t> data) {
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
-    // EVP_EncodeBlock takes an int length, so long input goes through in whole 3-byte groups.
-    constexpr size_t kChunk = 3 * 1024 * 1024;
-    for (size_t at = 0; at < data.size(); at += kChunk) {
-        const size_t n = std::min(kChunk, data.size() - at);
-        const size_t start = out.size();
-        out.resize(start + (n + 2) / 3 * 4 + 1);  // room for the terminating NUL it writes
-        const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + start),
-                                            data.data() + at, static_cast<int>(n));
-        out.resize(start + static_cast<size_t>(written));
+    out.reserve((data.size() + 2) / 3 * 4);
+    for (size_t at = 0; at < data.size(); at += 3) {
+        const size_t n = std::min<size_t>(3, data.size() - at);
+        uint32_t v = uint32_t(data[at]) << 16;
+        if (n > 1) v |= uint32_t(data[at + 1]) << 8;
+        if (n > 2) v |= uint32_t(data[at + 2]);
+        out += kAlphabet[(v >> 18) & 63];
+        out += kAlphabet[(v >> 12) & 63];
+        out += n > 1 ? kAlphabet[(v >> 6) & 63] : '=';
+        out += n > 2 ? kAlphabet[v & 63] : '=';
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Thin, checked wrappers over libcrypto: key derivation, block cipher, digest and Base64.
+// Thin, checked wrappers over libcrypto (opened by the first call that needs it): key derivation,
+// block cipher and digest; Base64 is our own.
 // Every function that can fail answers a Result; nothing throws.
 #include <array>
 #include <cstdint>

@@ -7,9 +7,42 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/engine/SharedLibrary.h"
+
 namespace Engine {
 
 namespace {
+
+#define TARNFELL_PNG_FUNCTIONS(X)     \
+    X(png_image_write_to_file)        \
+    X(png_image_begin_read_from_file) \
+    X(png_image_finish_read)          \
+    X(png_image_free)
+
+// libpng, opened by the first picture written or read (most commands do neither).
+struct Libpng {
+    TARNFELL_PNG_FUNCTIONS(TARNFELL_LIBRARY_MEMBER)
+    std::string why;  // empty when the library and every function were found
+};
+
+// The file of the release the program was built with.
+constexpr const char* kLibpng = "libpng" TARNFELL_LIBRARY_SYMBOL(
+    PNG_LIBPNG_VER_DLLNUM) ".so." TARNFELL_LIBRARY_SYMBOL(PNG_LIBPNG_VER_SONUM);
+
+const Libpng& Png() {
+    static const Libpng png = [] {  // thread-safe, once
+        Libpng p;
+        SharedLibraries libraries;
+#define TARNFELL_PNG_FIND(name) p.name = TARNFELL_LIBRARY_FIND(libraries, kLibpng, name);
+        TARNFELL_PNG_FUNCTIONS(TARNFELL_PNG_FIND)
+#undef TARNFELL_PNG_FIND
+        if (libraries.Failed())
+            p.why =
+                "libpng (" + libraries.FailedFile() + ") cannot be loaded: " + libraries.Error();
+        return p;
+    }();
+    return png;
+}
 
 // Larger pictures are refused rather than allocated (a broken or hostile file could claim any
 // size in its header).
@@ -34,6 +67,7 @@ Result<void> SavePng(const std::string& path, const Image& image) {
                        std::to_string(image.pixels.size()) + " bytes of pixels, not " +
                        std::to_string(size_t(image.width) * size_t(image.height) * 4)};
 
+    if (!Png().why.empty()) return Failure{"cannot save " + path + ": " + Png().why};
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -48,9 +82,10 @@ Result<void> SavePng(const std::string& path, const Image& image) {
     std::string temp = path + ".tmp-" + std::to_string(::getpid());
     // A negative stride hands libpng our bottom-first rows top row first.
     png_int_32 stride = -png_int_32(image.width * 4);
-    int ok = png_image_write_to_file(&png, temp.c_str(), 0, image.pixels.data(), stride, nullptr);
+    int ok =
+        Png().png_image_write_to_file(&png, temp.c_str(), 0, image.pixels.data(), stride, nullptr);
     std::string reason = png.message;
-    png_image_free(&png);
+    Png().png_image_free(&png);
     std::error_code ec;
     if (!ok) {
         std::filesystem::remove(temp, ec);
@@ -67,27 +102,28 @@ Result<void> SavePng(const std::string& path, const Image& image) {
 }
 
 Result<Image> LoadPng(const std::string& path) {
+    if (!Png().why.empty()) return Failure{"cannot read " + path + ": " + Png().why};
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+    if (!Png().png_image_begin_read_from_file(&png, path.c_str())) {
         std::string reason = png.message;
-        png_image_free(&png);
+        Png().png_image_free(&png);
         return Failure{"cannot read " + path + ": " + reason};
     }
     if (png.width == 0 || png.height == 0 || uint64_t(png.width) * png.height > kMaxPixels) {
-        png_image_free(&png);
+        Png().png_image_free(&png);
         return Failure{"cannot read " + path + ": unsupported picture size"};
     }
     png.format = PNG_FORMAT_RGBA;
     Image image(int(png.width), int(png.height));
     png_int_32 stride = -png_int_32(png.width * 4);
-    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), stride, nullptr)) {
+    if (!Png().png_image_finish_read(&png, nullptr, image.pixels.data(), stride, nullptr)) {
         std::string reason = png.message;
-        png_image_free(&png);
+        Png().png_image_free(&png);
         return Failure{"cannot read " + path + ": " + reason};
     }
-    png_image_free(&png);
+    Png().png_image_free(&png);
     return image;
 }
 

@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
-#endif
+#include "platform/engine/SharedLibrary.h"
 
 namespace Engine {
 
@@ -18,28 +16,15 @@ struct Library {
 
 Library Open() {
     Library l;
-#ifdef __EMSCRIPTEN__
-#define TARNFELL_SDL_TAKE(name) l.functions.name = &::name;
-    TARNFELL_SDL_FUNCTIONS(TARNFELL_SDL_TAKE)
-#undef TARNFELL_SDL_TAKE
-#else
     // The same file name in every release of SDL2; kept open for the process, since SDL's
     // drivers and threads live in it.
-    constexpr const char* kFile = "libSDL2-2.0.so.0";
-    void* handle = dlopen(kFile, RTLD_NOW | RTLD_LOCAL);
-    auto find = [&](const char* name) -> void* {
-        void* symbol = handle && l.why.empty() ? dlsym(handle, name) : nullptr;
-        if (!symbol && l.why.empty()) {
-            const char* error = dlerror();
-            l.why = std::string("SDL2 (") + kFile +
-                    ") cannot be loaded: " + (error ? error : "no reason given");
-        }
-        return symbol;
-    };
-#define TARNFELL_SDL_FIND(name) l.functions.name = reinterpret_cast<decltype(&::name)>(find(#name));
+    SharedLibraries libraries;
+#define TARNFELL_SDL_FIND(name) \
+    l.functions.name = TARNFELL_LIBRARY_FIND(libraries, "libSDL2-2.0.so.0", name);
     TARNFELL_SDL_FUNCTIONS(TARNFELL_SDL_FIND)
 #undef TARNFELL_SDL_FIND
-#endif
+    if (libraries.Failed())
+        l.why = "SDL2 (" + libraries.FailedFile() + ") cannot be loaded: " + libraries.Error();
     return l;
 }
 

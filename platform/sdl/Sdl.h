@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/engine/SharedLibrary.h"
+
 namespace Engine {
 
 // X(function) for every SDL function the program calls.
@@ -49,9 +51,7 @@ namespace Engine {
     X(SDL_GameControllerRumble)
 
 struct Sdl {
-#define TARNFELL_SDL_MEMBER(name) decltype(&::name) name = nullptr;
-    TARNFELL_SDL_FUNCTIONS(TARNFELL_SDL_MEMBER)
-#undef TARNFELL_SDL_MEMBER
+    TARNFELL_SDL_FUNCTIONS(TARNFELL_LIBRARY_MEMBER)
 
     // The library, opened on the first call and kept for the process; null when it or one of its
     // functions is missing, with the reason in `why`.

@@ -12,10 +12,45 @@
 #include <unordered_map>
 
 #include "platform/engine/Paths.h"
+#include "platform/engine/SharedLibrary.h"
 
 namespace Engine {
 
 namespace {
+
+#define TARNFELL_FREETYPE_FUNCTIONS(X) \
+    X(FT_Init_FreeType)                \
+    X(FT_Done_FreeType)                \
+    X(FT_New_Face)                     \
+    X(FT_Done_Face)                    \
+    X(FT_Select_Charmap)               \
+    X(FT_Set_Pixel_Sizes)              \
+    X(FT_Get_Char_Index)               \
+    X(FT_Get_Advance)                  \
+    X(FT_Load_Glyph)                   \
+    X(FT_Error_String)
+
+// FreeType, opened by the first font loaded (commands that draw no text never need it).
+struct FreeType {
+    TARNFELL_FREETYPE_FUNCTIONS(TARNFELL_LIBRARY_MEMBER)
+    std::string why;  // empty when the library and every function were found
+};
+
+const FreeType& Ft() {
+    static const FreeType ft = [] {  // thread-safe, once
+        FreeType f;
+        SharedLibraries libraries;
+#define TARNFELL_FREETYPE_FIND(name) \
+    f.name = TARNFELL_LIBRARY_FIND(libraries, "libfreetype.so.6", name);
+        TARNFELL_FREETYPE_FUNCTIONS(TARNFELL_FREETYPE_FIND)
+#undef TARNFELL_FREETYPE_FIND
+        if (libraries.Failed())
+            f.why =
+                "FreeType (" + libraries.FailedFile() + ") cannot be loaded: " + libraries.Error();
+        return f;
+    }();
+    return ft;
+}
 
 constexpr int kMaxRenderSize = 1024;
 constexpr std::int32_t kUnknown = -1;
@@ -24,7 +59,7 @@ std::string FreeTypeError(FT_Error error) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(error));
     std::string text = std::string("FreeType error ") + code;
-    if (const char* what = FT_Error_String(error)) text += std::string(" (") + what + ")";
+    if (const char* what = Ft().FT_Error_String(error)) text += std::string(" (") + what + ")";
     return text;
 }
 
@@ -48,8 +83,8 @@ struct Font::Impl {
     mutable std::unordered_map<char32_t, std::int32_t> otherAdvances;
 
     ~Impl() {
-        if (face) FT_Done_Face(face);
-        if (library) FT_Done_FreeType(library);
+        if (face) Ft().FT_Done_Face(face);
+        if (library) Ft().FT_Done_FreeType(library);
     }
 
     // Caller holds the mutex.
@@ -64,8 +99,8 @@ struct Font::Impl {
         std::int32_t units = 0;
         if (!TakesNoSpace(c)) {
             FT_Fixed advance = 0;
-            FT_UInt glyph = FT_Get_Char_Index(face, c);
-            if (FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) == 0) {
+            FT_UInt glyph = Ft().FT_Get_Char_Index(face, c);
+            if (Ft().FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) == 0) {
                 units = static_cast<std::int32_t>(advance);
             }
         }
@@ -95,20 +130,21 @@ Result<Font> Font::Load(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file, ec)) {
         return Failure{"Font path is not a file: " + file.string()};
     }
+    if (!Ft().why.empty()) return Failure{"Cannot start FreeType: " + Ft().why};
     auto impl = std::make_unique<Impl>();
     impl->path = file;
-    if (FT_Error e = FT_Init_FreeType(&impl->library)) {
+    if (FT_Error e = Ft().FT_Init_FreeType(&impl->library)) {
         impl->library = nullptr;
         return Failure{"Cannot start FreeType: " + FreeTypeError(e)};
     }
-    if (FT_Error e = FT_New_Face(impl->library, file.c_str(), 0, &impl->face)) {
+    if (FT_Error e = Ft().FT_New_Face(impl->library, file.c_str(), 0, &impl->face)) {
         impl->face = nullptr;
         return Failure{"Cannot read font " + file.string() + ": " + FreeTypeError(e)};
     }
     if (!FT_IS_SCALABLE(impl->face) || impl->face->units_per_EM == 0) {
         return Failure{"Font " + file.string() + " is not a scalable font"};
     }
-    if (FT_Select_Charmap(impl->face, FT_ENCODING_UNICODE) != 0) {
+    if (Ft().FT_Select_Charmap(impl->face, FT_ENCODING_UNICODE) != 0) {
         return Failure{"Font " + file.string() + " has no Unicode character map"};
     }
     impl->unitsPerEm = static_cast<float>(impl->face->units_per_EM);
@@ -135,7 +171,7 @@ std::string Font::Name() const {
 
 bool Font::HasGlyph(char32_t codePoint) const {
     std::lock_guard lock(impl_->mutex);
-    return FT_Get_Char_Index(impl_->face, codePoint) != 0;
+    return Ft().FT_Get_Char_Index(impl_->face, codePoint) != 0;
 }
 
 float Font::Advance(char32_t codePoint, float pixelSize) const {
@@ -176,11 +212,11 @@ Result<GlyphBitmap> Font::RenderGlyph(char32_t codePoint, int pixelSize) const {
     }
     std::lock_guard lock(impl_->mutex);
     FT_Face face = impl_->face;
-    if (FT_Error e = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize))) {
+    if (FT_Error e = Ft().FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize))) {
         return Failure{"Cannot set glyph size: " + FreeTypeError(e)};
     }
-    FT_UInt glyph = FT_Get_Char_Index(face, codePoint);
-    if (FT_Error e = FT_Load_Glyph(face, glyph, FT_LOAD_RENDER)) {
+    FT_UInt glyph = Ft().FT_Get_Char_Index(face, codePoint);
+    if (FT_Error e = Ft().FT_Load_Glyph(face, glyph, FT_LOAD_RENDER)) {
         return Failure{"Cannot render glyph U+" + std::to_string(static_cast<unsigned>(codePoint)) +
                        ": " + FreeTypeError(e)};
     }

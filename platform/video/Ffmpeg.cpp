@@ -1,8 +1,6 @@
 #include "platform/video/Ffmpeg.h"
 
-#include <dlfcn.h>
-
-#include <map>
+#include "platform/engine/SharedLibrary.h"
 
 namespace Engine {
 
@@ -27,24 +25,15 @@ const char* FileOf(std::string_view library) {
 
 Libraries Open() {
     Libraries l;
-    std::map<std::string_view, void*> handles;  // kept open for the process
-    auto find = [&](std::string_view library, const char* name) -> void* {
-        if (!l.why.empty()) return nullptr;
-        void*& handle = handles[library];
-        if (!handle) handle = dlopen(FileOf(library), RTLD_NOW | RTLD_LOCAL);
-        void* symbol = handle ? dlsym(handle, name) : nullptr;
-        if (!symbol) {
-            const char* error = dlerror();
-            l.why = std::string("the film decoder (FFmpeg's ") + FileOf(library) +
-                    ") cannot be loaded: " + (error ? error : "no reason given") +
-                    "; films need FFmpeg's libraries installed";
-        }
-        return symbol;
-    };
+    SharedLibraries libraries;
 #define TARNFELL_FFMPEG_FIND(library, name) \
-    l.functions.name = reinterpret_cast<decltype(&::name)>(find(#library, #name));
+    l.functions.name = TARNFELL_LIBRARY_FIND(libraries, FileOf(#library), name);
     TARNFELL_FFMPEG_FUNCTIONS(TARNFELL_FFMPEG_FIND)
 #undef TARNFELL_FFMPEG_FIND
+    if (libraries.Failed())
+        l.why = "the film decoder (FFmpeg's " + libraries.FailedFile() +
+                ") cannot be loaded: " + libraries.Error() +
+                "; films need FFmpeg's libraries installed";
     return l;
 }
 

@@ -15,6 +15,8 @@ extern "C" {
 
 #include <string>
 
+#include "platform/engine/SharedLibrary.h"
+
 namespace Engine {
 
 // X(library, function) for every function the film player calls.
@@ -50,7 +52,7 @@ namespace Engine {
     X(swresample, swr_free)
 
 struct Ffmpeg {
-#define TARNFELL_FFMPEG_MEMBER(library, name) decltype(&::name) name = nullptr;
+#define TARNFELL_FFMPEG_MEMBER(library, name) TARNFELL_LIBRARY_MEMBER(name)
     TARNFELL_FFMPEG_FUNCTIONS(TARNFELL_FFMPEG_MEMBER)
 #undef TARNFELL_FFMPEG_MEMBER
 

@@ -165,6 +165,18 @@ TEST_F(Cli, PrefsSetGetListDelete) {
     EXPECT_EQ(Run("prefs delete Language").code, 1);
 }
 
+// Keeping one value needs the store's library alone: the libraries of ciphers, fonts, pictures,
+// regular expressions, windows and films are opened by their first use, not at every start.
+TEST_F(Cli, PrefsSetLoadsNoLibraryItDoesNotUse) {
+    env = "LD_DEBUG=files ";  // the dynamic loader names every file it opens on stderr
+    const auto run = Run("prefs set Language int 1", true);
+    ASSERT_EQ(run.code, 0) << run.out;
+    ASSERT_NE(run.out.find("libsqlite3"), std::string::npos) << "the loader told nothing";
+    for (const char* unused :
+         {"libcrypto", "libfreetype", "libpng", "libicui18n", "libSDL2", "libavcodec"})
+        EXPECT_EQ(run.out.find(unused), std::string::npos) << unused << " is loaded";
+}
+
 TEST_F(Cli, AnalyticsTailShowsTheLastEventsOldestFirst) {
     EXPECT_EQ(Run("analytics tail").out, "");  // nothing recorded yet
     {

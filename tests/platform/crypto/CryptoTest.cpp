@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/platform/LoadedLibraries.h"
+
 namespace {
 
 using namespace Engine::Crypto;
@@ -23,6 +25,14 @@ Bytes FromHex(std::string_view hex) {
     for (size_t i = 0; i + 1 < hex.size(); i += 2)
         out.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
     return out;
+}
+
+// First in this file: a run of every test in one process has asked for no key or digest before it.
+TEST(Crypto, LibcryptoIsLoadedOnlyWhenAKeyCipherOrDigestIsAskedFor) {
+    EXPECT_EQ(Base64Encode(AsBytes("any")), "YW55");
+    EXPECT_FALSE(Loaded("libcrypto")) << "linked: every start of the program would load it";
+    EXPECT_TRUE(Md5(AsBytes("any")));
+    EXPECT_TRUE(Loaded("libcrypto"));
 }
 
 TEST(Crypto, Pbkdf2HmacSha1MatchesRfc6070) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/engine/Paths.h"
+#include "tests/platform/LoadedLibraries.h"
 #include "tests/platform/text/DefaultFont.h"
 
 namespace {
@@ -19,6 +20,13 @@ using Engine::Font;
     const Font* name##Ptr = DefaultFont();                                       \
     ASSERT_NE(name##Ptr, nullptr) << "missing " << Font::DefaultPath().string(); \
     const Font& name = *name##Ptr
+
+// First in this file: a run of every test in one process has loaded no font before it.
+TEST(Font, FreeTypeIsLoadedOnlyWhenAFontIs) {
+    EXPECT_FALSE(Loaded("libfreetype")) << "linked: every start of the program would load it";
+    EXPECT_TRUE(Font::LoadDefault().Ok());
+    EXPECT_TRUE(Loaded("libfreetype"));
+}
 
 // A web page ships the font in its assets; the desktop's assets have none and use the system's.
 TEST(Font, TheFontShippedInTheAssetsComesFirst) {
