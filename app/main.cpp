@@ -13,6 +13,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/FrameDriver.h"
 #include "platform/engine/Paths.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/sdk/AdBehaviour.h"
 
 namespace App {
@@ -129,7 +130,7 @@ std::string Explain(const CLI::App& cli, const CLI::ParseError& error) {
 
 int main(int argc, char** argv) {
     CatchStopSignals();
-    App::RegisterGameTypes();
+    Engine::TypeRegistry::RegisterOnFirstUse(App::RegisterGameTypes);
     const auto commands = App::Commands();
     const std::string usage = Usage(commands);
 
@@ -159,7 +160,8 @@ int main(int argc, char** argv) {
     for (const auto& command : commands) {
         CLI::App* sub = cli.add_subcommand(command->Name());
         UseHelpText(*sub, command->Help());  // before Define: its actions inherit the formatter
-        command->Define(*sub);
+        // Defined when the parser reaches the command: the others' options are never built.
+        sub->preparse_callback([sub, c = command.get()](size_t) { c->Define(*sub); });
     }
 
     App::Command* chosen = commands.front().get();  // no command: the game

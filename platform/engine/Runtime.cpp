@@ -9,6 +9,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace Engine {
 
@@ -22,6 +23,7 @@ Runtime::Runtime()
     : scenes_(std::make_unique<SceneManagerState>()),
       resources_(std::make_unique<ResourceCache>()),
       previous_(current) {
+    TypeRegistry::RegisterProgramTypes();
     current = this;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/engine/TypeRegistry.h"
 
+#include <mutex>
+
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 
@@ -21,7 +23,23 @@ bool TypeRegistry::Claim(std::string name, TypeInfo* info) {
     return true;
 }
 
+namespace {
+void (*programTypes)() = nullptr;
+}  // namespace
+
+void TypeRegistry::RegisterOnFirstUse(void (*registrar)()) {
+    programTypes = registrar;
+}
+
+void TypeRegistry::RegisterProgramTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (programTypes) programTypes();
+    });
+}
+
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
+    RegisterProgramTypes();
     auto& m = ByName();
     auto it = m.find(name);
     return it == m.end() ? nullptr : it->second;

@@ -207,6 +207,13 @@ class TypeRegistry {
     }
     static const TypeInfo* Find(std::string_view name);
 
+    // The program's types, registered by `registrar` when the first runtime starts or a type is
+    // first looked up by name instead of at every start: a command that runs no engine (prefs,
+    // cipher) never builds their tables. Set it before either can happen.
+    static void RegisterOnFirstUse(void (*registrar)());
+    // Runs that registrar, once.
+    static void RegisterProgramTypes();
+
     // The holder pointer that field and method tables expect for an engine object.
     static void* HolderOf(Object* object) { return static_cast<void*>(object); }
 
