@@ -121,17 +121,30 @@ void StoreUI::Open(bool showNotEnoughLabel) {
     if (NotEnoughLabel) NotEnoughLabel->SetActive(showNotEnoughLabel);
     // Back stays off until the store has animated in.
     BackManager::SetCanBack(false);
-    Ref<StoreUI> self(this);
-    BackManager::RegisterBack([self] {
-        if (StoreUI* s = self.Get()) s->Close();
-    });
+    ListenForBack();
     if (AnimGroup)
         AnimGroup->In();
     else
         OnOpened();
 }
 
+void StoreUI::ListenForBack() {
+    Ref<StoreUI> self(this);
+    BackManager::RegisterBack([self] {
+        if (StoreUI* s = self.Get()) s->Close();
+    });
+}
+
+bool StoreUI::CoveredByItsOffer() {
+    return Sdk::Purchasing::Dialog().has_value() ||
+           Runtime::Current().Facility<FreeCashVideo>().open;
+}
+
 void StoreUI::Close() {
+    // Back undoes what is on top first: while its purchase dialog or its video is up, or asked
+    // for and not up yet, the store neither closes under it nor asks for an advertisement over
+    // it, and keeps its back handler for the back key after.
+    if (CoveredByItsOffer()) return ListenForBack();
     Kelvo::Ads::AdsHelper::ShowInterstitialByOrder(false, "back_store");
     state_ = State::Closing;
     // Once it starts closing its offers are gone: a tap on one now would open a purchase or a

@@ -1,7 +1,8 @@
 #pragma once
 // The cash store: a popup over the menu with free cash for a video and a cash pack to buy. It is
-// closed by back navigation; back is off while it animates in. Asked to open while it is up it
-// keeps its one back handler; asked while it closes, it opens again once closed.
+// closed by back navigation; back is off while it animates in, and does not close it while its
+// own purchase dialog or video is on top. Asked to open while it is up it keeps its one back
+// handler; asked while it closes, it opens again once closed.
 #include <optional>
 
 #include "core/Singleton.h"
@@ -53,6 +54,9 @@ class StoreUI : public Kelvo::Generics::Instancer<StoreUI> {
   private:
     enum class State { Closed, Opening, Open, Closing };
 
+    void ListenForBack();
+    // Its purchase dialog or its free-cash video is up or on its way.
+    static bool CoveredByItsOffer();
     void Close();
     // Whether the store's buttons take taps (its root's canvas group).
     void TakeTaps(bool take);

@@ -333,8 +333,9 @@ void Service::Step() {
     Service& s = *this;
     const double now = rt.time.unscaledTime;
     Sandbox& sandbox = Sandbox::Current();
-    // The back key dismisses the store's dialog, as cancel does, and never reaches the game.
-    if (s.overlay && s.dialog && rt.input.TakeKeyDown(Engine::KeyCode::Escape)) Purchasing::Cancel();
+    // The back key dismisses the store's dialog, as cancel does, and never reaches the game;
+    // also in the frame the dialog was asked for, before it is drawn: it is on top already.
+    if (s.dialog && rt.input.TakeKeyDown(Engine::KeyCode::Escape)) Purchasing::Cancel();
     // The store's dialog covers the app: it loses focus and pauses until the dialog is gone.
     if (s.dialog.has_value() != (s.overlay != nullptr)) {
         if (s.dialog) {

@@ -22,12 +22,20 @@ Sandbox& Sandbox::Current() {
 void Sandbox::Step() {
     const bool covered = presenter_.Overlay() || mediation_->DebuggerShown();
     // The back key belongs to a show that covers the app, as it would to the advertisement's
-    // own activity: it closes the show and never reaches the game behind it.
-    if (presenter_.Overlay() && rt_.input.TakeKeyDown(Engine::KeyCode::Escape))
-        presenter_.Close();
-    else if (mediation_->DebuggerShown() && rt_.input.TakeKeyDown(Engine::KeyCode::Escape))
+    // own activity: it closes the show and never reaches the game behind it. A show asked for
+    // and coming up this step is on top already: the key closes it once it is up, and the screen
+    // beneath neither closes under it nor asks for another.
+    bool closeOnceUp = false;
+    if (presenter_.Busy() && rt_.input.TakeKeyDown(Engine::KeyCode::Escape)) {
+        if (presenter_.Overlay())
+            presenter_.Close();
+        else
+            closeOnceUp = true;
+    } else if (mediation_->DebuggerShown() && rt_.input.TakeKeyDown(Engine::KeyCode::Escape)) {
         mediation_->CloseMediationDebugger();
+    }
     presenter_.Update(rt_.time.unscaledTime, viewing_.viewer.load(), [this] { return GetLanguage(); });
+    if (closeOnceUp) presenter_.Close();
     mediation_->Step();
     mobileAds_->Step();
     // A press made while a show or the debugger covered the app was theirs, even when it went

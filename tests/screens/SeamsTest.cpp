@@ -108,6 +108,73 @@ TEST_F(Seams, TheStoresOffersTakeNoTapOnceItStartsClosing) {
     }
 }
 
+// The back key first undoes what is on top. The store's own purchase dialog and free-cash video
+// are on top of it from the moment they are asked for: a back key in that frame, or in the frame
+// the video comes up, dismisses them, and the store neither closes under them nor asks for its
+// interstitial over them. Back that reaches the store's handler meanwhile (as from a service
+// slower to cover the app) leaves it open, and the back key after closes it.
+TEST_F(Seams, BackDismissesTheStoresOwnDialogOrVideoFirstAndNoAdvertisementComesOverThem) {
+    enum class How { KeyWithTheTap, KeyTheFrameAfter, HandlerWithTheTap };
+    struct Case {
+        const char* offer;
+        How how;
+        const char* shown;  // the shows that come up before the store closes
+        int paid;           // a video the back key closed pays nothing
+    } cases[] = {{"CashPackBttn", How::KeyWithTheTap, "", 0},
+                 {"CashPackBttn", How::KeyTheFrameAfter, "", 0},
+                 {"CashPackBttn", How::HandlerWithTheTap, "", 0},
+                 // the key came before the tap's video was asked for: the store keeps it
+                 {"FreeCashBttn", How::KeyWithTheTap, "rewarded ", StoreUI::kFreeCashAmount},
+                 {"FreeCashBttn", How::KeyTheFrameAfter, "rewarded ", 0},
+                 {"FreeCashBttn", How::HandlerWithTheTap, "rewarded ", StoreUI::kFreeCashAmount}};
+    for (const auto& c : cases) {
+        const char* how = c.how == How::KeyWithTheTap      ? "the back key with the tap"
+                          : c.how == How::KeyTheFrameAfter ? "the back key the frame after"
+                                                           : "the back handler with the tap";
+        SCOPED_TRACE(std::string(c.offer) + ", " + how);
+        OpenMenu();
+        StartAds(Sdk::AdsMode::Fill);
+        Sdk::Purchasing::LoadBehaviour(Json{{"answer", "wait"}});  // the dialog stays up
+        std::string shown;
+        bool overDialog = false;
+        auto& shows = Sdk::Sandbox::Current().FullScreen().OnShowStarted;
+        const auto listening = shows.Add([&](const Sdk::FullScreenOverlay::Content& content) {
+            shown += content.format + " ";
+            overDialog = overDialog || Sdk::Purchasing::Dialog().has_value();
+        });
+        StoreUI* store = StoreUI::Instance();
+        ASSERT_NE(store, nullptr);
+        const size_t handlers = BackManager::Count();
+        const int cash = PlayerDataManager::Data().Cash;
+        StoreUI::Show(false);
+        Settle();
+        const auto at = ButtonTaps::Centre(c.offer);
+        ASSERT_TRUE(at.has_value()) << ButtonTaps::WhyNot(c.offer);
+        rt->inputSource.Tap(*at);
+        if (c.how == How::KeyWithTheTap) rt->inputSource.Back();
+        Frames(1);
+        if (c.how == How::KeyTheFrameAfter) Back();
+        if (c.how == How::HandlerWithTheTap) BackManager::PerformBack();
+        Run(0.5f);
+        // Only the dialog's own buttons or the video's end take it away.
+        if (c.how == How::HandlerWithTheTap) Sdk::Purchasing::Cancel();
+        Run(2);
+        EXPECT_FALSE(Sdk::Purchasing::Dialog().has_value());
+        EXPECT_FALSE(AdShowing());
+        EXPECT_TRUE(store->IsOpen());
+        EXPECT_EQ(BackManager::Count(), handlers + 1);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(PlayerDataManager::Data().Cash - cash, c.paid);
+        // The back key after closes the store, with its interstitial.
+        Back();
+        Settle();
+        EXPECT_FALSE(store->IsOpen());
+        EXPECT_EQ(shown, std::string(c.shown) + "interstitial ");
+        EXPECT_FALSE(overDialog);
+        shows.Remove(listening);
+    }
+}
+
 TEST_F(Seams, ARewardPopupShownAgainAnnouncesTheNewAmountAndCompletesOnce) {
     struct Case {
         const char* when;

@@ -209,19 +209,25 @@ TEST_F(MediationSandbox, ATapOnTheAdvertisementIsAClick) {
     FramesUntil([&] { return journal.FrameOf("interstitial hidden in") >= 0; });
 }
 
+// A show asked for is on top from then on: a back key in the frame it comes up closes it too.
 TEST_F(MediationSandbox, TheBackKeyClosesWhatCoversTheAppAndNeverReachesTheGame) {
     auto* probe = Engine::GameObject::Create("Game")->AddComponent<SdkTest::BackProbe>();
     UnitBehaviour watched;
     watched.latency = 0;
     watched.duration = 30;
-    LoadRewarded("rw", watched);
-    service.ShowRewardedAd("rw");
-    Frames(2);
-    ASSERT_NE(sandbox().FullScreen().Overlay(), nullptr);
-    rt.inputSource.Back();
-    Frames(2);
-    EXPECT_EQ(sandbox().FullScreen().Overlay(), nullptr);
-    EXPECT_GE(journal.FrameOf("rewarded hidden rw"), 0);
+    for (bool comingUp : {false, true}) {
+        SCOPED_TRACE(comingUp ? "in the frame it comes up" : "once it is up");
+        const std::string id = comingUp ? "rw2" : "rw";
+        LoadRewarded(id, watched);
+        service.ShowRewardedAd(id);
+        if (!comingUp) {
+            Frames(2);
+            ASSERT_NE(sandbox().FullScreen().Overlay(), nullptr);
+        }
+        rt.inputSource.Back();
+        EXPECT_TRUE(FramesUntil([&] { return journal.FrameOf("rewarded hidden " + id) >= 0; }, 4));
+        EXPECT_EQ(sandbox().FullScreen().Overlay(), nullptr);
+    }
     for (const auto& what : journal.Whats()) EXPECT_EQ(what.find("reward "), std::string::npos);
 
     service.ShowMediationDebugger();

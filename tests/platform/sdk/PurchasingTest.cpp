@@ -139,19 +139,28 @@ TEST_F(PurchasingTest, TheDialogsButtonsBuyCancelAndRefuseWhatIsOwned) {
     EXPECT_FALSE(Purchasing::IsOwned("tarnfellcash1000"));  // consumables are never owned
 }
 
+// Also in the frame the dialog was asked for, before it is drawn: it is on top already.
 TEST_F(PurchasingTest, TheBackKeyCancelsTheDialogAndNeverReachesTheGame) {
-    auto* cash = Button("tarnfellcash1000");
-    auto* probe = Engine::GameObject::Create("Game")->AddComponent<SdkTest::BackProbe>();
-    Tap(cash);
-    ASSERT_TRUE(Purchasing::Dialog());
-    runtime->inputSource.Back();
-    Frames(2);
-    EXPECT_FALSE(Purchasing::Dialog());
-    EXPECT_EQ(heard, std::vector<std::string>{"failed tarnfellcash1000 UserCancelled"});
-    EXPECT_EQ(probe->backs, 0);
-    runtime->inputSource.Back();
-    Frames();
-    EXPECT_EQ(probe->backs, 1);
+    for (bool sameFrame : {false, true}) {
+        SCOPED_TRACE(sameFrame ? "in the frame of the tap" : "once the dialog is up");
+        Launch();
+        auto* cash = Button("tarnfellcash1000");
+        auto* probe = Engine::GameObject::Create("Game")->AddComponent<SdkTest::BackProbe>();
+        if (sameFrame) {
+            cash->GetComponent<Engine::UI::Button>()->Press();
+        } else {
+            Tap(cash);
+            ASSERT_TRUE(Purchasing::Dialog());
+        }
+        runtime->inputSource.Back();
+        Frames(2);
+        EXPECT_FALSE(Purchasing::Dialog());
+        EXPECT_EQ(heard, std::vector<std::string>{"failed tarnfellcash1000 UserCancelled"});
+        EXPECT_EQ(probe->backs, 0);
+        runtime->inputSource.Back();
+        Frames();
+        EXPECT_EQ(probe->backs, 1);
+    }
 }
 
 // Headless, the behaviour answers a dialog after a moment: confirm (or the product's failure)
