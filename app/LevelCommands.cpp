@@ -225,7 +225,8 @@ constexpr const char* kLevelsHelp =
     "ten, now and then a tap at nothing. Prints per level the win rate, the commonest cause\n"
     "of loss (shot by an enemy, out of bullets, hostage hit, barrel) and the median time of a\n"
     "win. The same seed (default 1) gives the same figures. J processes play at once\n"
-    "(default: half the cores).\n";
+    "(default: half the cores). SIGTERM or SIGINT stops every process between two frames;\n"
+    "the levels printed by then stand, and it ends by the signal.\n";
 
 class Levels final : public Command {
   public:
@@ -288,6 +289,11 @@ int Levels::Difficulty() {
     std::printf("%d simulated players a level, seed %u\n", players_, seed);
     for (int n = first; n <= last; ++n) {
         const auto results = PlayPopulation(n - 1, seed, players_, jobs_);
+        if (StopRequested()) {
+            std::printf("stopped by a signal while level %d was played; the levels printed "
+                        "above are complete\n", n);
+            return Stopped();
+        }
         if (!results) return Fail("level " + std::to_string(n) + ": a player process failed");
         const DifficultyFigures f = SummariseDifficulty(*results);
         std::printf("level %2d: won %5.1f %%  commonest loss: %-16s  median time %.1f s\n", n,

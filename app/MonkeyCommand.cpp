@@ -34,7 +34,8 @@ constexpr const char* kMonkeyHelp =
     "rule with exit 1, printing the seed, the frame and the last 50 events: everything runs on\n"
     "the fixed step, so the same --seed replays it exactly. At the end it prints the events\n"
     "run, the screens visited, the shows by outcome, the purchases, the levels played and the\n"
-    "checks made. N defaults to 20000; S to a new seed each run (printed).\n";
+    "checks made. N defaults to 20000; S to a new seed each run (printed). SIGTERM or SIGINT\n"
+    "ends the walk between two frames: it prints what it did so far and ends by the signal.\n";
 
 const char* Mode(Sdk::AdsMode mode) {
     switch (mode) {
@@ -94,6 +95,7 @@ class Monkey final : public Command {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             Print(options, report, seconds);
             if (!report.failure.empty()) code = kFailed;
+            if (report.stopped) code = Stopped();
             Engine::PlayerPrefs::Close();
         } else {
             code = kFailed;
@@ -124,6 +126,10 @@ class Monkey final : public Command {
         std::printf("levels: %ld played, %ld won, %ld lost\n", r.levelsPlayed, r.levelsWon,
                     r.levelsLost);
         std::printf("invariant checks: %ld\n", r.checks);
+        if (r.stopped)
+            std::printf("\nstopped by a signal at frame %ld after %ld of %ld events (seed %u): "
+                        "every rule held until then\n",
+                        r.frames, r.events, options.events, options.seed);
         if (r.failure.empty()) return;
         std::printf("\nBROKEN at frame %ld (seed %u): %s\nthe last %zu events:\n", r.failedFrame,
                     options.seed, r.failure.c_str(), r.lastEvents.size());

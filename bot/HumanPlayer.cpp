@@ -1,14 +1,19 @@
 #include "bot/HumanPlayer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "bot/AimBot.h"
 #include "bot/LevelRun.h"
@@ -164,20 +169,57 @@ struct WireResult {
     double seconds;
 };
 
-bool ReadAll(int fd, std::vector<WireResult>& out) {
-    WireResult r;
-    size_t have = 0;
+// One worker as its parent sees it: the bytes it sent, until its end of the pipe closes.
+struct Worker {
+    pid_t pid;
+    int fd;
+    std::string got;
+    bool open = true;
+};
+
+// Reads what the workers send until every one has closed its pipe, or a stop signal came: then
+// each is asked to stop (SIGTERM) and nothing more is read. The stop signals are held back
+// outside the wait, so that one arriving just before it still ends it. False when stopped or a
+// read failed.
+bool ReadAll(std::vector<Worker>& workers) {
+    sigset_t stops, usual;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stops, &usual);
+    bool ok = true;
     for (;;) {
-        const ssize_t n = read(fd, reinterpret_cast<char*>(&r) + have, sizeof r - have);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return have == 0;
-        have += static_cast<size_t>(n);
-        if (have == sizeof r) {
-            out.push_back(r);
-            have = 0;
+        if (FrameDriver::StopRequested()) {
+            for (const Worker& w : workers)
+                if (w.open) kill(w.pid, SIGTERM);
+            ok = false;
+            break;
+        }
+        std::vector<pollfd> fds;
+        std::vector<Worker*> of;
+        for (Worker& w : workers)
+            if (w.open) {
+                fds.push_back({w.fd, POLLIN, 0});
+                of.push_back(&w);
+            }
+        if (fds.empty()) break;
+        if (ppoll(fds.data(), fds.size(), nullptr, &usual) < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].revents == 0) continue;
+            char buf[4096];
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0) of[i]->got.append(buf, static_cast<size_t>(n));
+            if (n == 0) of[i]->open = false;
+            if (n < 0) of[i]->open = ok = false;
         }
     }
+    pthread_sigmask(SIG_SETMASK, &usual, nullptr);
+    return ok;
 }
 
 bool WriteAll(int fd, const WireResult& r) {
@@ -204,7 +246,9 @@ bool WriteAll(int fd, const WireResult& r) {
     int status = 0;
     for (int p = first; p < players && status == 0; p += stride) {
         const HumanResult r = PlayAsHuman(levelIndex, seed, p, model, assets);
-        if (!WriteAll(fd, {p, r.won, static_cast<int32_t>(r.cause), r.seconds})) status = 4;
+        // A stopped run is no result.
+        if (FrameDriver::StopRequested()) status = 5;
+        else if (!WriteAll(fd, {p, r.won, static_cast<int32_t>(r.cause), r.seconds})) status = 4;
     }
     PlayerPrefs::Close();
     std::error_code ec;
@@ -220,12 +264,14 @@ std::optional<std::vector<HumanResult>> PlayPopulation(int levelIndex, uint32_t 
     std::vector<HumanResult> results(static_cast<size_t>(std::max(players, 0)));
     workers = std::clamp(workers, 1, std::max(players, 1));
     if (workers == 1) {
-        for (int p = 0; p < players; ++p)
+        for (int p = 0; p < players; ++p) {
             results[p] = PlayAsHuman(levelIndex, seed, p, model, assets);
+            if (FrameDriver::StopRequested()) return std::nullopt;
+        }
         return results;
     }
-    std::vector<std::pair<pid_t, int>> running;
-    bool ok = true;
+    std::vector<Worker> running;
+    bool ok = !FrameDriver::StopRequested();
     for (int w = 0; w < workers && ok; ++w) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -243,16 +289,24 @@ std::optional<std::vector<HumanResult>> PlayPopulation(int levelIndex, uint32_t 
             ok = false;
             break;
         }
-        running.emplace_back(pid, fds[0]);
+        running.push_back({pid, fds[0], {}, true});
     }
+    if (!ok)  // no worker is left running when the others could not be started
+        for (const Worker& w : running) kill(w.pid, SIGTERM);
+    ok = ReadAll(running) && ok;
     std::vector<WireResult> got;
-    for (auto [pid, fd] : running) {
-        ok = ReadAll(fd, got) && ok;
-        close(fd);
+    for (Worker& w : running) {
+        close(w.fd);
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
         }
-        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+             w.got.size() % sizeof(WireResult) == 0;
+        for (size_t at = 0; ok && at < w.got.size(); at += sizeof(WireResult)) {
+            WireResult r;
+            std::memcpy(&r, w.got.data() + at, sizeof r);
+            got.push_back(r);
+        }
     }
     if (!ok || got.size() != results.size()) return std::nullopt;
     for (const WireResult& r : got) {

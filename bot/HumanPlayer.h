@@ -65,7 +65,8 @@ HumanResult PlayAsHuman(int levelIndex, uint32_t seed, int player, const HumanMo
                         const std::string& assets = "");
 
 // Plays `players` players on one level, in up to `workers` processes of their own at once (the
-// engine runs one game per process); the results in player order, or none when a worker failed.
+// engine runs one game per process); the results in player order, or none when a worker failed
+// or a stop signal came (the workers are stopped and waited for first).
 std::optional<std::vector<HumanResult>> PlayPopulation(int levelIndex, uint32_t seed, int players,
                                                        int workers, const HumanModel& model = {},
                                                        const std::string& assets = "");

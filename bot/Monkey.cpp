@@ -145,12 +145,17 @@ class Monkey {
             if (Going()) ++report_.restarts;
         }
         Debug::RemoveSink(errors_);
+        report_.stopped = FrameDriver::StopRequested() && report_.failure.empty() &&
+                          report_.events < options_.events;
         MergeServiceCounts();
         report_.lastEvents.assign(events_.begin(), events_.end());
         return report_;
     }
 
-    bool Going() const { return report_.failure.empty() && report_.events < options_.events; }
+    bool Going() const {
+        return report_.failure.empty() && report_.events < options_.events &&
+               !FrameDriver::StopRequested();
+    }
 
     // ---- events ----
 

@@ -37,6 +37,8 @@ struct MonkeyReport {
     std::map<std::string, long> purchases;  // by product and outcome
     long levelsPlayed = 0, levelsWon = 0, levelsLost = 0;
 
+    // A stop signal ended the walk early (see Engine::FrameDriver::RequestStop).
+    bool stopped = false;
     // Empty while every rule held; else the rule that broke, in the frame `failedFrame`.
     std::string failure;
     long failedFrame = -1;
@@ -47,5 +49,5 @@ struct MonkeyReport {
 const std::vector<std::string>& MonkeyScreens();
 
 // Plays on the preferences store that is open (the data folder's), restarting on it; the
-// game's types must be registered.
+// game's types must be registered. A stop signal ends it between two frames.
 MonkeyReport RunMonkey(const MonkeyOptions& options);

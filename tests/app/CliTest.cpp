@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -396,20 +397,32 @@ TEST_F(Cli, ScreenshotWithAStartTapShowsTheLostLevel) {
 }
 
 // SIGTERM or SIGINT ends a command between two frames, however many it was asked for: nothing
-// half-done is left (no picture, no events file), and the program ends by the signal.
+// half-done is left (no picture, no events file, no worker process or its scratch folder), it
+// says it stopped, and the program ends by the signal.
 TEST_F(Cli, AStopSignalEndsACommandAtOnceAndLeavesNothingHalfDone) {
     struct {
         int signal;
         std::vector<std::string> args;
         fs::path output;
+        const char* says;
     } cases[] = {
         {SIGTERM, {"screenshot", (dir / "shot.png").string(), "--level", "1", "--frames", "9999999"},
-         dir / "shot.png"},
+         dir / "shot.png", "stopped"},
         {SIGINT, {"campaign", "--levels", "10000", "--events", (dir / "events.jsonl").string()},
-         dir / "events.jsonl"},
+         dir / "events.jsonl", "stopped"},
+        // the walk so far is reported
+        {SIGTERM, {"monkey", "--events", "1000000000", "--seed", "2"}, {},
+         "invariant checks: "},
+        // the workers (which hold the log's pipe too) stop with it
+        {SIGTERM, {"levels", "difficulty", "--players", "100000", "--jobs", "2", "--level", "1"},
+         {}, "stopped by a signal while level 1 was played"},
+        {SIGINT, {"levels", "difficulty", "--players", "100000", "--jobs", "1", "--level", "1"},
+         {}, "stopped by a signal while level 1 was played"},
     };
+    const fs::path said = dir / "said.txt", scratch = dir / "tmp";
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args.front());
+        SCOPED_TRACE(c.args.front() + " " + c.args[1] + " " + c.args[2]);
+        fs::create_directory(scratch);
         // The log reaches us through a pipe: its first line says the frames are running.
         int log[2];
         ASSERT_EQ(pipe(log), 0);
@@ -424,7 +437,12 @@ TEST_F(Cli, AStopSignalEndsACommandAtOnceAndLeavesNothingHalfDone) {
         if (child == 0) {
             close(log[0]);
             const int null = open("/dev/null", O_RDWR);
-            for (int fd : {0, 1, 2}) dup2(null, fd);
+            const int out = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(null, 0);
+            dup2(out, 1);
+            dup2(out, 2);
+            setenv("TMPDIR", scratch.c_str(), 1);
+            setpgid(0, 0);  // a group of its own, so that whatever it left running can be ended
             execv(argv[0], argv.data());
             _exit(127);
         }
@@ -434,18 +452,31 @@ TEST_F(Cli, AStopSignalEndsACommandAtOnceAndLeavesNothingHalfDone) {
         pollfd ready = {log[0], POLLIN, 0};
         ASSERT_EQ(poll(&ready, 1, kPatienceMs), 1) << "the command never logged a line";
         kill(child, c.signal);
-        // It has ended once its end of the pipe is closed.
+        // It has ended once its end of the pipe is closed, by every process that holds it; one
+        // that goes on logging must not hold the test past the bound either.
         char buf[4096];
         bool ended = false;
-        while (!ended && poll(&ready, 1, kPatienceMs) == 1)
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+        for (auto now = std::chrono::steady_clock::now(); !ended && now < until;
+             now = std::chrono::steady_clock::now()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+            if (poll(&ready, 1, static_cast<int>(left.count()) + 1) != 1) break;
             ended = read(log[0], buf, sizeof buf) <= 0;
+        }
         close(log[0]);
-        if (!ended) kill(child, SIGKILL);
+        if (!ended) kill(-child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         EXPECT_TRUE(ended) << "still running long after the signal";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
-        EXPECT_FALSE(fs::exists(c.output));
+        if (!c.output.empty()) {
+            EXPECT_FALSE(fs::exists(c.output));
+        }
+        EXPECT_TRUE(fs::is_empty(scratch));
+        std::ifstream in(said);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        fs::remove_all(scratch);
     }
 }
 
