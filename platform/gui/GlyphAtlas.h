@@ -44,9 +44,12 @@ class GlyphAtlas {
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
+        // Mixed in 64 bits and folded, so that a 32-bit size_t (the web page) keeps the pixel
+        // size in the hash and no shift runs past its width.
         size_t operator()(const Key& k) const {
-            return std::hash<const void*>()(k.font) ^ (size_t(k.codePoint) * 1000003u) ^
-                   (size_t(k.pixelSize) << 40);
+            const uint64_t h = uint64_t(std::hash<const void*>()(k.font)) ^
+                               (uint64_t(k.codePoint) * 1000003u) ^ (uint64_t(k.pixelSize) << 40);
+            return size_t(h ^ (h >> 32));
         }
     };
     bool Place(int w, int h, int& x, int& y);
