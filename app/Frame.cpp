@@ -6,6 +6,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/camera/Camera.h"
 #include "platform/engine/Runtime.h"
+#include "platform/gui/EventSystem.h"
 #include "platform/gui/UiSystem.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/DrawList.h"
@@ -40,7 +41,7 @@ struct ServiceWorkStep final : FrameFacility {
 struct WidgetsStep final : FrameFacility {
     explicit WidgetsStep(Runtime& r) : rt(r) {}
     void AfterInput() override {
-        Engine::UI::UiSystem::SendPointerEvents(rt);
+        Engine::UI::EventSystem::SendPointerEvents(rt);
     }
     Runtime& rt;
 };

@@ -47,7 +47,7 @@ std::optional<Vector2> CentreOf(UI::Selectable* button, float minScale) {
 std::optional<Vector2> Centre(std::string_view name, float minScale) {
     UI::Selectable* button = ShownButton(name);
     if (!button || !button->GetComponentInParent<UI::Canvas>()) return std::nullopt;
-    UI::Canvas::ForceUpdateCanvases();
+    UI::UiSystem::UpdateLayout();
     return CentreOf(button, minScale);
 }
 
@@ -63,7 +63,7 @@ std::vector<ReachableButton> Reachable() {
     }
     std::vector<ReachableButton> out;
     if (shown.empty()) return out;
-    UI::Canvas::ForceUpdateCanvases();
+    UI::UiSystem::UpdateLayout();
     std::vector<UI::Selectable*> popped;
     std::vector<Vector2> points;
     for (UI::Selectable* button : shown)

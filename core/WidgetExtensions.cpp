@@ -7,6 +7,7 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/ScrollRect.h"
 #include "platform/gui/Slider.h"
+#include "platform/gui/UiSystem.h"
 #include "platform/render/Texture.h"
 
 using Engine::UI::ScrollRect;
@@ -32,7 +33,7 @@ void WidgetExtensions::ScrollTo(ScrollRect& scroll, const Engine::Transform* tar
                                 Engine::Vector2 offset) {
     Engine::RectTransform* content = scroll.content.Get();
     if (!target || !content) return;
-    Engine::UI::Canvas::ForceUpdateCanvases();
+    Engine::UI::UiSystem::UpdateLayout();
     const Engine::Transform* view = scroll.transform();
     float contentX = view->InverseTransformPoint(content->position()).x;
     float targetX = view->InverseTransformPoint(target->position()).x;

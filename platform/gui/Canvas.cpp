@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/gui/GuiState.h"
-#include "platform/gui/RectLayout.h"
-#include "platform/gui/UiSystem.h"
 
 namespace Engine::UI {
 
@@ -37,8 +36,33 @@ RectTransform* Canvas::rectTransform() const {
     return dynamic_cast<RectTransform*>(transform());
 }
 
-void Canvas::ForceUpdateCanvases() {
-    UiSystem::UpdateLayout();
+glm::mat4 Canvas::ScreenMatrix() const {
+    float s = scaleFactor();
+    Vector2 pivot = rectTransform() ? rectTransform()->pivot : Vector2(0.5f);
+    Vector2 origin = Screen::size() * pivot;
+    glm::mat4 m = glm::translate(glm::mat4(1), Vector3(origin, 0));
+    return glm::scale(m, Vector3(s));
+}
+
+void Canvas::FitToScreen() {
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    float s = scaleFactor();
+    Vector2 size = Screen::size() / s;
+    rt->anchorMin = rt->anchorMax = Vector2(0, 0);
+    rt->anchoredPosition = Vector2(0, 0);
+    rt->sizeDelta = size;
+    rt->rootSize = size;
+    Vector3 world(ScreenMatrix()[3]);
+    if (Transform* parent = rt->parent()) {
+        rt->localPosition = parent->InverseTransformPoint(world);
+        rt->localRotation = glm::inverse(parent->rotation());
+        rt->localScale = Vector3(s) / parent->lossyScale();
+    } else {
+        rt->localPosition = world;
+        rt->localRotation = Quaternion(1, 0, 0, 0);
+        rt->localScale = Vector3(s);
+    }
 }
 
 void Canvas::OnEnable() {
@@ -46,7 +70,7 @@ void Canvas::OnEnable() {
     if (std::find(list.begin(), list.end(), Ref<Canvas>(this)) == list.end())
         list.emplace_back(this);
     // So rectangles read right away measure against the screen.
-    if (isRootCanvas()) RectTransformUtility::SetupRootCanvas(*this);
+    if (isRootCanvas()) FitToScreen();
 }
 
 void Canvas::OnDisable() {

@@ -29,9 +29,11 @@ class Canvas : public Behaviour {
     Canvas* rootCanvas() const;
     RectTransform* rectTransform() const;
 
-    // Lays out every canvas now (anchors, layout groups, size fitters), so rectangles and
-    // Transform positions are current.
-    static void ForceUpdateCanvases();
+    // A root canvas takes the screen's rectangle (in its reference units) and the transform that
+    // maps them to pixels.
+    void FitToScreen();
+    // The matrix of a root canvas: screen pixels from its reference units.
+    glm::mat4 ScreenMatrix() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -195,6 +195,10 @@ void EventSystem::SetPixelDragThreshold(float pixels) {
     Gui().dragThreshold = std::max(0.f, pixels);
 }
 
+void EventSystem::SendPointerEvents(Runtime& rt) {
+    if (rt.FindFacility<GuiState>()) Process();
+}
+
 void EventSystem::Process() {
     GuiState& gui = Gui();
     PointerTracker& p = gui.pointer;

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Ref.h"
-#include "platform/engine/Runtime.h"
-#include "platform/gui/EventSystem.h"
+#include "platform/gui/PointerEvents.h"
 #include "platform/gui/GlyphAtlas.h"
 
 namespace Engine::UI {

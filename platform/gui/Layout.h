@@ -2,7 +2,7 @@
 // Automatic layout: layout groups place and size their children, content size fitters size an
 // element to its content, and layout elements give explicit sizes.
 //
-// A layout pass runs per canvas before drawing (and when Canvas::ForceUpdateCanvases is called):
+// A layout pass runs per canvas before drawing (and when UiSystem::UpdateLayout is called):
 // widths first (sizes gathered from the leaves up, then set from the root down), then heights,
 // so a wrapped text's height follows the width it was given. On one object a size fitter acts
 // before a layout group.

@@ -8,46 +8,17 @@
 
 namespace Engine::UI {
 
-glm::mat4 RectTransformUtility::RootCanvasMatrix(const Canvas& canvas) {
-    float s = canvas.scaleFactor();
-    Vector2 pivot = canvas.rectTransform() ? canvas.rectTransform()->pivot : Vector2(0.5f);
-    Vector2 origin = Screen::size() * pivot;
-    glm::mat4 m = glm::translate(glm::mat4(1), Vector3(origin, 0));
-    return glm::scale(m, Vector3(s));
-}
-
-void RectTransformUtility::SetupRootCanvas(Canvas& canvas) {
-    RectTransform* rt = canvas.rectTransform();
-    if (!rt) return;
-    float s = canvas.scaleFactor();
-    Vector2 size = Screen::size() / s;
-    rt->anchorMin = rt->anchorMax = Vector2(0, 0);
-    rt->anchoredPosition = Vector2(0, 0);
-    rt->sizeDelta = size;
-    rt->rootSize = size;
-    Vector3 world(RootCanvasMatrix(canvas)[3]);
-    if (Transform* parent = rt->parent()) {
-        rt->localPosition = parent->InverseTransformPoint(world);
-        rt->localRotation = glm::inverse(parent->rotation());
-        rt->localScale = Vector3(s) / parent->lossyScale();
-    } else {
-        rt->localPosition = world;
-        rt->localRotation = Quaternion(1, 0, 0, 0);
-        rt->localScale = Vector3(s);
-    }
-}
-
 glm::mat4 RectTransformUtility::LocalToScreenMatrix(const RectTransform* rect) {
     if (!rect) return glm::mat4(1);
     // The root canvas's rectangle follows the screen, which may have changed since the last pass.
     if (Canvas* root = rect->GetComponentInParent<Canvas>())
-        if ((root = root->rootCanvas()) && root->rectTransform()) SetupRootCanvas(*root);
+        if ((root = root->rootCanvas()) && root->rectTransform()) root->FitToScreen();
     return MatrixOf(rect);
 }
 
 glm::mat4 RectTransformUtility::MatrixOf(const RectTransform* rect) {
     if (auto* c = rect->GetComponent<Canvas>(); c && c->isRootCanvas())
-        return RootCanvasMatrix(*c);
+        return c->ScreenMatrix();
     Vector2 p = rect->LocalPivotPosition();
     glm::mat4 local = glm::translate(glm::mat4(1), Vector3(p, rect->localPosition.value().z));
     local *= glm::mat4_cast(rect->localRotation);

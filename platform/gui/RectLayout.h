@@ -10,8 +10,6 @@
 
 namespace Engine::UI {
 
-class Canvas;
-
 class RectTransformUtility {
   public:
     // Element local space (origin at its pivot) to screen pixels.
@@ -37,11 +35,6 @@ class RectTransformUtility {
     // x-y part counts); false when it collapses the element.
     static bool ScreenToLocal(const glm::mat4& localToScreen, Vector2 screenPoint,
                               Vector2& localPoint);
-    // Gives a root canvas the screen's rectangle (in its reference units) and the transform that
-    // maps them to pixels.
-    static void SetupRootCanvas(Canvas& canvas);
-    // The matrix of a root canvas: screen pixels from its reference units.
-    static glm::mat4 RootCanvasMatrix(const Canvas& canvas);
 
   private:
     static glm::mat4 MatrixOf(const RectTransform* rect);

@@ -26,6 +26,10 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
     return SelectionState::Normal;
 }
 
+void Selectable::AfterLayout() {
+    if (Enabled()) RefreshState();
+}
+
 void Selectable::RefreshState(bool instant) {
     SelectionState state = currentSelectionState();
     if (shownOnce_ && state == shown_) return;

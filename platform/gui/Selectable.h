@@ -7,6 +7,7 @@
 #include "platform/gui/EventSystem.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/UiEvents.h"
+#include "platform/gui/UiTypes.h"
 
 namespace Engine::UI {
 
@@ -27,7 +28,8 @@ class Selectable : public Behaviour,
                    public IPointerEnterHandler,
                    public IPointerExitHandler,
                    public ISelectHandler,
-                   public IDeselectHandler {
+                   public IDeselectHandler,
+                   public ICanvasElement {
   public:
     enum class Transition { None = 0, ColorTint = 1 };
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
@@ -41,8 +43,9 @@ class Selectable : public Behaviour,
     // Interactable itself and allowed by every canvas group above it.
     bool IsInteractable() const;
     SelectionState currentSelectionState() const;
-    // Brings the tint up to date with the state (the widget system calls it every frame).
+    // Brings the tint up to date with the state (the layout pass calls it every frame).
     void RefreshState(bool instant = false);
+    void AfterLayout() override;
     void Select();
 
     void Awake() override;

@@ -73,6 +73,10 @@ void Slider::SetDirection(Direction d, bool includeRectLayouts) {
                                                true, true);
 }
 
+void Slider::BeforeLayout() {
+    if (Enabled()) UpdateVisuals();
+}
+
 void Slider::UpdateVisuals() {
     int a = axis();
     float n = normalizedValue();

@@ -35,6 +35,8 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
 
     // Places the fill and the handle for the value (the widget system does it every frame).
     void UpdateVisuals();
+    // The layout pass places the fill and the handle for the value first.
+    void BeforeLayout() override;
 
     void OnEnable() override;
     void OnPointerDown(PointerEventData& eventData) override;

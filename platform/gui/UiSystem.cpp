@@ -12,8 +12,6 @@
 #include "platform/gui/GuiState.h"
 #include "platform/gui/Layout.h"
 #include "platform/gui/RectLayout.h"
-#include "platform/gui/Selectable.h"
-#include "platform/gui/Slider.h"
 
 namespace Engine::UI {
 
@@ -171,7 +169,7 @@ void Finish(GuiState& gui, std::vector<Node>& nodes, size_t first, const Canvas&
         Node& n = nodes[i];
         const Node* p = n.parent >= 0 ? &nodes[n.parent] : nullptr;
         if (!p) {
-            n.world = RectTransformUtility::RootCanvasMatrix(root);
+            n.world = root.ScreenMatrix();
             n.alpha = 1;
             n.interactable = n.blocks = true;
             n.raycast = n.clipped = n.clipEmpty = false;
@@ -239,20 +237,20 @@ Frame PrepareFrame() {
     }
     Frame frame;
     for (Canvas* c : roots) {
-        RectTransformUtility::SetupRootCanvas(*c);
+        c->FitToScreen();
         size_t first = frame.nodes.size();
         frame.layers.push_back(Layer{c, c->sortingOrder, HierarchyKey(c->gameObject()), {}});
         Collect(c->gameObject(), -1, static_cast<int>(frame.layers.size()) - 1, frame.nodes,
                 frame.layers);
         Absorb(gui, frame.nodes, first);
         for (size_t i = first; i < frame.nodes.size(); ++i)
-            for (auto* s : frame.nodes[i].go->GetComponents<Slider>())
-                if (s->Enabled()) s->UpdateVisuals();
+            for (auto* e : frame.nodes[i].go->GetComponents<ICanvasElement>())
+                e->BeforeLayout();
         RunLayout(frame.nodes, first);
         Finish(gui, frame.nodes, first, *c);
         for (size_t i = first; i < frame.nodes.size(); ++i)
-            for (auto* s : frame.nodes[i].go->GetComponents<Selectable>())
-                if (s->Enabled()) s->RefreshState();
+            for (auto* e : frame.nodes[i].go->GetComponents<ICanvasElement>())
+                e->AfterLayout();
     }
     for (size_t i = 0; i < frame.nodes.size(); ++i)
         frame.layers[frame.nodes[i].layer].nodes.push_back(static_cast<int>(i));
@@ -264,15 +262,6 @@ Frame PrepareFrame() {
 }
 
 }  // namespace
-
-GuiState& Gui() {
-    return Runtime::Current().Facility<GuiState>();
-}
-
-
-void UiSystem::SendPointerEvents(Runtime& rt) {
-    if (rt.FindFacility<GuiState>()) EventSystem::Process();
-}
 
 void UiSystem::UpdateLayout() {
     (void)PrepareFrame();

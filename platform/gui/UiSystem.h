@@ -8,13 +8,9 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
-#include "platform/gui/EventSystem.h"
+#include "platform/gui/PointerEvents.h"
 #include "platform/gui/WorldText.h"
 #include "platform/render/DrawList.h"
-
-namespace Engine {
-class Runtime;
-}
 
 namespace Engine::UI {
 
@@ -22,9 +18,7 @@ class GlyphAtlas;
 
 class UiSystem {
   public:
-    // The frame's input moment in `rt`: pointer events reach the widgets, if it has any.
-    static void SendPointerEvents(Runtime& rt);
-    // Lays out every enabled canvas (what Canvas::ForceUpdateCanvases does).
+    // Lays out every enabled canvas now, as the frame does before drawing.
     static void UpdateLayout();
     // Clears `out`, lays out, and fills it in drawing order: canvases by sorting order (equal
     // orders in hierarchy order), then tree order; masks give clip rectangles.

@@ -59,4 +59,13 @@ class ILayoutElement {
     virtual int layoutPriority() const { return 0; }
 };
 
+// A widget that takes part in its canvas's layout pass: it brings its parts up to date before
+// the layout runs, and shows its state once everything is placed (while it is enabled).
+class ICanvasElement {
+  public:
+    virtual ~ICanvasElement() = default;
+    virtual void BeforeLayout() {}
+    virtual void AfterLayout() {}
+};
+
 }  // namespace Engine::UI

@@ -80,7 +80,7 @@ class GalleryPages : public GuiFixture {
     void TapOn(const char* name) {
         GameObject* go = GameObject::Find(name);
         ASSERT_NE(go, nullptr) << name;
-        Canvas::ForceUpdateCanvases();  // where the widgets stand now
+        UiSystem::UpdateLayout();  // where the widgets stand now
         Tap(RectTransformUtility::ScreenRect(Rt(go)).center());
         rt.StepFrames(1);
     }

@@ -74,14 +74,14 @@ TEST_F(Layout, NestedElementsAndOffsetsComposeAndTransformsFollowTheLayout) {
     EXPECT_EQ(RectTransformUtility::PivotOnScreen(Rt(corner)), Vector2(510, 20));
 
     // After a layout pass, Transform positions are the pivots in screen pixels.
-    Canvas::ForceUpdateCanvases();
+    UiSystem::UpdateLayout();
     EXPECT_NEAR(corner->transform()->position().x, 510, 0.01f);
     EXPECT_NEAR(corner->transform()->position().y, 20, 0.01f);
     EXPECT_NEAR(canvas->transform()->position().x, 270, 0.01f);
 
     // A position set through the Transform moves the element's rectangle.
     corner->transform()->SetPosition({300, 200, 0});
-    Canvas::ForceUpdateCanvases();
+    UiSystem::UpdateLayout();
     ExpectRect(RectTransformUtility::ScreenRect(Rt(corner)), {200, 200, 100, 100}, "moved");
     EXPECT_NEAR(corner->transform()->position().x, 300, 0.01f);
 }
@@ -120,7 +120,7 @@ TEST_F(Layout, CanvasScalerMatchesWidthOrHeightOfTheReference) {
         Screen::SetSize(int(c.screen.x), int(c.screen.y));
         scaler->screenMatchMode = c.mode;
         scaler->matchWidthOrHeight = c.match;
-        Canvas::ForceUpdateCanvases();
+        UiSystem::UpdateLayout();
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f);
         // The root rectangle is the screen in reference units; children scale with it.
         EXPECT_NEAR(Rt(canvas)->rect().width, c.screen.x / c.scale, 0.01f);
@@ -169,7 +169,7 @@ TEST_F(Layout, GridPlacesCellsFromItsStartCornerAndAlignsTheBlock) {
         std::vector<GameObject*> cells;
         for (int i = 0; i < 4; ++i)
             cells.push_back(MakeRect("Cell" + std::to_string(i), grid, {0, 0}, {10, 10}));
-        Canvas::ForceUpdateCanvases();
+        UiSystem::UpdateLayout();
         for (int i = 0; i < 2; ++i) {
             Rect r = RectTransformUtility::ScreenRect(Rt(cells[i]));
             EXPECT_NEAR(r.x, c.firstTwo[i].x, 0.01f) << "cell " << i;
@@ -195,7 +195,7 @@ TEST_F(Layout, VerticalGroupStacksChildrenAndTheFitterSizesTheParent) {
         row->AddComponent<LayoutElement>()->preferredHeightValue = h;
         rows.push_back(row);
     }
-    Canvas::ForceUpdateCanvases();
+    UiSystem::UpdateLayout();
     EXPECT_NEAR(Rt(list)->rect().height, 10 + 40 + 5 + 60 + 10, 0.01f);
     ExpectRect(RectTransformUtility::ScreenRect(Rt(rows[0])), {130, 960 - 10 - 40, 280, 40},
                "row 0");
@@ -211,7 +211,7 @@ TEST_F(Layout, VerticalGroupStacksChildrenAndTheFitterSizesTheParent) {
     h->childAlignment = TextAnchor::MiddleRight;
     GameObject* a = MakeRect("A", h, {0, 0}, {50, 20});
     GameObject* b = MakeRect("B", h, {0, 0}, {50, 20});
-    Canvas::ForceUpdateCanvases();
+    UiSystem::UpdateLayout();
     ExpectRect(RectTransformUtility::ScreenRect(Rt(a)), {420 - 110, 470, 50, 20}, "A");
     ExpectRect(RectTransformUtility::ScreenRect(Rt(b)), {420 - 50, 470, 50, 20}, "B");
 }
@@ -225,7 +225,7 @@ TEST_F(Layout, TextHeightFollowsTheWidthTheGroupGivesIt) {
     auto* text = MakeRect("Label", group, {0, 0}, {10, 10})->AddComponent<Text>();
     text->fontSize = 20;
     text->text = "one two three four five six seven";
-    Canvas::ForceUpdateCanvases();
+    UiSystem::UpdateLayout();
     EXPECT_NEAR(Rt(text)->rect().width, 120, 0.01f);
     EXPECT_GT(text->Layout().lines.size(), 2u);
     EXPECT_NEAR(Rt(group)->rect().height, text->preferredHeight(), 0.01f);
@@ -241,7 +241,7 @@ TEST_F(Layout, ScrollRectNormalizedPositionsMoveTheContent) {
         MakeRect("Content", Rt(view), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 600});
     scroll->content = Rt(content);
     scroll->horizontal = false;
-    Canvas::ForceUpdateCanvases();
+    UiSystem::UpdateLayout();
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4f);  // showing the top
     scroll->SetVerticalNormalizedPosition(0);
     EXPECT_NEAR(Rt(content)->anchoredPosition.y, 400, 0.01f);

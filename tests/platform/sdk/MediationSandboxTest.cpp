@@ -86,7 +86,7 @@ class MediationSandbox : public SdkTest::SdkFixture {
         ASSERT_TRUE(FramesUntil([&] { return service.IsRewardedAdReady(id); }));
     }
     Engine::Vector2 CentreOf(Engine::GameObject* go) {
-        Engine::UI::Canvas::ForceUpdateCanvases();
+        Engine::UI::UiSystem::UpdateLayout();
         auto r = Engine::UI::RectTransformUtility::ScreenRect(
             static_cast<Engine::RectTransform*>(go->transform()));
         return {r.x + r.width / 2, r.y + r.height / 2};
@@ -277,7 +277,7 @@ TEST_F(MediationSandbox, BannersAreDrawnAtTheirPositionWhileLoadedAndShown) {
     EXPECT_EQ(journal.Whats(), (std::vector<std::string>{"banner loaded bn", "banner revenue bn"}));
     Engine::GameObject* overlay = service.BannerOverlayOf("bn");
     ASSERT_NE(overlay, nullptr);
-    Engine::UI::Canvas::ForceUpdateCanvases();
+    Engine::UI::UiSystem::UpdateLayout();
     auto rect = Engine::UI::RectTransformUtility::ScreenRect(
         static_cast<Engine::RectTransform*>(overlay->transform()->Find("Banner")));
     EXPECT_NEAR(rect.y, 0, 0.5f);                    // on the bottom edge

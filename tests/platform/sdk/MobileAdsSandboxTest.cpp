@@ -110,7 +110,7 @@ TEST_F(MobileAdsSandboxTest, BannerViewsAreDrawnWhileLoadedAndShown) {
     Frames(2);
     Engine::GameObject* overlay = service.BannerOverlayOf(*view);
     ASSERT_NE(overlay, nullptr);
-    Engine::UI::Canvas::ForceUpdateCanvases();
+    Engine::UI::UiSystem::UpdateLayout();
     auto rect = Engine::UI::RectTransformUtility::ScreenRect(
         static_cast<Engine::RectTransform*>(overlay->transform()->Find("Banner")));
     EXPECT_NEAR(rect.y + rect.height, 960, 0.5f);  // on the top edge
