@@ -14,6 +14,7 @@
 
 #include "app/Frame.h"
 #include "app/GameTypes.h"
+#include "bench/render/FrameStats.h"
 #include "bot/AimBot.h"
 #include "bot/LevelRun.h"
 #include "gameplay/GameManager.h"
@@ -174,7 +175,7 @@ void BM_HeaviestLevelDrawnFrame(benchmark::State& state) {
     auto window = Engine::Window::Open({.width = 540, .height = 960, .vsync = false,
                                         .offscreen = true});
     if (!window) return state.SkipWithError(window.Error().c_str());
-    std::vector<double> millis;
+    std::vector<double> millis, mainCpu;
     double cpuMs = 0;
     Engine::RenderStats drawn;
     {
@@ -198,10 +199,12 @@ void BM_HeaviestLevelDrawnFrame(benchmark::State& state) {
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
         for (auto _ : state) {
             const auto t0 = std::chrono::steady_clock::now();
+            const double cpu = BenchFrames::ThreadCpuMs();
             window.Value()->PumpEvents(*rt);
             driver->Run({&bot}, 1);
             window.Value()->SwapBuffers();
             App::RendererOf(*rt)->Finish();  // the software renderer's threads are done too
+            mainCpu.push_back(BenchFrames::ThreadCpuMs() - cpu);
             millis.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                     .count());
@@ -224,6 +227,9 @@ void BM_HeaviestLevelDrawnFrame(benchmark::State& state) {
     PlayerDataManager::Forget();
     std::sort(millis.begin(), millis.end());
     state.counters["cpu_ms_per_frame"] = cpuMs / double(millis.size());
+    // The main thread's share: the game's frame and the driver's work on the calling thread
+    // (vertex processing, binning), without the rasterizing threads.
+    state.counters["main_cpu_median_ms"] = BenchFrames::Percentile(mainCpu, 0.5);
     state.counters["level"] = level + 1;
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["median_ms"] = millis[millis.size() / 2];

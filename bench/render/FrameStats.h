@@ -2,6 +2,7 @@
 // Frame timing helpers shared by the window-build benchmarks.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -14,6 +15,14 @@ using Clock = std::chrono::steady_clock;
 
 inline double Ms(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+// CPU time of the calling thread alone: the frame's own work and the driver's on this thread,
+// without the software renderer's rasterizing threads.
+inline double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 inline double Percentile(std::vector<double> v, double p) {

@@ -50,17 +50,22 @@ class SceneFrames {
     // One frame as the window build runs it (events, step, swap); answers its milliseconds.
     double TimedFrame(Engine::Runtime& rt) {
         auto t = Clock::now();
+        const double cpu = ThreadCpuMs();
         window_->PumpEvents(rt);
         rt.Step(1.f / 60);
         window_->SwapBuffers();
+        lastCpuMs_ = ThreadCpuMs() - cpu;
         return Ms(t);
     }
     double LastDrawMs() const { return drawing_->lastMs; }
+    // The main thread's CPU time in the last TimedFrame.
+    double LastCpuMs() const { return lastCpuMs_; }
 
     Engine::DrawList ui;
 
   private:
     std::string error_;
+    double lastCpuMs_ = 0;
     std::unique_ptr<Engine::Window> window_;
     std::unique_ptr<Engine::Renderer> renderer_;
     std::unique_ptr<TimedDrawing> drawing_;

@@ -40,11 +40,14 @@ void BM_MainMenuFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i)
         rt.Step(1.f / 60);  // the fade clears, glyphs and meshes are uploaded
 
-    std::vector<double> frames;
-    for (auto _ : state)
+    std::vector<double> frames, cpu;
+    for (auto _ : state) {
         frames.push_back(scene.TimedFrame(rt));
+        cpu.push_back(scene.LastCpuMs());
+    }
     if (scene.ui.quads.empty()) return state.SkipWithError("the menu drew nothing");
     ReportFrames(state, frames);
+    state.counters["main_cpu_median_ms"] = Percentile(cpu, 0.5);
     state.counters["draw_ms"] = scene.LastDrawMs();
     state.counters["quads"] = double(scene.ui.quads.size());
 }
