@@ -14,6 +14,7 @@
 #include "gameplay/GameManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/FrameDriver.h"
+#include "platform/engine/Paths.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Runtime.h"
@@ -73,7 +74,7 @@ class WindowedGame {
         auto w = Engine::Window::Open(std::move(options));
         if (!w) return Engine::Failure{w.Error()};
         window = std::move(w).Value();
-        auto r = Engine::Renderer::Create(*window);
+        auto r = Engine::Renderer::Create(*window, Engine::Paths::DataDir() / "shaders");
         if (!r) return Engine::Failure{r.Error()};
         InstallFrameFacilities(rt, std::move(r).Value());
         renderer = RendererOf(rt);

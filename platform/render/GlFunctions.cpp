@@ -8,6 +8,10 @@ std::string GlFunctions::Load(void* (*lookup)(const char*)) {
     if (!fn) return "gl" #fn;
     TARNFELL_GL_FUNCTIONS(TARNFELL_GL_LOAD)
 #undef TARNFELL_GL_LOAD
+    GetProgramBinary = reinterpret_cast<PFNGLGETPROGRAMBINARYPROC>(lookup("glGetProgramBinary"));
+    ProgramBinary = reinterpret_cast<PFNGLPROGRAMBINARYPROC>(lookup("glProgramBinary"));
+    ProgramParameteri =
+        reinterpret_cast<PFNGLPROGRAMPARAMETERIPROC>(lookup("glProgramParameteri"));
     return {};
 }
 

@@ -79,6 +79,10 @@ struct GlFunctions {
 #define TARNFELL_GL_MEMBER(upper, name) PFNGL##upper##PROC name = nullptr;
     TARNFELL_GL_FUNCTIONS(TARNFELL_GL_MEMBER)
 #undef TARNFELL_GL_MEMBER
+    // Program binaries: null where the context has none (a web page's).
+    PFNGLGETPROGRAMBINARYPROC GetProgramBinary = nullptr;
+    PFNGLPROGRAMBINARYPROC ProgramBinary = nullptr;
+    PFNGLPROGRAMPARAMETERIPROC ProgramParameteri = nullptr;
 
     // Fills the table through `lookup` (the windowing library's GetProcAddress). Answers the
     // name of the first missing entry point, or an empty string.

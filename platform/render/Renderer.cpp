@@ -14,6 +14,7 @@
 #include "platform/engine/SceneList.h"
 #include "platform/engine/Runtime.h"
 #include "platform/render/GlFunctions.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
 
@@ -243,7 +244,13 @@ struct Renderer::Impl {
     bool reportedGlError = false;
     int frontFace = -1;  // the winding last set: 0 clockwise, 1 counter-clockwise
 
-    Impl(Window& w) : window(w), gl(w.Gl()) {}
+    ProgramCache programCache;
+    bool keepBinaries = false;  // the context can hand out and take program binaries
+    std::string driver;         // its names, part of every program's cache key
+    int programsFromCache = 0;
+
+    Impl(Window& w, std::filesystem::path cacheDir)
+        : window(w), gl(w.Gl()), programCache(std::move(cacheDir)) {}
 
     ~Impl() {
         for (auto& [k, m] : meshes)
@@ -283,8 +290,53 @@ struct Renderer::Impl {
         return Failure{std::string("the ") + what + " shader does not compile: " + log};
     }
 
+    // The program kept from an earlier run under `key`, or 0.
+    GLuint FromCache(const char* what, uint64_t key) {
+        if (!keepBinaries) return 0;
+        auto binary = programCache.Load(what, key);
+        if (!binary) return 0;
+        GLuint p = gl.CreateProgram();
+        gl.ProgramBinary(p, binary->format, binary->bytes.data(), GLsizei(binary->bytes.size()));
+        GLint ok = 0;
+        gl.GetProgramiv(p, GL_LINK_STATUS, &ok);
+        if (ok) {
+            ++programsFromCache;
+            return p;
+        }
+        // Made by another driver build: compiled again, and the file replaced.
+        ForgetErrors();
+        gl.DeleteProgram(p);
+        return 0;
+    }
+
+    void KeepBinary(GLuint p, const char* what, uint64_t key) {
+        GLint length = 0;
+        gl.GetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &length);
+        ProgramBinary binary;
+        binary.bytes.resize(size_t(std::max(length, 0)));
+        GLsizei got = 0;
+        GLenum format = 0;
+        if (length > 0)
+            gl.GetProgramBinary(p, length, &got, &format, binary.bytes.data());
+        binary.bytes.resize(size_t(std::clamp(got, 0, length)));
+        binary.format = format;
+        if (!binary.bytes.empty()) programCache.Store(what, key, binary);
+        ForgetErrors();
+    }
+
+    // Clears what a refused optional call left, so that the setup's own check sees real errors.
+    void ForgetErrors() {
+        for (int i = 0; i < 8 && gl.GetError() != GL_NO_ERROR; ++i) {
+        }
+    }
+
     Result<GLuint> Link(const char* vs, const char* fs, const char* what,
                         std::initializer_list<const char*> attributes) {
+        std::string names;
+        for (const char* a : attributes)
+            names += std::string(a) + ",";
+        const uint64_t key = ProgramCache::Key({driver, header, vs, fs, names});
+        if (GLuint kept = FromCache(what, key)) return kept;
         auto v = Compile(GL_VERTEX_SHADER, vs, what);
         if (!v) return Failure{v.Error()};
         auto f = Compile(GL_FRAGMENT_SHADER, fs, what);
@@ -300,12 +352,16 @@ struct Renderer::Impl {
             if (*a) gl.BindAttribLocation(p, location, a);
             ++location;
         }
+        if (keepBinaries) gl.ProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
         gl.LinkProgram(p);
         gl.DeleteShader(v.Value());
         gl.DeleteShader(f.Value());
         GLint ok = 0;
         gl.GetProgramiv(p, GL_LINK_STATUS, &ok);
-        if (ok) return p;
+        if (ok) {
+            if (keepBinaries) KeepBinary(p, what, key);
+            return p;
+        }
         char log[1024] = {};
         gl.GetProgramInfoLog(p, sizeof log, nullptr, log);
         gl.DeleteProgram(p);
@@ -316,6 +372,14 @@ struct Renderer::Impl {
         header = window.Api() == GraphicsApi::OpenGLES3
                      ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                      : "#version 330 core\n";
+        GLint formats = 0;
+        if (gl.GetProgramBinary && gl.ProgramBinary && gl.ProgramParameteri)
+            gl.GetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+        ForgetErrors();  // a context without binaries may refuse the query
+        keepBinaries = formats > 0 && programCache.Keeps();
+        for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION})
+            if (const GLubyte* text = gl.GetString(name))
+                driver += std::string(reinterpret_cast<const char*>(text)) + "\n";
         // A mat4 takes locations 2 to 5 and a mat3 6 to 8.
         auto mesh = Link(kMeshVertex, kMeshFragment, "mesh",
                          {"aPosition", "aNormal", "aModel", "", "", "", "aNormalMatrix", "", "",
@@ -696,8 +760,9 @@ struct Renderer::Impl {
     }
 };
 
-Result<std::unique_ptr<Renderer>> Renderer::Create(Window& window) {
-    auto impl = std::make_unique<Impl>(window);
+Result<std::unique_ptr<Renderer>> Renderer::Create(Window& window,
+                                                   std::filesystem::path programCache) {
+    auto impl = std::make_unique<Impl>(window, std::move(programCache));
     if (auto r = impl->Init(); !r) return Failure{"cannot start the renderer: " + r.Error()};
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
@@ -876,6 +941,10 @@ Image Renderer::ReadPixels() const {
 
 void Renderer::Finish() {
     impl_->gl.Finish();
+}
+
+int Renderer::ProgramsFromCache() const {
+    return impl_->programsFromCache;
 }
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 // per shape; quads are batched while texture, glyph mode and clip stay the same, keeping the
 // list's order. Textures are uploaded when their Version() changes. GPU copies nobody used for
 // a few seconds are freed.
+#include <filesystem>
 #include <memory>
 
 #include "platform/engine/Result.h"
@@ -34,8 +35,11 @@ struct RenderStats {
 class Renderer {
   public:
     // Needs the window's context current on this thread (Window::Open makes it so). The
-    // renderer must be destroyed before its window.
-    static Result<std::unique_ptr<Renderer>> Create(Window& window);
+    // renderer must be destroyed before its window. With a `programCache` folder its shader
+    // programs are kept there as the driver's binaries and taken from there on the next run,
+    // where the driver can (see ProgramCache.h).
+    static Result<std::unique_ptr<Renderer>> Create(Window& window,
+                                                    std::filesystem::path programCache = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -47,6 +51,8 @@ class Renderer {
     Image ReadPixels() const;
     // Waits until the GPU has finished the frame (benchmarks).
     void Finish();
+    // How many of its shader programs it took from the program cache instead of compiling.
+    int ProgramsFromCache() const;
 
     // Lighting and fog used while the scene has no active "RenderSettings" component.
     RenderSettings settings;

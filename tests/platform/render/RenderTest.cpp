@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "app/Frame.h"
@@ -257,6 +258,65 @@ TEST_F(Frames, MeshesAreDrawnInTheSceneOrderWheneverMade) {
     ExpectPixel(img, ScreenOf({1.5f, 1.5f, -0.25f}), {0, 255, 0}, 60);
     ExpectPixel(img, ScreenOf({-1.5f, 1.5f, -0.25f}), kBackground);
     EXPECT_EQ(renderer->Stats().meshesDrawn, 3);
+}
+
+// Programs kept as the driver's binaries: a second renderer takes them instead of compiling and
+// draws the same pixels; a damaged file is compiled again and replaced.
+TEST_F(Frames, KeptProgramsDrawTheSamePixelsAsCompiledOnes) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tarnfell-kept-programs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    struct Cleanup {
+        std::filesystem::path dir;
+        ~Cleanup() { std::filesystem::remove_all(dir); }
+    } cleanup{dir};
+
+    AddBox("Box", {0, 0, 0}, 2, {1, 0.5f, 0, 1});
+    AddBox("Glass", {0.5f, 0.5f, -1.5f}, 1, {0, 0.4f, 1, 0.5f});
+    GameObject::Create("Sky")->AddComponent<RenderSettingsComponent>()->sky = true;
+    auto glyph = std::make_shared<Texture>(1, 1);
+    glyph->Pixels() = {200, 0, 0, 0};
+    DrawList ui;
+    ui.quads.push_back(Quad(20, 20, 220, 120, {0, 1, 0, 0.5f}));
+    UiQuad text = Quad(300, 20, 400, 120, {1, 1, 1, 1}, glyph.get());
+    text.alphaOnly = true;
+    ui.quads.push_back(text);
+    auto frame = [&] {
+        renderer->Render(ui);
+        return renderer->ReadPixels().pixels;
+    };
+    const auto compiledBefore = frame();  // the fixture's renderer keeps nothing
+
+    auto remake = [&] {
+        renderer.reset();
+        auto r = Renderer::Create(*window, dir);
+        EXPECT_TRUE(r) << r.Error();
+        if (r) renderer = std::move(r.Value());
+        return bool(renderer);
+    };
+    ASSERT_TRUE(remake());
+    const int kept = renderer->ProgramsFromCache();
+    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(frame(), compiledBefore);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        files += e.path().extension() == ".bin";
+    if (files == 0) GTEST_SKIP() << "this driver gives no program binaries";
+    EXPECT_EQ(files, 3);
+
+    ASSERT_TRUE(remake());
+    EXPECT_EQ(renderer->ProgramsFromCache(), 3);
+    EXPECT_EQ(frame(), compiledBefore);
+
+    // A file cut short: that program is compiled again, and its file made whole again.
+    const auto sky = dir / "sky.bin";
+    std::filesystem::resize_file(sky, std::filesystem::file_size(sky) / 2);
+    ASSERT_TRUE(remake());
+    EXPECT_EQ(renderer->ProgramsFromCache(), 2);
+    EXPECT_EQ(frame(), compiledBefore);
+    ASSERT_TRUE(remake());
+    EXPECT_EQ(renderer->ProgramsFromCache(), 3);
 }
 
 class AppMoments : public Behaviour {
