@@ -411,8 +411,11 @@ void Arpeggio(Buffer& b, int bar, const int (&chord)[3], bool sparse, bool downU
     static const int up[4] = {0, 1, 2, 1};
     static const int down[4] = {2, 1, 0, 1};
     const int steps = sparse ? 8 : 16;
+    // Chosen as a pointer: g++ 12 with -fsanitize=undefined miscompiles a subscript of a
+    // conditional between two arrays, `(c ? a : b)[i]`, reading an unset index in one arm.
+    const int* order = downUp ? down : up;
     for (int s = 0; s < steps; ++s) {
-        const int tone = (downUp ? down : up)[s % 4];
+        const int tone = order[s % 4];
         const double hz = NoteHz(chord[tone] + (sparse && s % 4 == 3 ? 12 : 0));
         Fm fm;
         b.Add(bar * kBar + s * kBar / steps, 0.2, -0.35f, [fm, hz](double t) mutable {

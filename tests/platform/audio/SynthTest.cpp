@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
+#include <vector>
 
 #include "app/Frame.h"
 #include "platform/audio/Audio.h"
@@ -46,6 +48,46 @@ TEST(Synth, SameSamplesEveryTime) {
         ASSERT_FALSE(a.empty());
         EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << name;
         EXPECT_EQ(Synth::Make(name)->Data(), a) << name;
+    }
+}
+
+// How strongly `hz` sounds in the music (both channels) from `from` to `to` seconds: one bin of
+// a Hann-windowed Fourier sum.
+double Strength(const std::vector<float>& music, double hz, double from, double to) {
+    const size_t first = size_t(from * Synth::kSampleRate),
+                 count = size_t((to - from) * Synth::kSampleRate);
+    double re = 0, im = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = first + k;
+        const double window =
+            0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(k) / double(count - 1));
+        const double x = (music[i * 2] + music[i * 2 + 1]) * window;
+        const double angle = 2 * std::numbers::pi * hz * double(k) / Synth::kSampleRate;
+        re += x * std::cos(angle);
+        im += x * std::sin(angle);
+    }
+    return std::hypot(re, im);
+}
+
+TEST(Synth, EachSectionsArpeggioSoundsEveryToneOfItsChord) {
+    const auto music = Synth::Generate(SynthClips::Music);
+    // The first bar of the sections without the tune at the chord's own pitch (two seconds a
+    // bar), past the tails of the bar before, and its chord.
+    struct Bar {
+        int index;
+        int chord[3];
+    };
+    for (const Bar& bar : {Bar{0, {69, 72, 76}}, Bar{8, {65, 69, 72}}, Bar{12, {69, 72, 76}}}) {
+        double strength[3], loudest = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double hz = 440.0 * std::pow(2.0, (bar.chord[k] - 69) / 12.0);
+            strength[k] = Strength(music, hz, bar.index * 2.0 + 0.25, bar.index * 2.0 + 2.0);
+            loudest = std::max(loudest, strength[k]);
+        }
+        // Every tone sounds at nearly 0.4 of the loudest or more; an arpeggio stuck on one tone
+        // leaves another below 0.1.
+        for (int k = 0; k < 3; ++k)
+            EXPECT_GT(strength[k], 0.2 * loudest) << "bar " << bar.index << ", tone " << k;
     }
 }
 
