@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/engine/Debug.h"
+#include "platform/physics/ConvexCast.h"
 #include "platform/physics/Layers.h"
 
 namespace Engine::PhysicsDetail {
@@ -108,6 +109,70 @@ struct AabbCollector : btBroadphaseAabbCallback {
     }
     std::vector<Body*>& out;
 };
+
+// Meets one body with a ray, in closed form where it can, else by Bullet's ray test.
+void RayAgainst(const btVector3& from, const btVector3& to, Body& b, RayCallback& cb) {
+    const btTransform& at = b.object.getWorldTransform();
+    CastHit h;
+    switch (CastRay(from, to, *b.shape, at, h)) {
+        case CastAnswer::Hit:
+            if (h.fraction < cb.m_closestHitFraction) {
+                btCollisionWorld::LocalRayResult r(&b.object, nullptr, h.normal, h.fraction);
+                cb.addSingleResult(r, true);
+            }
+            break;
+        case CastAnswer::Miss:
+            break;
+        case CastAnswer::Unknown:
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                            btTransform(btQuaternion::getIdentity(), to), &b.object,
+                                            b.shape.get(), at, cb);
+            break;
+    }
+}
+
+// The bodies along a ray, in the order of Bullet's own ray test (the broad phase's tree).
+struct RayVisitor : btBroadphaseRayCallback {
+    RayVisitor(const btVector3& f, const btVector3& t, RayCallback& c) : from(f), to(t), cb(c) {
+        const btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (cb.m_closestHitFraction == 0) return false;
+        if (cb.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+            RayAgainst(from, to, *BodyOf(proxy), cb);
+        return true;
+    }
+    btVector3 from, to;
+    RayCallback& cb;
+};
+
+// Meets one body with a swept shape, in closed form where it can, else by Bullet's cast.
+void SweepAgainst(const btConvexShape& shape, const btVector3& from, const btVector3& to, Body& b,
+                  SweepCallback& cb) {
+    const btTransform& at = b.object.getWorldTransform();
+    CastHit h;
+    switch (CastConvex(shape, from, to, *b.shape, at, h)) {
+        case CastAnswer::Hit:
+            if (h.fraction < cb.m_closestHitFraction) {
+                btCollisionWorld::LocalConvexResult r(&b.object, nullptr, h.normal, h.point,
+                                                      h.fraction);
+                cb.addSingleResult(r, true);
+            }
+            break;
+        case CastAnswer::Miss:
+            break;
+        case CastAnswer::Unknown:
+            btCollisionWorld::objectQuerySingle(
+                &shape, btTransform(btQuaternion::getIdentity(), from),
+                btTransform(btQuaternion::getIdentity(), to), &b.object, b.shape.get(), at, cb, 0);
+            break;
+    }
+}
 
 }  // namespace
 
@@ -319,8 +384,10 @@ btTransform World::ShapeTransform(const Body& b) {
 
 bool World::Ray(const btVector3& from, const btVector3& to, const Filter& filter, Hit& hit) const {
     hit = Hit{};
+    if ((to - from).length2() == 0) return false;
     RayCallback cb(filter, hit);
-    world_.rayTest(from, to, cb);
+    RayVisitor visit(from, to, cb);
+    const_cast<btDbvtBroadphase&>(broadphase_).rayTest(from, to, visit);
     if (!hit.body) return false;
     hit.point = ToGlm(from.lerp(to, hit.fraction));
     // The surface faces the ray.
@@ -339,9 +406,7 @@ bool World::DownRay(const Vector3& from, float length, const Filter& filter, Hit
         const btTransform& at = b->object.getWorldTransform();
         if (b->desc.kind != Collider::Shape::Kind::Box) {
             others.m_closestHitFraction = hit.body ? hit.fraction : 1;
-            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), start),
-                                            btTransform(btQuaternion::getIdentity(), end),
-                                            &b->object, b->shape.get(), at, others);
+            RayAgainst(start, end, *b, others);
             continue;
         }
         // The ray in the box's own frame, against its three pairs of faces.
@@ -381,19 +446,29 @@ bool World::Sweep(const btConvexShape& shape, const btVector3& from, const btVec
                   const Filter& filter, bool skipStartOverlap, Hit& hit) const {
     hit = Hit{};
     if ((to - from).length2() < 1e-14f) return false;
-    btTransform a, b;
-    a.setIdentity();
-    b.setIdentity();
-    a.setOrigin(from);
-    b.setOrigin(to);
     SweepCallback cb(filter, skipStartOverlap, hit);
     btVector3 min, max;
-    shape.getAabb(a, min, max);
+    shape.getAabb(btTransform(btQuaternion::getIdentity(), from), min, max);
     cb.dir = (to - from).normalized();
     cb.absDir = cb.dir.absolute();
     cb.startCentre = (max + min) * 0.5f;
     cb.startExtent = (max - min) * 0.5f;
-    world_.convexSweepTest(&shape, a, b, cb, 0);
+    // What the shape's box meets on its way, in creation order, so that of two bodies met at
+    // once the older is the answer.
+    btVector3 endMin, endMax;
+    shape.getAabb(btTransform(btQuaternion::getIdentity(), to), endMin, endMax);
+    min.setMin(endMin);
+    max.setMax(endMax);
+    std::vector<Body*>& candidates = scratch_;
+    candidates.clear();
+    Candidates(min, max, candidates);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Body* x, const Body* y) { return x->serial < y->serial; });
+    for (Body* b : candidates) {
+        if (cb.m_closestHitFraction == 0) break;  // nothing comes before the start
+        if (cb.needsCollision(b->object.getBroadphaseHandle()))
+            SweepAgainst(shape, from, to, *b, cb);
+    }
     return hit.body != nullptr;
 }
 
@@ -457,7 +532,9 @@ void World::FixedStep(float) {
         // The versions are kept in the pair's own order, so an answer is reused only for the
         // same test the same way round.
         PairTest t{{std::min(a->serial, b->serial), std::max(a->serial, b->serial)},
-                   a->version, b->version, false};
+                   a->version,
+                   b->version,
+                   false};
         auto last = std::lower_bound(
             tested_.begin(), tested_.end(), t.key,
             [](const PairTest& p, const std::pair<uint64_t, uint64_t>& k) { return p.key < k; });

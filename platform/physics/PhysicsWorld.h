@@ -50,9 +50,9 @@ struct Body final : TransformFollower {
     bool trigger = false;
     bool built = false;
     bool reportedBadPose = false;
-    bool dirty = false;  // changed since it was last read
+    bool dirty = false;    // changed since it was last read
     uint64_t version = 0;  // new each time the body is read again: a pose or shape it had before
-    size_t index = 0;    // in the world's body list
+    size_t index = 0;      // in the world's body list
 };
 
 struct Filter {
@@ -152,6 +152,7 @@ class World final {
         bool overlap;
     };
     std::vector<PairTest> tested_, testing_;
+    mutable std::vector<Body*> scratch_;  // a sweep's candidates, kept with their room
 };
 
 }  // namespace Engine::PhysicsDetail
