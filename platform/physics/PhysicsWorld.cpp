@@ -251,6 +251,7 @@ void World::Add(Collider& c) {
 void World::Insert(Body& b) {
     world_.addCollisionObject(&b.object);
     if (b.trigger) ++triggers_;
+    ++inserted_;
 }
 
 void World::Remove(Collider& c) {
@@ -282,6 +283,13 @@ void World::Sync() {
     for (Body* b : dirty_)
         if (b->dirty) SyncBody(*b);
     dirty_.clear();
+    // The broad phase's tree grows as bodies come, each beside its nearest: a level laid out
+    // along the course makes it a long chain that every query walks down. Rebuilt balanced once
+    // an eighth of it is new, its cost stays a small share of the insertions.
+    if (inserted_ > 4 + bodies_.size() / 8) {
+        broadphase_.optimize();
+        inserted_ = 0;
+    }
 }
 
 void World::SyncBody(Body& b) {

@@ -141,6 +141,7 @@ class World final {
     std::vector<std::unique_ptr<Body>> bodies_;
     std::vector<Body*> dirty_;  // marked since the last sync (some may have been read since)
     int triggers_ = 0;
+    size_t inserted_ = 0;  // into the broad phase since its tree was last balanced
     uint64_t versions_ = 0;
     // Trigger pairs touching after the last fixed step, as (lower serial, higher serial).
     std::vector<std::pair<uint64_t, uint64_t>> touching_;
