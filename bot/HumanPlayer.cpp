@@ -203,7 +203,12 @@ bool ReadAll(std::vector<Worker>& workers) {
                 of.push_back(&w);
             }
         if (fds.empty()) break;
+#ifdef __EMSCRIPTEN__
+        // The page runs no worker processes (it has no fork) and has no ppoll to link.
+        if (poll(fds.data(), fds.size(), -1) < 0) {
+#else
         if (ppoll(fds.data(), fds.size(), nullptr, &usual) < 0) {
+#endif
             if (errno == EINTR) continue;
             ok = false;
             break;
