@@ -53,9 +53,7 @@ const RegexLibrary& Regex() {
 #define TARNFELL_REGEX_FIND(name) r.name = TARNFELL_LIBRARY_FIND(libraries, kIcuI18n, name);
         TARNFELL_REGEX_FUNCTIONS(TARNFELL_REGEX_FIND)
 #undef TARNFELL_REGEX_FIND
-        if (libraries.Failed())
-            r.why = "ICU's regular expressions (" + libraries.FailedFile() +
-                    ") cannot be loaded: " + libraries.Error();
+        r.why = libraries.Why("ICU's regular expressions");
         return r;
     }();
     return regex;

@@ -42,9 +42,7 @@ const Libcrypto& Lib() {
 #define TARNFELL_CRYPTO_FIND(name) l.name = TARNFELL_LIBRARY_FIND(libraries, kLibcrypto, name);
         TARNFELL_CRYPTO_FUNCTIONS(TARNFELL_CRYPTO_FIND)
 #undef TARNFELL_CRYPTO_FIND
-        if (libraries.Failed())
-            l.why =
-                "libcrypto (" + libraries.FailedFile() + ") cannot be loaded: " + libraries.Error();
+        l.why = libraries.Why("libcrypto");
         return l;
     }();
     return lib;

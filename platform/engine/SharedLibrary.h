@@ -21,6 +21,10 @@ class SharedLibraries {
     bool Failed() const { return !failedFile_.empty(); }
     const std::string& FailedFile() const { return failedFile_; }
     const std::string& Error() const { return error_; }
+    // "WHAT (file) cannot be loaded: reason" for the first failure, empty when none failed.
+    std::string Why(const std::string& what) const {
+        return Failed() ? what + " (" + failedFile_ + ") cannot be loaded: " + error_ : std::string();
+    }
 
   private:
     std::vector<std::pair<std::string, void*>> handles_;

@@ -36,9 +36,7 @@ const Libpng& Png() {
 #define TARNFELL_PNG_FIND(name) p.name = TARNFELL_LIBRARY_FIND(libraries, kLibpng, name);
         TARNFELL_PNG_FUNCTIONS(TARNFELL_PNG_FIND)
 #undef TARNFELL_PNG_FIND
-        if (libraries.Failed())
-            p.why =
-                "libpng (" + libraries.FailedFile() + ") cannot be loaded: " + libraries.Error();
+        p.why = libraries.Why("libpng");
         return p;
     }();
     return png;

@@ -23,8 +23,7 @@ Library Open() {
     l.functions.name = TARNFELL_LIBRARY_FIND(libraries, "libSDL2-2.0.so.0", name);
     TARNFELL_SDL_FUNCTIONS(TARNFELL_SDL_FIND)
 #undef TARNFELL_SDL_FIND
-    if (libraries.Failed())
-        l.why = "SDL2 (" + libraries.FailedFile() + ") cannot be loaded: " + libraries.Error();
+    l.why = libraries.Why("SDL2");
     return l;
 }
 

@@ -44,9 +44,7 @@ const FreeType& Ft() {
     f.name = TARNFELL_LIBRARY_FIND(libraries, "libfreetype.so.6", name);
         TARNFELL_FREETYPE_FUNCTIONS(TARNFELL_FREETYPE_FIND)
 #undef TARNFELL_FREETYPE_FIND
-        if (libraries.Failed())
-            f.why =
-                "FreeType (" + libraries.FailedFile() + ") cannot be loaded: " + libraries.Error();
+        f.why = libraries.Why("FreeType");
         return f;
     }();
     return ft;
