@@ -186,6 +186,8 @@ int main(int argc, char** argv) {
     if (seedOption->count() > 0) App::GlobalOptions().seed = seed;
     for (const auto& command : commands)
         if (cli.got_subcommand(command->Name())) chosen = command.get();
+    // No command given: the parser never reached the game's, so its options are made here, unset.
+    if (!cli.got_subcommand(chosen->Name())) chosen->Define(*cli.get_subcommand(chosen->Name()));
 
     // Tools print their results on stdout; only warnings and errors go to stderr.
     if (chosen->Name() != "play") Engine::Debug::SetStderrLevel(Engine::LogType::Warning);

@@ -113,6 +113,8 @@ TEST_F(Cli, TheOverviewAlignsItsCommandsAndNoDisplayNamesEveryOneThatRunsHeadles
     env = "DISPLAY= WAYLAND_DISPLAY= ";
     auto play = Run("play", true);
     ASSERT_EQ(play.code, 2) << play.out;
+    // With no command at all the game is the one that runs, its options unset.
+    EXPECT_EQ(Run("", true).code, 2);
     const std::string listed = play.out.substr(play.out.find("Without a display"));
     for (const auto& [name, column] : commands)
         if (name != "play") EXPECT_NE(listed.find(" " + name), std::string::npos) << name;
